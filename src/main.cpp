@@ -1,0 +1,171 @@
+// Gunroom: the program. Opens the window (or runs headless for scripted sessions) and hands
+// the frames to the engine.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "platform/core/app.h"
+#include "platform/core/asset_check.h"
+#include "platform/core/prefabs.h"
+#include "platform/session/session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    bool check_assets = false;
+    uint64_t seed = 1;
+    int width = 1280, height = 720;
+    fs::path data;
+    std::string script;
+    std::string screenshot_on_exit;
+    std::string scene = "test_scene";
+};
+
+void usage(std::FILE* f) {
+    std::fprintf(f,
+                 "usage: gunroom [--headless] [--seed N] [--size WxH] [--data DIR]\n"
+                 "               [--script FILE|-] [--scene NAME] [--screenshot-on-exit PATH]\n"
+                 "       gunroom --check-assets\n");
+}
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "gunroom: %s needs %s\n", a.c_str(), what);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--check-assets") o.check_assets = true;
+        else if (a == "--help" || a == "-h") {
+            usage(stdout);
+            std::exit(0);
+        } else if (a == "--seed") {
+            const char* v = value("a number");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            o.seed = std::strtoull(v, &end, 10);
+            if (!end || *end) return std::fprintf(stderr, "gunroom: bad seed '%s'\n", v), std::nullopt;
+        } else if (a == "--size") {
+            const char* v = value("WxH");
+            if (!v) return std::nullopt;
+            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 || o.height < 16 ||
+                o.width > 16384 || o.height > 16384)
+                return std::fprintf(stderr, "gunroom: bad size '%s' (want e.g. 1280x720)\n", v),
+                       std::nullopt;
+        } else if (a == "--data") {
+            const char* v = value("a folder");
+            if (!v) return std::nullopt;
+            o.data = v;
+        } else if (a == "--script") {
+            const char* v = value("a file (or - for standard input)");
+            if (!v) return std::nullopt;
+            o.script = v;
+        } else if (a == "--scene") {
+            const char* v = value("a scene name");
+            if (!v) return std::nullopt;
+            o.scene = v;
+        } else if (a == "--screenshot-on-exit") {
+            const char* v = value("a PNG path");
+            if (!v) return std::nullopt;
+            o.screenshot_on_exit = v;
+        } else {
+            std::fprintf(stderr, "gunroom: unknown option '%s'\n", a.c_str());
+            usage(stderr);
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+fs::path default_data_dir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "gunroom";
+    if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local/share/gunroom";
+    return fs::temp_directory_path() / "gunroom";
+}
+
+// Source assets first (prefabs, scenes, languages), then what the build made (pictures,
+// sounds). GUNROOM_ASSETS names other folders, separated by ':'.
+std::vector<fs::path> asset_roots() {
+    std::vector<fs::path> roots;
+    if (const char* env = std::getenv("GUNROOM_ASSETS"); env && *env) {
+        std::string s = env;
+        size_t start = 0;
+        while (start <= s.size()) {
+            const size_t colon = s.find(':', start);
+            const std::string part = s.substr(start, colon - start);
+            if (!part.empty()) roots.emplace_back(part);
+            if (colon == std::string::npos) break;
+            start = colon + 1;
+        }
+        return roots;
+    }
+    const fs::path src = GR_SOURCE_DIR;
+    const fs::path bin = GR_BINARY_DIR;
+    return {src / "assets/prefabs", src / "assets/scenes", src / "assets", bin / "assets"};
+}
+
+int check(const Options& o) {
+    gr::AppConfig cfg;
+    cfg.asset_roots = asset_roots();
+    gr::App app(std::move(cfg));
+    const auto problems = gr::check_assets(app, fs::path(GR_SOURCE_DIR) / "assets/art",
+                                           fs::path(GR_BINARY_DIR) / "assets");
+    for (const auto& p : problems) std::fprintf(stderr, "%s: %s\n", p.where.c_str(), p.what.c_str());
+    (void)o;
+    if (!problems.empty()) {
+        std::fprintf(stderr, "asset check: %zu problem(s)\n", problems.size());
+        return 1;
+    }
+    std::printf("asset check: every prefab, scene, picture and sound loads\n");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto opt = parse(argc, argv);
+    if (!opt) return 2;
+    if (opt->check_assets) return check(*opt);
+
+    gr::AppConfig cfg;
+    cfg.seed = opt->seed;
+    cfg.width = opt->width;
+    cfg.height = opt->height;
+    cfg.asset_roots = asset_roots();
+    cfg.data_dir = opt->data.empty() ? default_data_dir() : opt->data;
+    cfg.echo_log = !opt->headless;
+    gr::App app(std::move(cfg));
+    std::vector<gr::LoadError> errors;
+    app.prefabs().load_scene(opt->scene, &errors);
+    for (const auto& e : errors) std::fprintf(stderr, "gunroom: %s\n", e.str().c_str());
+
+    if (!opt->headless || opt->script.empty()) {
+        std::fprintf(stderr, "gunroom: the window is not built yet; use --headless --script FILE\n");
+        return 2;
+    }
+    gr::Session session(app, std::cout);
+    int rc = 0;
+    if (opt->script == "-") {
+        rc = session.run(std::cin, std::cerr);
+    } else {
+        std::ifstream in(opt->script);
+        if (!in) {
+            std::fprintf(stderr, "gunroom: cannot read script '%s'\n", opt->script.c_str());
+            return 2;
+        }
+        rc = session.run(in, std::cerr);
+    }
+    return rc;
+}

@@ -1,0 +1,243 @@
+#include "platform/core/assets.h"
+
+#include <cstring>
+#include <fstream>
+
+#include "platform/core/log.h"
+
+namespace gr {
+
+namespace fs = std::filesystem;
+
+std::string asset_path_of(const Sprite& s) { return s.path; }
+std::string asset_path_of(const AudioClip& c) { return c.path; }
+std::string asset_path_of(const PrefabAsset& p) { return p.path; }
+
+namespace {
+
+uint32_t le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+}  // namespace
+
+WavResult read_wav(const fs::path& file) {
+    WavResult r;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return r.error = "cannot open", r;
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), {});
+    if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 ||
+        std::memcmp(data.data() + 8, "WAVE", 4) != 0)
+        return r.error = "not a RIFF WAVE file", r;
+    size_t pos = 12;
+    int format = 0, channels = 0, rate = 0, bits = 0;
+    bool have_fmt = false;
+    const unsigned char* pcm = nullptr;
+    size_t pcm_len = 0;
+    while (pos + 8 <= data.size()) {
+        const uint32_t len = le32(&data[pos + 4]);
+        const size_t body = pos + 8;
+        if (len > data.size() - body) {
+            if (std::memcmp(&data[pos], "data", 4) == 0) return r.error = "truncated data chunk", r;
+            return r.error = "truncated chunk", r;
+        }
+        if (std::memcmp(&data[pos], "fmt ", 4) == 0 && len >= 16) {
+            format = le16(&data[body]);
+            channels = le16(&data[body + 2]);
+            rate = static_cast<int>(le32(&data[body + 4]));
+            bits = le16(&data[body + 14]);
+            if (format == 0xFFFE && len >= 26) format = le16(&data[body + 24]);
+            have_fmt = true;
+        } else if (std::memcmp(&data[pos], "data", 4) == 0) {
+            pcm = &data[body];
+            pcm_len = len;
+        }
+        pos = body + len + (len & 1);
+    }
+    if (!have_fmt) return r.error = "no fmt chunk", r;
+    if (!pcm) return r.error = "no data chunk", r;
+    if (channels < 1 || channels > 8 || rate < 1000 || rate > 384000)
+        return r.error = "unsupported channel count or sample rate", r;
+    const bool is_float = format == 3;
+    if (!(format == 1 || is_float) || (is_float && bits != 32) ||
+        !(bits == 8 || bits == 16 || bits == 24 || bits == 32))
+        return r.error = "unsupported sample format", r;
+    const size_t bytes = static_cast<size_t>(bits / 8);
+    const size_t frame = bytes * static_cast<size_t>(channels);
+    if (pcm_len % frame != 0) return r.error = "data chunk is not a whole number of frames", r;
+    auto clip = std::make_shared<AudioClip>();
+    clip->sample_rate = rate;
+    clip->channels = channels;
+    const size_t n = pcm_len / bytes;
+    clip->samples.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char* p = pcm + i * bytes;
+        int32_t v = 0;
+        if (bits == 8) v = (static_cast<int>(p[0]) - 128) << 8;
+        if (bits == 16) v = static_cast<int16_t>(le16(p));
+        if (bits == 24) v = (static_cast<int32_t>((p[0] << 8) | (p[1] << 16) | (p[2] << 24))) >> 16;
+        if (bits == 32 && !is_float) v = static_cast<int32_t>(le32(p)) >> 16;
+        if (is_float) {
+            float f;
+            uint32_t u = le32(p);
+            std::memcpy(&f, &u, 4);
+            if (!(f == f)) f = 0;  // NaN
+            v = static_cast<int32_t>(std::max(-1.0f, std::min(1.0f, f)) * 32767.0f);
+        }
+        clip->samples[i] = static_cast<int16_t>(v);
+    }
+    r.clip = std::move(clip);
+    return r;
+}
+
+std::optional<std::pair<int, int>> png_size(const fs::path& file, std::string& err) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24];
+    if (!in.read(reinterpret_cast<char*>(h), 24)) return err = "too short for a PNG", std::nullopt;
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
+        return err = "not a PNG file", std::nullopt;
+    auto be = [](const unsigned char* p) {
+        return static_cast<int>((p[0] << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
+    };
+    const int w = be(h + 16), hh = be(h + 20);
+    if (w <= 0 || hh <= 0 || w > 16384 || hh > 16384) return err = "bad PNG size", std::nullopt;
+    return std::make_pair(w, hh);
+}
+
+Assets::Assets(std::vector<fs::path> roots, Log& log) : roots_(std::move(roots)), log_(log) {
+    rescan();
+}
+
+void Assets::rescan() {
+    index_.clear();
+    for (const auto& root : roots_) {
+        std::error_code ec;
+        if (!fs::is_directory(root, ec)) continue;
+        for (auto it = fs::recursive_directory_iterator(root, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            const fs::path rel = fs::relative(it->path(), root, ec);
+            if (ec) continue;
+            std::string ext = rel.extension().string();
+            fs::path stem = rel;
+            stem.replace_extension();
+            std::string key = stem.generic_string();
+            if (key.size() > 3 && key.compare(key.size() - 3, 3, "@2x") == 0) {
+                key.resize(key.size() - 3);
+                ext = "@2x" + ext;
+            }
+            // Earlier roots win: the source folder over generated copies.
+            index_[key].emplace(ext, it->path());
+        }
+    }
+}
+
+std::optional<fs::path> Assets::locate(const std::string& path,
+                                       const std::vector<std::string>& exts) const {
+    auto it = index_.find(path);
+    if (it == index_.end()) return std::nullopt;
+    for (const auto& e : exts) {
+        auto f = it->second.find(e);
+        if (f != it->second.end()) return f->second;
+    }
+    if (exts.empty() && !it->second.empty()) return it->second.begin()->second;
+    return std::nullopt;
+}
+
+std::shared_ptr<const Sprite> Assets::missing_sprite(const std::string& path) {
+    auto s = std::make_shared<Sprite>();
+    s->path = path;
+    s->width = 64;
+    s->height = 64;
+    s->missing = true;
+    return s;
+}
+
+std::shared_ptr<const Sprite> Assets::sprite(const std::string& path) {
+    if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+    auto file = locate(path, {".png"});
+    std::shared_ptr<const Sprite> result;
+    if (!file) {
+        log_.warn_once("sprite:" + path, "missing picture '" + path + "'");
+        result = missing_sprite(path);
+    } else {
+        std::string err;
+        auto size = png_size(*file, err);
+        if (!size) {
+            log_.warn_once("sprite:" + path, "picture '" + path + "' (" + file->string() + "): " + err);
+            result = missing_sprite(path);
+        } else {
+            auto s = std::make_shared<Sprite>();
+            s->path = path;
+            s->file = *file;
+            if (auto f2 = locate(path, {"@2x.png"})) s->file_2x = *f2;
+            s->width = size->first;
+            s->height = size->second;
+            result = s;
+        }
+    }
+    sprites_[path] = result;
+    return result;
+}
+
+std::shared_ptr<const AudioClip> Assets::sound(const std::string& path) {
+    if (auto it = sounds_.find(path); it != sounds_.end()) return it->second;
+    auto file = locate(path, {".wav"});
+    std::shared_ptr<const AudioClip> result;
+    if (!file) {
+        log_.warn_once("sound:" + path, "missing sound '" + path + "'");
+    } else {
+        auto r = read_wav(*file);
+        if (!r.clip) {
+            log_.warn_once("sound:" + path, "sound '" + path + "' (" + file->string() + "): " + r.error);
+        } else {
+            r.clip->path = path;
+            r.clip->name = fs::path(path).filename().string();
+            result = r.clip;
+        }
+    }
+    sounds_[path] = result;
+    return result;
+}
+
+std::shared_ptr<const PrefabAsset> Assets::prefab(const std::string& path, std::string* err) {
+    if (auto it = prefabs_.find(path); it != prefabs_.end()) return it->second;
+    auto file = locate(path, {".json"});
+    if (!file) {
+        if (err) *err = "no prefab or scene file '" + path + "'";
+        return nullptr;
+    }
+    std::ifstream in(*file);
+    auto doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        if (err) *err = file->string() + ": not valid JSON";
+        return nullptr;
+    }
+    auto p = std::make_shared<PrefabAsset>();
+    p->path = path;
+    p->file = *file;
+    p->doc = std::move(doc);
+    prefabs_[path] = p;
+    return p;
+}
+
+std::optional<std::string> Assets::text(const std::string& path) {
+    auto file = locate(path, {".txt", ""});
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+std::vector<std::string> Assets::list(const std::string& kind) const {
+    std::vector<std::string> out;
+    const std::string ext = kind == "prefab" ? ".json" : kind == "sprite" ? ".png"
+                            : kind == "sound"  ? ".wav" : ".txt";
+    for (const auto& [k, files] : index_)
+        if (files.count(ext)) out.push_back(k);
+    return out;
+}
+
+}  // namespace gr

@@ -1,0 +1,92 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/fields.h"
+
+namespace gr {
+
+class Log;
+
+// A picture: a whole PNG file drawn with its pivot at `pivot` (0..1 of its size, y up) and
+// `pixels_per_unit` pixels to one world unit. A @2x file beside the 1x one is used where the
+// screen wants it.
+struct Sprite {
+    std::string path;  // asset path, e.g. "scene_gun/Menu_Guns/00"
+    std::filesystem::path file;
+    std::filesystem::path file_2x;
+    int width = 0;  // of the 1x picture, pixels
+    int height = 0;
+    glm::vec2 pivot{0.5f, 0.5f};
+    float pixels_per_unit = 100.0f;
+    bool missing = false;  // no such picture: drawn as a visible placeholder
+    glm::vec2 world_size() const { return glm::vec2(width, height) / pixels_per_unit; }
+};
+
+// Sound samples, interleaved 16-bit.
+struct AudioClip {
+    std::string path;
+    std::string name;
+    int sample_rate = 44100;
+    int channels = 1;
+    std::vector<int16_t> samples;
+    double length() const {
+        return channels > 0 && sample_rate > 0
+                   ? static_cast<double>(samples.size()) / channels / sample_rate
+                   : 0.0;
+    }
+};
+
+// A prefab or scene file, parsed.
+struct PrefabAsset {
+    std::string path;
+    std::filesystem::path file;
+    nlohmann::json doc;
+};
+
+struct WavResult {
+    std::shared_ptr<AudioClip> clip;
+    std::string error;
+};
+// Reads a RIFF WAVE file (PCM 8/16/24/32-bit or 32-bit float, any channel count).
+WavResult read_wav(const std::filesystem::path& file);
+// Width and height from a PNG header, or nullopt with a reason.
+std::optional<std::pair<int, int>> png_size(const std::filesystem::path& file, std::string& err);
+
+// Finds assets by the paths the game quotes ("scene_gun/Menu_Guns/xx", "HelpMeS",
+// "Languages/local_en") in the asset folders, and keeps what was loaded.
+class Assets {
+public:
+    Assets(std::vector<std::filesystem::path> roots, Log& log);
+
+    void rescan();
+    // The file for an asset path with one of the given extensions ("" = any), if present.
+    std::optional<std::filesystem::path> locate(const std::string& path,
+                                                const std::vector<std::string>& exts) const;
+    std::shared_ptr<const Sprite> sprite(const std::string& path);
+    std::shared_ptr<const AudioClip> sound(const std::string& path);
+    std::shared_ptr<const PrefabAsset> prefab(const std::string& path, std::string* err = nullptr);
+    std::optional<std::string> text(const std::string& path);
+    // Every asset path of one kind ("prefab", "sprite", "sound", "text").
+    std::vector<std::string> list(const std::string& kind) const;
+    const std::vector<std::filesystem::path>& roots() const { return roots_; }
+    // A sprite that stands for a missing picture (drawn as a placeholder).
+    std::shared_ptr<const Sprite> missing_sprite(const std::string& path);
+
+private:
+    std::vector<std::filesystem::path> roots_;
+    Log& log_;
+    // asset path (no extension) -> files by extension
+    std::map<std::string, std::map<std::string, std::filesystem::path>> index_;
+    std::map<std::string, std::shared_ptr<const Sprite>> sprites_;
+    std::map<std::string, std::shared_ptr<const AudioClip>> sounds_;
+    std::map<std::string, std::shared_ptr<const PrefabAsset>> prefabs_;
+};
+
+}  // namespace gr

@@ -1,0 +1,143 @@
+#include "platform/core/audio.h"
+
+#include <algorithm>
+
+#include "platform/core/app.h"
+
+namespace gr {
+
+uint32_t RecordingAudio::create_source() {
+    calls.push_back({"create", next_});
+    return next_++;
+}
+void RecordingAudio::destroy_source(uint32_t src) { calls.push_back({"destroy", src}); }
+void RecordingAudio::play(uint32_t src, const AudioClip& c, float v, float p, bool loop) {
+    calls.push_back({"play", src, c.path, v, p, loop});
+}
+void RecordingAudio::one_shot(uint32_t src, const AudioClip& c, float v, float p) {
+    calls.push_back({"one_shot", src, c.path, v, p});
+}
+void RecordingAudio::stop(uint32_t src) { calls.push_back({"stop", src}); }
+void RecordingAudio::set_params(uint32_t src, float v, float p, bool loop) {
+    calls.push_back({"params", src, {}, v, p, loop});
+}
+
+void AudioSource::describe(ClassBuilder<AudioSource>& c) {
+    c.field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
+        .field("loop", &AudioSource::loop)
+        .field("play_on_awake", &AudioSource::play_on_awake)
+        .field("mute", &AudioSource::mute);
+}
+
+AudioSource::~AudioSource() {
+    if (!object()) return;
+    auto& audio = app().audio();
+    auto& v = audio.sources_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    if (src_) audio.backend().destroy_source(src_);
+}
+
+void AudioSource::awake() {
+    auto& v = app().audio().sources_;
+    if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
+}
+
+void AudioSource::ensure_source() {
+    if (!src_) src_ = app().audio().backend().create_source();
+}
+
+void AudioSource::on_enable() {
+    if (play_on_awake && clip) play();
+}
+
+void AudioSource::on_disable() {
+    if (playing_ || !voices_.empty()) stop();
+}
+
+void AudioSource::record(const char* kind, const std::string& field, const AudioClip* c, float vol) {
+    auto& ev = app().events();
+    if (!ev.enabled()) return;
+    ev.add({{"type", "sound"},
+            {"kind", kind},
+            {"sound", field.empty() && c ? c->name : field},
+            {"clip", c ? c->path : std::string()},
+            {"object", object()->name()},
+            {"time", app().time()},
+            {"pitch", pitch},
+            {"volume", vol}});
+}
+
+void AudioSource::play() {
+    if (!clip || !is_active_and_enabled()) return;
+    ensure_source();
+    playing_ = true;
+    position_ = 0;
+    app().audio().backend().play(src_, *clip.clip, mute ? 0.0f : volume, pitch, loop);
+    record("play", clip.field, clip.clip.get(), volume);
+}
+
+void AudioSource::play_one_shot(const SoundRef& s, float volume_scale) {
+    if (!s.clip || !is_active_and_enabled()) return;
+    ensure_source();
+    const float v = volume * volume_scale;
+    app().audio().backend().one_shot(src_, *s.clip, mute ? 0.0f : v, pitch);
+    voices_.push_back(s.clip->length() / std::max(pitch, 0.01f));
+    record("one_shot", s.field, s.clip.get(), v);
+}
+
+void AudioSource::play_one_shot(const std::shared_ptr<const AudioClip>& c, float volume_scale) {
+    play_one_shot(SoundRef{c, {}}, volume_scale);
+}
+
+void AudioSource::stop() {
+    if (src_) app().audio().backend().stop(src_);
+    const bool was = playing_ || !voices_.empty();
+    playing_ = false;
+    voices_.clear();
+    if (was) record("stop", clip.field, clip.clip.get(), volume);
+}
+
+bool AudioSource::is_playing() const { return playing_; }
+
+void AudioSource::set_pitch(float p) {
+    pitch = p;
+    if (src_) app().audio().backend().set_params(src_, mute ? 0.0f : volume, pitch, loop);
+}
+void AudioSource::set_volume(float v) {
+    volume = v;
+    if (src_) app().audio().backend().set_params(src_, mute ? 0.0f : volume, pitch, loop);
+}
+void AudioSource::set_loop(bool l) {
+    loop = l;
+    if (src_) app().audio().backend().set_params(src_, mute ? 0.0f : volume, pitch, loop);
+}
+
+void AudioSource::advance(double dt) {
+    if (playing_ && clip) {
+        position_ += dt * pitch;
+        const double len = clip.clip->length();
+        if (position_ >= len) {
+            if (loop && len > 0) position_ = std::fmod(position_, len);
+            else playing_ = false;
+        }
+    }
+    for (auto& v : voices_) v -= dt;
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](double v) { return v <= 0; }),
+                  voices_.end());
+}
+
+Audio::Audio(App& app, std::unique_ptr<AudioBackend> backend)
+    : app_(app), backend_(backend ? std::move(backend) : std::make_unique<RecordingAudio>()) {}
+
+void Audio::update(double real_dt) {
+    for (auto* s : sources_) s->advance(real_dt);
+    backend_->update(app_.unscaled_time());
+}
+
+void Audio::set_all_pitch(float p) {
+    for (auto* s : sources_) s->set_pitch(p);
+}
+
+}  // namespace gr

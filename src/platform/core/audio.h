@@ -1,0 +1,111 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/assets.h"
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+
+namespace gr {
+
+class App;
+
+// Where sounds go. Each sound source of the scene owns one back-end source; one-shots are
+// extra voices of that source that follow its pitch and volume.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual bool available() const { return true; }
+    virtual uint32_t create_source() = 0;
+    virtual void destroy_source(uint32_t src) = 0;
+    virtual void play(uint32_t src, const AudioClip& clip, float volume, float pitch, bool loop) = 0;
+    virtual void one_shot(uint32_t src, const AudioClip& clip, float volume, float pitch) = 0;
+    virtual void stop(uint32_t src) = 0;
+    virtual void set_params(uint32_t src, float volume, float pitch, bool loop) = 0;
+    // Called once a frame after the scene has run (frame step 9).
+    virtual void update(double /*unscaled_time*/) {}
+};
+
+// Keeps every request; tests and headless sessions read them.
+class RecordingAudio : public AudioBackend {
+public:
+    struct Call {
+        std::string what;  // "create", "destroy", "play", "one_shot", "stop", "params"
+        uint32_t src = 0;
+        std::string clip;
+        float volume = 0, pitch = 0;
+        bool loop = false;
+    };
+    uint32_t create_source() override;
+    void destroy_source(uint32_t src) override;
+    void play(uint32_t src, const AudioClip& clip, float volume, float pitch, bool loop) override;
+    void one_shot(uint32_t src, const AudioClip& clip, float volume, float pitch) override;
+    void stop(uint32_t src) override;
+    void set_params(uint32_t src, float volume, float pitch, bool loop) override;
+    std::vector<Call> calls;
+
+private:
+    uint32_t next_ = 1;
+};
+
+// A sound source on an object.
+class AudioSource : public Component {
+public:
+    GR_COMPONENT(AudioSource)
+    static void describe(ClassBuilder<AudioSource>& c);
+    ~AudioSource() override;
+
+    SoundRef clip;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    bool play_on_awake = false;
+    bool mute = false;
+
+    void play();
+    void play_one_shot(const SoundRef& s, float volume_scale = 1.0f);
+    void play_one_shot(const std::shared_ptr<const AudioClip>& c, float volume_scale = 1.0f);
+    void stop();
+    bool is_playing() const;
+    void set_pitch(float p);
+    void set_volume(float v);
+    void set_loop(bool l);
+    void set_clip(SoundRef s) { clip = std::move(s); }
+    // Seconds into the playing clip.
+    double playback_time() const { return position_; }
+
+    void awake() override;
+    void on_enable() override;
+    void on_disable() override;
+
+private:
+    friend class Audio;
+    void ensure_source();
+    void advance(double real_dt);
+    void record(const char* kind, const std::string& field, const AudioClip* c, float vol);
+    uint32_t src_ = 0;
+    bool playing_ = false;
+    double position_ = 0;
+    // Remaining real seconds of each one-shot voice, for is_playing of one-shots.
+    std::vector<double> voices_;
+};
+
+// The sound system: every source of the scene, the back-end, and the once-a-frame update.
+class Audio {
+public:
+    Audio(App& app, std::unique_ptr<AudioBackend> backend);
+    AudioBackend& backend() { return *backend_; }
+    const std::vector<AudioSource*>& sources() const { return sources_; }
+    void update(double real_dt);  // frame step 9
+    // Pitch of every source in the scene (the slow-motion follow-up).
+    void set_all_pitch(float p);
+
+private:
+    friend class AudioSource;
+    App& app_;
+    std::unique_ptr<AudioBackend> backend_;
+    std::vector<AudioSource*> sources_;
+};
+
+}  // namespace gr

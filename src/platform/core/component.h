@@ -1,0 +1,187 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/fields.h"
+#include "platform/core/handle.h"
+#include "platform/core/routine.h"
+#include "platform/core/value.h"
+
+namespace gr {
+
+class App;
+class Object;
+class Scene;
+class Component;
+class Behaviour;
+class TouchVolume;
+class Random;
+
+struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+using Handler = std::function<void(Component&, const MsgArg&)>;
+
+// Everything the engine knows about one component class: how to make it, its fields (shared
+// by prefab loading, validation, cloning and state dumps), its named-message handlers and its
+// class-wide state.
+struct ClassInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> make;
+    std::vector<FieldInfo> fields;
+    std::unordered_map<std::string, Handler, StringHash, std::equal_to<>> handlers;
+    // Class-wide state: one instance per App, created when the class is registered.
+    std::shared_ptr<void> shared;
+    std::vector<FieldInfo> shared_fields;
+    std::function<void()> reset_shared;
+
+    const FieldInfo* field(std::string_view n) const {
+        for (const auto& f : fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
+    const Handler* handler(std::string_view n) const {
+        auto it = handlers.find(n);
+        return it == handlers.end() ? nullptr : &it->second;
+    }
+};
+
+template <class T>
+class ClassBuilder : public Fields<T> {
+public:
+    explicit ClassBuilder(ClassInfo& info) : Fields<T>(info.fields), info_(info) {}
+
+    template <class F, class C>
+    ClassBuilder& field(std::string name, F C::*member) {
+        Fields<T>::field(std::move(name), member);
+        return *this;
+    }
+
+    ClassBuilder& handler(std::string name, void (T::*fn)()) {
+        info_.handlers[std::move(name)] = [fn](Component& c, const MsgArg&) {
+            (static_cast<T&>(c).*fn)();
+        };
+        return *this;
+    }
+    ClassBuilder& handler(std::string name, void (T::*fn)(const MsgArg&)) {
+        info_.handlers[std::move(name)] = [fn](Component& c, const MsgArg& a) {
+            (static_cast<T&>(c).*fn)(a);
+        };
+        return *this;
+    }
+    ClassBuilder& handler(std::string name, void (T::*fn)(int)) {
+        info_.handlers[std::move(name)] = [fn](Component& c, const MsgArg& a) {
+            (static_cast<T&>(c).*fn)(arg_int(a));
+        };
+        return *this;
+    }
+    ClassBuilder& handler(std::string name, void (T::*fn)(float)) {
+        info_.handlers[std::move(name)] = [fn](Component& c, const MsgArg& a) {
+            (static_cast<T&>(c).*fn)(arg_float(a));
+        };
+        return *this;
+    }
+    ClassBuilder& handler(std::string name, void (T::*fn)(bool)) {
+        info_.handlers[std::move(name)] = [fn](Component& c, const MsgArg& a) {
+            (static_cast<T&>(c).*fn)(arg_bool(a));
+        };
+        return *this;
+    }
+    ClassBuilder& handler(std::string name, void (T::*fn)(const std::string&)) {
+        info_.handlers[std::move(name)] = [fn](Component& c, const MsgArg& a) {
+            (static_cast<T&>(c).*fn)(arg_string(a));
+        };
+        return *this;
+    }
+
+private:
+    ClassInfo& info_;
+};
+
+// A part of an object. Engine components (sprites, sounds, clip players...) and behaviours
+// (game code) share the lifecycle: awake and on_enable when the object becomes active in the
+// hierarchy, on_disable when it leaves it, on_destroy when it goes.
+class Component {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Object* object() const { return object_; }
+    App& app() const;
+    Scene& scene() const;
+    const ClassInfo& info() const { return *info_; }
+    const std::string& type_name() const { return info_->name; }
+    SlotId id() const { return id_; }
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool e);
+    // Enabled and on an object that is active in the hierarchy.
+    bool is_active_and_enabled() const;
+
+    // Lifecycle hooks.
+    virtual void awake() {}
+    virtual void on_enable() {}
+    virtual void on_disable() {}
+    virtual void on_destroy() {}
+
+private:
+    friend class Object;
+    friend class Scene;
+    friend class Registry;
+    Object* object_ = nullptr;
+    const ClassInfo* info_ = nullptr;
+    SlotId id_{};
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;  // on_enable ran without a matching on_disable
+};
+
+// Game code: a component with per-frame handlers, routines and named-message handlers.
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    virtual void start() {}
+    virtual void update() {}
+    virtual void late_update() {}
+    virtual void on_volume_enter(TouchVolume& /*other*/) {}
+    virtual void on_volume_exit(TouchVolume& /*other*/) {}
+
+    // Routines: start runs the body at once up to its first wait.
+    void start_routine(Routine r) { start_routine(std::string(), std::move(r)); }
+    void start_routine(std::string name, Routine r);
+    void stop_routine(std::string_view name);
+    void stop_all_routines();
+    size_t routines_named(std::string_view name) const;
+
+    // Conveniences that read as the behaviour code's own words.
+    Object* find(std::string_view name) const;
+    double time() const;
+    float delta_time() const;
+    Random& random() const;
+    template <class T>
+    typename T::Shared& shared() const;
+    void send_message(Object* target, std::string_view name, const MsgArg& arg = {},
+                      bool need_receiver = true) const;
+
+    bool started() const { return started_; }
+
+private:
+    friend class Scene;
+    friend class App;
+    bool started_ = false;
+    bool start_queued_ = false;
+    size_t live_index_ = static_cast<size_t>(-1);
+};
+
+}  // namespace gr

@@ -1,0 +1,30 @@
+#include "platform/core/log.h"
+
+#include <cstdio>
+
+namespace gr {
+
+namespace {
+constexpr size_t kMaxKeptLines = 20000;
+}
+
+void Log::write(LogLevel level, std::string_view line) {
+    const char* prefix = level == LogLevel::error ? "error: " : level == LogLevel::warning ? "warning: " : "";
+    std::string full = std::string(prefix) + std::string(line);
+    if (lines_.size() >= kMaxKeptLines) lines_.erase(lines_.begin(), lines_.begin() + kMaxKeptLines / 2);
+    lines_.push_back(full);
+    if (echo_) std::fprintf(stderr, "%s\n", full.c_str());
+    if (sink_) sink_(level, full);
+}
+
+void Log::warn_once(std::string_view key, std::string_view line) {
+    if (once_.insert(std::string(key)).second) warn(line);
+}
+
+bool Log::contains(std::string_view fragment) const {
+    for (const auto& l : lines_)
+        if (l.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace gr

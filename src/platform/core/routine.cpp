@@ -1,0 +1,158 @@
+#include "platform/core/routine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace gr {
+
+void Routine::promise_type::unhandled_exception() {
+    // Behaviour code does not throw across the frame loop; should it do so anyway, the routine
+    // ends quietly rather than taking the program down.
+    if (state) state->done = true;
+}
+
+namespace {
+RoutineState* state_of(Routine::Handle h) { return h.promise().state; }
+}  // namespace
+
+void WaitSeconds::await_suspend(Routine::Handle h) noexcept {
+    if (auto* s = state_of(h)) {
+        s->leaf = h;
+        s->wait = WaitKind::seconds;
+        s->resume_time = s->owner_list->now() + static_cast<double>(seconds);
+        // Even a zero wait lasts until the next frame's routine step.
+        s->resume_frame = s->owner_list->frame() + 1;
+    }
+}
+void WaitNextFrame::await_suspend(Routine::Handle h) noexcept {
+    if (auto* s = state_of(h)) {
+        s->leaf = h;
+        s->wait = WaitKind::next_frame;
+        s->resume_frame = s->owner_list->frame() + 1;
+    }
+}
+void WaitEndOfFrame::await_suspend(Routine::Handle h) noexcept {
+    if (auto* s = state_of(h)) {
+        s->leaf = h;
+        s->wait = WaitKind::end_of_frame;
+        // Awaited during the end-of-frame step itself: the next frame's end.
+        s->resume_frame = s->owner_list->frame() + (s->owner_list->in_end_of_frame() ? 1 : 0);
+    }
+}
+void WaitUntil::await_suspend(Routine::Handle h) noexcept {
+    if (auto* s = state_of(h)) {
+        s->leaf = h;
+        s->wait = WaitKind::until;
+        s->pred = std::move(pred);
+        s->resume_frame = s->owner_list->frame() + 1;
+    }
+}
+
+Routines::~Routines() {
+    for (auto& s : list_)
+        if (s->root) s->root.destroy();
+}
+
+RoutineState* Routines::start(Behaviour* owner, std::string name, Routine r) {
+    auto h = r.release();
+    if (!h) return nullptr;
+    auto st = std::make_unique<RoutineState>();
+    st->owner_list = this;
+    st->owner = owner;
+    st->name = std::move(name);
+    st->order = next_order_++;
+    st->root = h;
+    st->leaf = h;
+    h.promise().state = st.get();
+    RoutineState* raw = st.get();
+    list_.push_back(std::move(st));
+    resume(*raw);  // runs at once up to its first wait
+    return raw->done ? nullptr : raw;
+}
+
+void Routines::resume(RoutineState& s) {
+    s.wait = WaitKind::none;
+    s.pred = nullptr;
+    s.running = true;
+    s.leaf.resume();
+    s.running = false;
+    if (s.killed || s.done) {
+        if (s.root) s.root.destroy();
+        s.root = {};
+        s.leaf = {};
+        s.done = true;
+    }
+}
+
+void Routines::kill(RoutineState& s) {
+    if (s.done) return;
+    if (s.running) {
+        s.killed = true;  // destroyed as soon as it reaches its next wait
+        return;
+    }
+    if (s.root) s.root.destroy();
+    s.root = {};
+    s.leaf = {};
+    s.done = true;
+}
+
+void Routines::stop(Behaviour* owner, std::string_view name) {
+    for (size_t i = 0; i < list_.size(); ++i) {
+        auto& s = *list_[i];
+        if (s.owner == owner && s.name == name) kill(s);
+    }
+}
+
+void Routines::stop_all(Behaviour* owner) {
+    for (size_t i = 0; i < list_.size(); ++i)
+        if (list_[i]->owner == owner) kill(*list_[i]);
+}
+
+void Routines::resume_timed() {
+    // Routines started while this runs have just reached their first wait; none of their waits
+    // can be over yet, so walking the growing list is safe and keeps start order.
+    for (size_t i = 0; i < list_.size(); ++i) {
+        auto& s = *list_[i];
+        if (s.done || s.killed || s.running) continue;
+        if (frame_ < s.resume_frame) continue;
+        bool ready = false;
+        switch (s.wait) {
+            case WaitKind::next_frame: ready = true; break;
+            case WaitKind::seconds: ready = time_ >= s.resume_time; break;
+            case WaitKind::until: ready = !s.pred || s.pred(); break;
+            default: break;
+        }
+        if (ready) resume(s);
+    }
+    compact();
+}
+
+void Routines::resume_end_of_frame() {
+    in_end_of_frame_ = true;
+    for (size_t i = 0; i < list_.size(); ++i) {
+        auto& s = *list_[i];
+        if (s.done || s.killed || s.running) continue;
+        if (s.wait == WaitKind::end_of_frame && frame_ >= s.resume_frame) resume(s);
+    }
+    in_end_of_frame_ = false;
+    compact();
+}
+
+void Routines::compact() {
+    list_.erase(std::remove_if(list_.begin(), list_.end(),
+                               [](const std::unique_ptr<RoutineState>& s) { return s->done; }),
+                list_.end());
+}
+
+size_t Routines::running_count() const {
+    return static_cast<size_t>(std::count_if(list_.begin(), list_.end(),
+                                             [](const auto& s) { return !s->done; }));
+}
+
+size_t Routines::count(const Behaviour* owner, std::string_view name) const {
+    return static_cast<size_t>(std::count_if(list_.begin(), list_.end(), [&](const auto& s) {
+        return !s->done && s->owner == owner && s->name == name;
+    }));
+}
+
+}  // namespace gr

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/core/audio.h"
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+
+namespace gr {
+
+// Plays its clip through the sound source on its object when told "Play" (a button bound in a
+// scene file, a clip event).
+class SoundPlayer : public Behaviour {
+public:
+    GR_COMPONENT(SoundPlayer)
+    static void describe(ClassBuilder<SoundPlayer>& c) {
+        c.field("clip", &SoundPlayer::clip).handler("Play", &SoundPlayer::Play);
+    }
+    SoundRef clip;
+    void Play() {
+        if (auto* src = object()->get<AudioSource>()) src->play_one_shot(clip);
+    }
+};
+
+}  // namespace gr

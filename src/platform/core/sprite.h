@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/core/assets.h"
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+
+namespace gr {
+
+// A picture drawn by its object's world transform: the quad is the sprite's world size around
+// its pivot. Drawn back to front by world z (larger z is farther), then by `order`.
+class SpriteRenderer : public Component {
+public:
+    GR_COMPONENT(SpriteRenderer)
+    static void describe(ClassBuilder<SpriteRenderer>& c);
+
+    std::shared_ptr<const Sprite> sprite;
+    Color color{1.0f};
+    bool flip_x = false;
+    bool flip_y = false;
+    int order = 0;
+    // Where the object's origin sits on the picture (0..1 of its size, y up).
+    glm::vec2 pivot{0.5f, 0.5f};
+    // World size of the picture; zero means the picture's own size at 100 pixels a unit.
+    glm::vec2 size{0.0f};
+
+    glm::vec2 world_size() const;
+    void set_sprite(std::shared_ptr<const Sprite> s) { sprite = std::move(s); }
+};
+
+// Text in the world (a counter on a weapon). `char_size` is the height of a line in world
+// units; the text is centred on the object unless `anchor` says otherwise (0..1, y up).
+class TextMesh : public Component {
+public:
+    GR_COMPONENT(TextMesh)
+    static void describe(ClassBuilder<TextMesh>& c);
+
+    std::string text;
+    float char_size = 0.4f;
+    Color color{1.0f};
+    glm::vec2 anchor{0.5f, 0.5f};
+    bool bold = false;
+    int order = 0;
+};
+
+}  // namespace gr

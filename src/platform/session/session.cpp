@@ -1,0 +1,267 @@
+#include "platform/session/session.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/core/app.h"
+#include "platform/core/camera.h"
+#include "platform/core/input.h"
+#include "platform/core/ui.h"
+#include "platform/core/volumes.h"
+
+namespace gr {
+
+namespace {
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+// Screen pixels of the top-left origin used in scripts to the engine's bottom-left origin.
+glm::vec2 from_script(const App& app, float x, float y) {
+    return {x, static_cast<float>(app.screen_height()) - y};
+}
+}  // namespace
+
+Session::Session(App& app, std::ostream& out, double dt) : app_(app), out_(out), dt_(dt) {}
+
+void Session::add_command(const std::string& name, Command fn) { commands_[name] = std::move(fn); }
+
+void Session::add_dump(const std::string& key, std::function<nlohmann::json()> fn) {
+    dumps_.emplace_back(key, std::move(fn));
+}
+
+bool Session::number(const std::string& s, double& v) {
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && !s.empty() && std::isfinite(v);
+}
+
+void Session::frames(int n) {
+    for (int i = 0; i < n && !app_.quit_requested(); ++i) app_.step(dt_);
+}
+
+void Session::wait(double seconds) { frames(static_cast<int>(std::llround(seconds / dt_))); }
+
+bool Session::locate(const std::string& name, float& x, float& y, bool& is_widget,
+                     std::string& err) const {
+    Object* o = app_.scene().find(name);
+    if (!o) {
+        err = "no active object '" + name + "'";
+        return false;
+    }
+    if (auto* rt = o->get<RectTransform>()) {
+        const glm::vec2 c = rt->screen_rect().center();
+        x = c.x;
+        y = c.y;
+        is_widget = true;
+        return true;
+    }
+    auto* vol = o->get<TouchVolume>();
+    if (!vol || !vol->is_active_and_enabled()) {
+        err = "'" + name + "' has neither a touch volume nor a widget rectangle";
+        return false;
+    }
+    Camera* cam = const_cast<App&>(app_).main_camera();
+    if (!cam) {
+        err = "no camera to look through";
+        return false;
+    }
+    const glm::vec3 w = o->transform_point(glm::vec3(vol->center, 0.0f));
+    const glm::vec3 s = cam->world_to_screen(w);
+    x = s.x;
+    y = s.y;
+    is_widget = false;
+    return true;
+}
+
+std::string Session::press_named(const std::string& name) {
+    float x = 0, y = 0;
+    bool widget = false;
+    std::string err;
+    if (!locate(name, x, y, widget, err)) return err;
+    app_.input().pointer_move({x, y});
+    app_.input().pointer_down({x, y});
+    frames(1);
+    return {};
+}
+
+void Session::release() {
+    app_.input().pointer_up(app_.input().pointer_position());
+    frames(1);
+}
+
+std::string Session::drag(const std::string& name, double dx, double dy, double seconds,
+                          bool release_at_end, const std::string* target) {
+    float x = 0, y = 0;
+    bool widget = false;
+    std::string err;
+    if (!locate(name, x, y, widget, err)) return err;
+    glm::vec2 to;
+    if (target) {
+        float tx = 0, ty = 0;
+        bool tw = false;
+        if (!locate(*target, tx, ty, tw, err)) return err;
+        to = {tx, ty};
+    } else if (widget) {
+        Object* o = app_.scene().find(name);
+        auto* rt = o->get<RectTransform>();
+        const float s = rt->canvas() ? rt->canvas()->scale_factor() : 1.0f;
+        to = glm::vec2(x, y) + glm::vec2(dx, dy) * s;
+    } else {
+        Camera* cam = app_.main_camera();
+        Object* o = app_.scene().find(name);
+        auto* vol = o->get<TouchVolume>();
+        const glm::vec3 w = o->transform_point(glm::vec3(vol->center, 0.0f));
+        const glm::vec3 s = cam->world_to_screen(w + glm::vec3(dx, dy, 0.0));
+        to = {s.x, s.y};
+    }
+    const glm::vec2 from(x, y);
+    app_.input().pointer_move(from);
+    app_.input().pointer_down(from);
+    frames(1);
+    const int steps = std::max(1, static_cast<int>(std::llround(seconds / dt_)));
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        app_.input().pointer_move(from + (to - from) * t);
+        frames(1);
+    }
+    if (release_at_end) {
+        app_.input().pointer_up(to);
+        frames(1);
+    }
+    return {};
+}
+
+nlohmann::json Session::dump() const {
+    nlohmann::json d;
+    d["time"] = app_.time();
+    d["frame"] = app_.frame();
+    for (const auto& [k, fn] : dumps_) d[k] = fn();
+    nlohmann::json shared = nlohmann::json::object();
+    for (const ClassInfo* ci : const_cast<App&>(app_).registry().all()) {
+        if (!ci->shared || ci->shared_fields.empty()) continue;
+        struct Plain : FieldSaveCtx {
+            json object(const Object* o) override { return o ? json(o->name()) : json(nullptr); }
+            json component(const Component* c) override {
+                return c ? json(c->object()->name() + "#" + c->type_name()) : json(nullptr);
+            }
+        } ctx;
+        nlohmann::json fields = nlohmann::json::object();
+        for (const auto& f : ci->shared_fields) fields[f.name] = f.save(ci->shared.get(), ctx);
+        shared[ci->name] = std::move(fields);
+    }
+    d["shared"] = std::move(shared);
+    nlohmann::json texts = nlohmann::json::object();
+    app_.scene().for_each([&](Object& o) {
+        if (!o.active_in_hierarchy() || o.destroying()) return;
+        const std::string t = text_of(&o);
+        if (!t.empty() && !texts.contains(o.name())) texts[o.name()] = t;
+    });
+    d["texts"] = std::move(texts);
+    return d;
+}
+
+std::string Session::execute(const std::string& raw) {
+    std::string line = raw;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    const auto w = split(line);
+    if (w.empty()) return {};
+    const std::string& cmd = w[0];
+    auto need = [&](size_t n) { return w.size() == n + 1; };
+    double a = 0, b = 0, c = 0;
+    auto& in = app_.input();
+    if (cmd == "press") {
+        if (!need(1)) return "usage: press NAME";
+        return press_named(w[1]);
+    }
+    if (cmd == "release") {
+        if (!need(0)) return "usage: release";
+        release();
+        return {};
+    }
+    if (cmd == "tap") {
+        if (!need(1)) return "usage: tap NAME";
+        if (auto e = press_named(w[1]); !e.empty()) return e;
+        release();
+        return {};
+    }
+    if (cmd == "drag") {
+        if (!need(4) || !number(w[2], a) || !number(w[3], b) || !number(w[4], c) || c < 0)
+            return "usage: drag NAME DX DY SECONDS";
+        return drag(w[1], a, b, c, false, nullptr);
+    }
+    if (cmd == "drop") {
+        if (!need(3) || !number(w[3], c) || c < 0) return "usage: drop NAME TARGET SECONDS";
+        return drag(w[1], 0, 0, c, true, &w[2]);
+    }
+    if (cmd == "pointer") {
+        if (!need(2) || !number(w[1], a) || !number(w[2], b)) return "usage: pointer X Y";
+        in.pointer_move(from_script(app_, static_cast<float>(a), static_cast<float>(b)));
+        frames(1);
+        return {};
+    }
+    if (cmd == "down" || cmd == "up") {
+        if (!need(0)) return "usage: " + cmd;
+        if (cmd == "down") in.pointer_down(in.pointer_position());
+        else in.pointer_up(in.pointer_position());
+        frames(1);
+        return {};
+    }
+    if (cmd == "back") {
+        if (!need(0)) return "usage: back";
+        in.back_key();
+        frames(1);
+        return {};
+    }
+    if (cmd == "wait") {
+        if (!need(1) || !number(w[1], a) || a < 0) return "usage: wait SECONDS";
+        wait(a);
+        return {};
+    }
+    if (cmd == "frames") {
+        if (!need(1) || !number(w[1], a) || a < 0 || a != std::floor(a)) return "usage: frames N";
+        frames(static_cast<int>(a));
+        return {};
+    }
+    if (cmd == "dump") {
+        out_ << dump().dump() << "\n";
+        return {};
+    }
+    if (cmd == "events") {
+        for (auto& e : app_.events().take()) out_ << e.dump() << "\n";
+        return {};
+    }
+    if (cmd == "screenshot") {
+        if (!need(1)) return "usage: screenshot PATH";
+        if (!screenshot_) return "screenshots are not available in this build";
+        return screenshot_(w[1]);
+    }
+    auto it = commands_.find(cmd);
+    if (it == commands_.end()) return "unknown command '" + cmd + "'";
+    return it->second(*this, std::vector<std::string>(w.begin() + 1, w.end()));
+}
+
+int Session::run(std::istream& script, std::ostream& err) {
+    std::string line;
+    int n = 0;
+    while (std::getline(script, line)) {
+        ++n;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string e = execute(line);
+        if (!e.empty()) {
+            err << "line " << n << ": " << e << "\n";
+            return 2;
+        }
+        if (app_.quit_requested()) break;
+    }
+    out_.flush();
+    return 0;
+}
+
+}  // namespace gr

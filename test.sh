@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds Gunroom with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+gr_install_deps
+
+BUILD=${GR_TEST_BUILD:-build/test}
+JOBS=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGR_SANITIZE=ON -DGR_WERROR=ON \
+  -DGR_BENCH=ON >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# No sound card or display is needed: tests use the software renderer and OpenAL's wave writer.
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 600

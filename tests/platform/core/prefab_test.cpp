@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/camera.h"
+#include "platform/core/prefabs.h"
+#include "platform/core/sprite.h"
+#include "test_support.h"
+
+namespace gr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of asset files written by the test.
+struct AssetDir {
+    fs::path root;
+    AssetDir() {
+        root = fs::temp_directory_path() /
+               ("gr-prefab-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    ~AssetDir() { fs::remove_all(root); }
+    void write(const std::string& rel, const std::string& text) {
+        fs::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel) << text;
+    }
+};
+
+AppConfig config_for(const AssetDir& d) {
+    AppConfig c = headless_config();
+    c.asset_roots = {d.root};
+    return c;
+}
+
+TEST(Prefabs, InstantiateBuildsTheTreeWithFieldsReferencesAndActivation) {
+    AssetDir d;
+    d.write("rigs/test.json", R"({"format": "gunroom-prefab", "version": 1,
+      "root": {"name": "Rig", "scale": [2, 2, 1], "components": [
+          {"type": "Recorder", "label": "root", "target": "Frame/Hammer"}],
+        "children": [{"name": "Frame", "children": [
+          {"name": "Hammer", "position": [1, 0, 0], "rotation": [0, 0, 30], "active": false,
+           "components": [{"type": "Recorder", "label": "hammer", "target": "."}]}]}]}})");
+    App app(config_for(d));
+    std::vector<LoadError> errors;
+    Object* rig = app.prefabs().instantiate("rigs/test", nullptr, true, &errors);
+    ASSERT_NE(rig, nullptr);
+    EXPECT_TRUE(errors.empty()) << errors[0].str();
+    EXPECT_EQ(rig->name(), "Rig(Clone)");
+    Object* hammer = rig->find_child("Frame/Hammer");
+    ASSERT_NE(hammer, nullptr);
+    EXPECT_FALSE(hammer->active_self());
+    EXPECT_EQ(rig->get<Recorder>()->target.get(), hammer);
+    EXPECT_EQ(hammer->get<Recorder>()->target.get(), rig);
+    EXPECT_NEAR(hammer->local_euler().z, 30, 1e-3);
+    EXPECT_NEAR(hammer->position().x, 2, 1e-5) << "world position through the scaled root";
+}
+
+TEST(Prefabs, ErrorsNameFileObjectAndFieldAndNeverStopTheLoad) {
+    struct Case {
+        const char* doc;
+        const char* object;
+        const char* field;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"format":"gunroom-prefab","version":1,"root":{"name":"R","components":[{"type":"Nope"}]}})",
+         "R", "components[0]", "unknown component type 'Nope'"},
+        {R"({"format":"gunroom-prefab","version":1,"root":{"name":"R","components":[{"type":"Recorder","label":5}]}})",
+         "R", "Recorder.label", "expected a text"},
+        {R"({"format":"gunroom-prefab","version":1,"root":{"name":"R","components":[{"type":"Recorder","lable":"x"}]}})",
+         "R", "Recorder.lable", "unknown field"},
+        {R"({"format":"gunroom-prefab","version":1,"root":{"name":"R","children":[{"name":"K","components":[{"type":"Recorder","target":"Missing"}]}]}})",
+         "R/K", "Recorder.target", "no object 'Missing' in this file"},
+        {R"({"format":"gunroom-prefab","version":1,"root":{"name":"R","position":[1,2]}})", "R",
+         "position", "expected [x, y, z]"},
+        {R"({"format":"gunroom-prefab","version":1,"root":{"name":"R","components":[{"type":"SpriteRenderer","sprite":"art/none"}]}})",
+         "R", "SpriteRenderer.sprite", "missing picture 'art/none'"},
+        {R"({"format":"gunroom-prefab","version":2,"root":{}})", "", "version", "unsupported version"},
+        {R"({"format":"something","version":1})", "", "format", "expected \"gunroom-prefab\""},
+        {R"({"format":"gunroom-prefab","version":1,"root":{"name":"R","children":[7]}})", "R", "",
+         "must be a JSON object"},
+    };
+    for (const auto& c : cases) {
+        AssetDir d;
+        d.write("p.json", c.doc);
+        App app(config_for(d));
+        auto errors = app.prefabs().check("p");
+        ASSERT_FALSE(errors.empty()) << c.doc;
+        const auto& e = errors[0];
+        EXPECT_EQ(e.file, "p") << c.doc;
+        EXPECT_EQ(e.object, c.object) << c.doc;
+        EXPECT_EQ(e.field, c.field) << c.doc;
+        EXPECT_NE(e.message.find(c.message), std::string::npos) << e.str();
+        EXPECT_EQ(app.scene().object_count(), 0u) << "check leaves nothing behind";
+    }
+    AssetDir d;
+    d.write("broken.json", "{ not json");
+    App app(config_for(d));
+    auto errors = app.prefabs().check("broken");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].message.find("not valid JSON"), std::string::npos);
+}
+
+TEST(Prefabs, SceneFilesLoadManyRootsAndFindAcrossThem) {
+    AssetDir d;
+    d.write("scenes/main.json", R"({"format":"gunroom-scene","version":1,"objects":[
+        {"name":"Main Camera","position":[0,0,-10],"components":[{"type":"Camera","size":4.1}]},
+        {"name":"Holder","components":[{"type":"Recorder","target":"Main Camera"}]},
+        {"name":"Later","components":[{"type":"Recorder","target":"/Main Camera"}]}]})");
+    App app(config_for(d));
+    std::vector<LoadError> errors;
+    auto roots = app.prefabs().load_scene("scenes/main", &errors);
+    ASSERT_EQ(roots.size(), 3u);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(roots[1]->get<Recorder>()->target.get(), roots[0]);
+    EXPECT_EQ(roots[2]->get<Recorder>()->target.get(), roots[0]);
+    ASSERT_NE(app.main_camera(), nullptr);
+    EXPECT_FLOAT_EQ(app.main_camera()->size, 4.1f);
+}
+
+}  // namespace
+}  // namespace gr::test

@@ -1,0 +1,248 @@
+"""Small SVG toolkit for the long-gun art: shared defs, metal, wood, screws."""
+import math, random, re, os, json
+
+OUT = '/work/main/assets/art'
+
+def f(v):
+    s = ('%.2f' % v).rstrip('0').rstrip('.')
+    return '0' if s in ('-0', '') else s
+
+class Weapon:
+    def __init__(self, key, w, h):
+        self.key, self.w, self.h = key, w, h
+        self.defs = {}          # id -> xml
+        self.order = []         # def ids in insertion order
+        self.parts = []         # (name, [elements], meta)
+        self.n = 0
+
+    def uid(self, base):
+        self.n += 1
+        return '%s_%s%d' % (self.key, base, self.n)
+
+    def add_def(self, id_, xml):
+        if id_ not in self.defs:
+            self.defs[id_] = xml
+            self.order.append(id_)
+        return id_
+
+    # gradients ---------------------------------------------------------
+    def lin(self, name, stops, x1=0, y1=0, x2=0, y2=1, user=False, spread=None):
+        id_ = '%s_%s' % (self.key, name)
+        st = ''.join('<stop offset="%s" stop-color="%s"%s/>' % (
+            f(o), c, '' if op is None else ' stop-opacity="%s"' % f(op))
+            for o, c, op in [(s + (None,))[:3] for s in stops])
+        units = ' gradientUnits="userSpaceOnUse"' if user else ''
+        sp = ' spreadMethod="%s"' % spread if spread else ''
+        self.add_def(id_, '<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s"%s%s>%s</linearGradient>'
+                     % (id_, f(x1), f(y1), f(x2), f(y2), units, sp, st))
+        return 'url(#%s)' % id_
+
+    def rad(self, name, stops, cx=.5, cy=.5, r=.5, fx=None, fy=None, user=False):
+        id_ = '%s_%s' % (self.key, name)
+        st = ''.join('<stop offset="%s" stop-color="%s"%s/>' % (
+            f(o), c, '' if op is None else ' stop-opacity="%s"' % f(op))
+            for o, c, op in [(s + (None,))[:3] for s in stops])
+        units = ' gradientUnits="userSpaceOnUse"' if user else ''
+        fxy = ''
+        if fx is not None:
+            fxy = ' fx="%s" fy="%s"' % (f(fx), f(fy))
+        self.add_def(id_, '<radialGradient id="%s" cx="%s" cy="%s" r="%s"%s%s>%s</radialGradient>'
+                     % (id_, f(cx), f(cy), f(r), fxy, units, st))
+        return 'url(#%s)' % id_
+
+    def clip(self, d, name='clip'):
+        id_ = self.uid(name)
+        self.add_def(id_, '<clipPath id="%s"><path d="%s"/></clipPath>' % (id_, d))
+        return 'url(#%s)' % id_
+
+    def pattern(self, name, w, h, body, transform=''):
+        id_ = '%s_%s' % (self.key, name)
+        tr = ' patternTransform="%s"' % transform if transform else ''
+        self.add_def(id_, '<pattern id="%s" width="%s" height="%s" patternUnits="userSpaceOnUse"%s>%s</pattern>'
+                     % (id_, f(w), f(h), tr, body))
+        return 'url(#%s)' % id_
+
+    def part(self, name, els, **meta):
+        self.parts.append((name, els, meta))
+
+    # output ---------------------------------------------------------------
+    def _used_defs(self, body):
+        used, todo = [], set(re.findall(r'#(%s_[A-Za-z0-9_]+)' % self.key, body))
+        seen = set()
+        while todo:
+            i = todo.pop()
+            if i in seen or i not in self.defs:
+                continue
+            seen.add(i)
+            todo |= set(re.findall(r'#(%s_[A-Za-z0-9_]+)' % self.key, self.defs[i]))
+        return [self.defs[i] for i in self.order if i in seen]
+
+    def svg(self, body, w=None, h=None, vb=None):
+        w = w or self.w; h = h or self.h
+        vb = vb or '0 0 %d %d' % (w, h)
+        d = self._used_defs(body)
+        defs = '<defs>%s</defs>\n' % '\n'.join(d) if d else ''
+        return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+                '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%s">\n%s%s\n</svg>\n'
+                % (w, h, vb, defs, body))
+
+    def write(self, folder, row, title, loose=()):
+        """Writes one file per part, parts.json and the composed picture."""
+        d = os.path.join(OUT, 'weapons', folder)
+        os.makedirs(d, exist_ok=True)
+        listing = []
+        allbody = []
+        for name, els, meta in self.parts:
+            body = '<g id="%s">\n%s\n</g>' % (name, '\n'.join(els))
+            allbody.append(body)
+            open(os.path.join(d, name + '.svg'), 'w').write(self.svg(body))
+            ent = {'file': name + '.svg', 'name': name}
+            ent.update(meta)
+            listing.append(ent)
+        lo = []
+        for name, wobj, els, (lw, lh), meta in loose:
+            body = '<g id="%s">\n%s\n</g>' % (name, '\n'.join(els))
+            open(os.path.join(d, name + '.svg'), 'w').write(wobj.svg(body, lw, lh))
+            ent = {'file': name + '.svg', 'name': name, 'canvas': [lw, lh]}
+            ent.update(meta)
+            lo.append(ent)
+        js = {'row': row, 'name': title, 'px_per_unit': 100,
+              'canvas': [self.w, self.h],
+              'parts': listing, 'loose': lo}
+        open(os.path.join(d, 'parts.json'), 'w').write(json.dumps(js, indent=2) + '\n')
+        mg = os.path.join(OUT, 'scene_gun', 'Menu_Guns')
+        os.makedirs(mg, exist_ok=True)
+        open(os.path.join(mg, 'weapon_%02d.svg' % row), 'w').write(self.svg('\n'.join(allbody)))
+
+# drawing helpers ---------------------------------------------------------
+def path(d, fill='none', stroke=None, sw=None, extra=''):
+    s = '<path d="%s" fill="%s"' % (d, fill)
+    if stroke:
+        s += ' stroke="%s"' % stroke
+        if sw is not None:
+            s += ' stroke-width="%s"' % f(sw)
+    return s + (' ' + extra if extra else '') + '/>'
+
+def rect(x, y, w, h, fill, rx=0, extra=''):
+    return '<rect x="%s" y="%s" width="%s" height="%s"%s fill="%s"%s/>' % (
+        f(x), f(y), f(w), f(h), ' rx="%s"' % f(rx) if rx else '', fill, ' ' + extra if extra else '')
+
+def circle(x, y, r, fill, extra=''):
+    return '<circle cx="%s" cy="%s" r="%s" fill="%s"%s/>' % (f(x), f(y), f(r), fill, ' ' + extra if extra else '')
+
+def group(els, extra=''):
+    return '<g%s>%s</g>' % (' ' + extra if extra else '', ''.join(els))
+
+def line(x1, y1, x2, y2, stroke, sw, extra=''):
+    return '<path d="M%s %sL%s %s" stroke="%s" stroke-width="%s" fill="none"%s/>' % (
+        f(x1), f(y1), f(x2), f(y2), stroke, f(sw), ' ' + extra if extra else '')
+
+def poly(pts, close=True):
+    s = 'M' + ' L'.join('%s %s' % (f(x), f(y)) for x, y in pts)
+    return s + ('Z' if close else '')
+
+def screw(wp, x, y, r, ang=30, kind='steel'):
+    g = wp.rad('screw_' + kind, [(0, '#e6e9ee' if kind == 'steel' else '#fff1b8'),
+                                 (.45, '#8a929e' if kind == 'steel' else '#c99a3a'),
+                                 (1, '#262b33' if kind == 'steel' else '#5a3d0e')], .5, .5, .55, .35, .3)
+    a = math.radians(ang)
+    dx, dy = math.cos(a) * r * .85, math.sin(a) * r * .85
+    return (circle(x, y, r + .8, '#0b0d10', 'opacity="0.7"') + circle(x, y, r, g) +
+            line(x - dx, y - dy, x + dx, y + dy, '#15181d', max(.8, r * .28), 'stroke-linecap="round"') +
+            line(x - dx + .5, y - dy + .6, x + dx + .5, y + dy + .6, '#ffffff', max(.3, r * .08), 'opacity="0.35"'))
+
+def pin(wp, x, y, r, kind='steel'):
+    g = wp.rad('pin_' + kind, [(0, '#f2f4f7' if kind == 'steel' else '#fff3c0'),
+                               (.5, '#7d8694' if kind == 'steel' else '#b8862a'),
+                               (1, '#1d2127' if kind == 'steel' else '#4a320a')], .5, .5, .6, .35, .3)
+    return circle(x, y, r + .7, '#07080a', 'opacity="0.6"') + circle(x, y, r, g)
+
+def wood(wp, d, bbox, angle=0, seed=1, tone='walnut', density=1.0, shade=True, stroke=True):
+    """Wood: base colour, grain curves along `angle`, soft top light and bottom shadow."""
+    rnd = random.Random(seed)
+    pal = {
+        'walnut': ('#7a4524', '#a8683a', '#5a2f17', '#3b1d0c', '#c98a52'),
+        'oil':    ('#8a5128', '#b87a43', '#663718', '#41200c', '#d89a5c'),
+        'birch':  ('#9a6235', '#c58a52', '#754321', '#4e2a12', '#e0a96c'),
+    }[tone]
+    base = wp.lin('wood_' + tone, [(0, pal[1]), (.45, pal[0]), (1, pal[2])])
+    cp = wp.clip(d, 'wclip')
+    x0, y0, x1, y1 = bbox
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    L = math.hypot(x1 - x0, y1 - y0) * 1.2
+    out = [path(d, base)]
+    g = []
+    n = int((y1 - y0 + (x1 - x0) * abs(math.sin(math.radians(angle)))) / 3.2 * density) + 8
+    span = (y1 - y0) * 1.0 + (x1 - x0) * abs(math.sin(math.radians(angle))) + 40
+    for i in range(n):
+        off = -span / 2 + span * (i + rnd.random() * .8) / n
+        amp = rnd.uniform(1, 7)
+        fr = rnd.uniform(.004, .012)
+        ph = rnd.uniform(0, 6.3)
+        amp2, fr2 = rnd.uniform(0, 2.5), rnd.uniform(.02, .05)
+        pts = []
+        steps = 36
+        for k in range(steps + 1):
+            t = -L / 2 + L * k / steps
+            v = off + amp * math.sin(t * fr + ph) + amp2 * math.sin(t * fr2 + ph * 2)
+            a = math.radians(angle)
+            pts.append((cx + t * math.cos(a) - v * math.sin(a), cy + t * math.sin(a) + v * math.cos(a)))
+        dd = 'M%s %s' % (f(pts[0][0]), f(pts[0][1])) + ''.join(
+            ' L%s %s' % (f(x), f(y)) for x, y in pts[1:])
+        r = rnd.random()
+        if r < .55:
+            col, op, w = pal[3], rnd.uniform(.12, .35), rnd.uniform(.5, 1.6)
+        elif r < .8:
+            col, op, w = pal[2], rnd.uniform(.2, .45), rnd.uniform(1.5, 4)
+        else:
+            col, op, w = pal[4], rnd.uniform(.12, .3), rnd.uniform(.6, 2.2)
+        g.append('<path d="%s" fill="none" stroke="%s" stroke-width="%s" opacity="%s"/>' % (dd, col, f(w), f(op)))
+    out.append('<g clip-path="%s">%s' % (cp, ''.join(g)))
+    if shade:
+        sh = wp.lin('wood_shade', [(0, '#fff2dc', .28), (.18, '#ffffff', .04), (.55, '#000000', 0), (1, '#000000', .45)])
+        out.append(path(d, sh))
+    out.append('</g>')
+    if stroke:
+        out.append(path(d, 'none', '#24120a', 1.4, 'stroke-opacity="0.85" stroke-linejoin="round"'))
+    return out
+
+def checkering(wp, d, spacing=4.2, angle=28, col='#2a1408'):
+    """Diamond checkering clipped to a panel, with a border line."""
+    pid = 'check_%s' % f(spacing).replace('.', '_')
+    body = ('<path d="M0 0L0 %s" stroke="%s" stroke-width="1.3" opacity="0.75"/>'
+            '<path d="M1.4 0L1.4 %s" stroke="#f0c080" stroke-width="0.5" opacity="0.25"/>' % (f(spacing), col, f(spacing)))
+    p1 = wp.pattern(pid + 'a', spacing, spacing, body, 'rotate(%s)' % f(angle))
+    p2 = wp.pattern(pid + 'b', spacing, spacing, body, 'rotate(%s)' % f(-angle))
+    return [path(d, '#000000', extra='opacity="0.18"'), path(d, p1), path(d, p2),
+            path(d, 'none', col, 1.2, 'opacity="0.8"')]
+
+def hl(d, op=.45, w=1.2, col='#ffffff'):
+    """A thin specular edge."""
+    return path(d, 'none', col, w, 'stroke-opacity="%s" stroke-linecap="round"' % f(op))
+
+def case_colours(wp, d, bbox, seed=3):
+    """Case-hardening mottles over a steel base, clipped to the part."""
+    rnd = random.Random(seed)
+    cp = wp.clip(d, 'cclip')
+    x0, y0, x1, y1 = bbox
+    cols = ['#3a5d9c', '#6a4a7e', '#c08a3a', '#2b3f6b', '#9a8a70', '#d2a452', '#4f7fb8', '#1f2a44', '#b07a3a', '#5a6a80']
+    g = [path(d, wp.lin('case_base', [(0, '#9aa2ad'), (.5, '#5c6470'), (1, '#2a2f38')]))]
+    for i, c in enumerate(cols):
+        wp.rad('cc%d' % i, [(0, c, .85), (.6, c, .35), (1, c, 0)])
+    fid = wp.key + '_caseblur'
+    wp.add_def(fid, '<filter id="%s" x="-10%%" y="-10%%" width="120%%" height="120%%"><feGaussianBlur stdDeviation="3"/></filter>' % fid)
+    g.append('<g filter="url(#%s)" opacity="0.9">' % fid)
+    for i in range(int((x1 - x0) * (y1 - y0) / 300) + 14):
+        c = rnd.randrange(len(cols))
+        cx, cy = rnd.uniform(x0, x1), rnd.uniform(y0, y1)
+        rx, ry = rnd.uniform(5, 22), rnd.uniform(3, 12)
+        g.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="url(#%s_cc%d)" transform="rotate(%s %s %s)"/>'
+                 % (f(cx), f(cy), f(rx), f(ry), wp.key, c, f(rnd.uniform(-40, 40)), f(cx), f(cy)))
+    g.append('</g>')
+    g.append(path(d, wp.lin('case_gloss', [(0, '#ffffff', .35), (.25, '#ffffff', .05), (.7, '#000000', .05), (1, '#000000', .4)])))
+    return ['<g clip-path="%s">%s</g>' % (cp, ''.join(g))]
+
+def sheen(wp, d, name='sheen'):
+    """Soft horizontal reflection band across a flat metal side."""
+    g = wp.lin(name, [(0, '#ffffff', 0), (.3, '#ffffff', .07), (.45, '#ffffff', .16), (.55, '#ffffff', .05), (.8, '#000000', .1), (1, '#000000', .25)], 0, 0, 1, 0)
+    return path(d, g, extra='fill-rule="evenodd"')
