@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "app/app_module.h"
+#include "app/stored_settings.h"
+#include "host/host.h"
 #include "platform/core/app.h"
 #include "platform/core/asset_check.h"
 #include "platform/core/prefabs.h"
@@ -25,7 +28,7 @@ struct Options {
     fs::path data;
     std::string script;
     std::string screenshot_on_exit;
-    std::string scene = "test_scene";
+    std::string scene = "mainScene";
 };
 
 void usage(std::FILE* f) {
@@ -119,6 +122,7 @@ std::vector<fs::path> asset_roots() {
 int check(const Options& o) {
     gr::AppConfig cfg;
     cfg.asset_roots = asset_roots();
+    cfg.modules.push_back(gr::register_app_classes);
     gr::App app(std::move(cfg));
     const auto problems = gr::check_assets(app, fs::path(GR_SOURCE_DIR) / "assets/art",
                                            fs::path(GR_BINARY_DIR) / "assets");
@@ -146,7 +150,10 @@ int main(int argc, char** argv) {
     cfg.asset_roots = asset_roots();
     cfg.data_dir = opt->data.empty() ? default_data_dir() : opt->data;
     cfg.echo_log = !opt->headless;
+    cfg.modules.push_back(gr::register_app_classes);
     gr::App app(std::move(cfg));
+    gr::open_settings(app);
+    app.set_service(std::make_shared<gr::HostBridge>(app, std::make_unique<gr::RecordingHost>(), false));
     std::vector<gr::LoadError> errors;
     app.prefabs().load_scene(opt->scene, &errors);
     for (const auto& e : errors) std::fprintf(stderr, "gunroom: %s\n", e.str().c_str());
@@ -156,6 +163,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     gr::Session session(app, std::cout);
+    gr::add_app_commands(session);
     int rc = 0;
     if (opt->script == "-") {
         rc = session.run(std::cin, std::cerr);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 
 namespace gr {
 
@@ -37,9 +38,9 @@ float safe_pitch(float p) {
     return std::isfinite(p) ? std::clamp(p, OpenALAudio::kMinPitch, OpenALAudio::kMaxPitch) : 1.0f;
 }
 
-// OpenAL Soft (1.19) rounds period_size up to a multiple of 4 and scales it from 44.1 kHz to
-// the output rate, so the period asked for sits a little below the exact one to keep the
-// granted rate at or above `refresh`.
+// OpenAL Soft (1.19) rounds period_size up to a multiple of 4 and, for an output rate that the
+// config does not name, scales it from 44.1 kHz; the period asked for sits a little below the
+// exact one so that the granted rate stays at or above `refresh` either way.
 int period_frames(int refresh) {
     if (refresh <= 0) refresh = 100;
     const int exact = kBaseRate / refresh;
@@ -92,7 +93,7 @@ std::unique_ptr<OpenALAudio> OpenALAudio::open(const OpenALOptions& opts, LogFn 
     if (!dev) {
         const std::string which =
             opts.device.empty() ? "the default output" : "device '" + opts.device + "'";
-        return silent("cannot open " + which + ": " + alc_error_text(nullptr));
+        return silent("cannot open " + which + "; OpenAL says: " + alc_error_text(nullptr));
     }
     a->device_.reset(dev);
 
@@ -105,10 +106,10 @@ std::unique_ptr<OpenALAudio> OpenALAudio::open(const OpenALOptions& opts, LogFn 
     }
     attrs.push_back(0);
     ALCcontext* ctx = alcCreateContext(dev, attrs.data());
-    if (!ctx) return silent("cannot create a context: " + alc_error_text(dev));
+    if (!ctx) return silent("cannot create a context; OpenAL says: " + alc_error_text(dev));
     a->context_.reset(ctx);
     if (!alcMakeContextCurrent(ctx))
-        return silent("cannot use the context: " + alc_error_text(dev));
+        return silent("cannot use the context; OpenAL says: " + alc_error_text(dev));
 
     ALCint granted_freq = 0, granted_refresh = 0;
     alcGetIntegerv(dev, ALC_FREQUENCY, 1, &granted_freq);
@@ -117,6 +118,7 @@ std::unique_ptr<OpenALAudio> OpenALAudio::open(const OpenALOptions& opts, LogFn 
     a->frequency_ = granted_freq;
     a->refresh_ = granted_refresh;
     a->direct_channels_ = alIsExtensionPresent("AL_SOFT_direct_channels") == AL_TRUE;
+    a->watch_connection_ = alcIsExtensionPresent(dev, "ALC_EXT_disconnect") == ALC_TRUE;
 
     for (int i = 0; i < opts.voices; ++i) {
         const unsigned s = a->new_source("one-shot voice");
@@ -237,6 +239,10 @@ unsigned OpenALAudio::buffer_for(const AudioClip& clip) {
     const std::size_t frames = clip.samples.size() / static_cast<std::size_t>(clip.channels);
     if (frames == 0) {
         complain_once("empty:" + name, "audio: sound '" + name + "' has no samples");
+        return 0;
+    }
+    if (clip.samples.size() > static_cast<std::size_t>(std::numeric_limits<ALsizei>::max()) / 2) {
+        complain_once("size:" + name, "audio: sound '" + name + "' is too long to load");
         return 0;
     }
     ALuint b = 0;
@@ -371,7 +377,7 @@ void OpenALAudio::update(double /*unscaled_time*/) {
     if (!current()) return;
     for (auto& v : voices_)
         if (v.owner != 0 && !sounding(v.al)) free_voice(v);
-    if (!disconnected_ && alcIsExtensionPresent(device_.get(), "ALC_EXT_disconnect")) {
+    if (watch_connection_ && !disconnected_) {
         ALCint connected = ALC_TRUE;
         alcGetIntegerv(device_.get(), ALC_CONNECTED, 1, &connected);
         alcGetError(device_.get());

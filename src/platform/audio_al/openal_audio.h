@@ -114,6 +114,7 @@ class OpenALAudio : public AudioBackend {
     int frequency_ = 0;
     int refresh_ = 0;
     bool direct_channels_ = false;
+    bool watch_connection_ = false;
     bool disconnected_ = false;
     uint32_t next_id_ = 1;
     uint64_t next_start_ = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/active_switch.h"
 #include "platform/core/anim.h"
 #include "platform/core/assets.h"
 #include "platform/core/audio.h"
@@ -44,6 +45,7 @@ App::App(AppConfig config)
     registry_.add<UIToggle>();
     registry_.add<UISlider>();
     registry_.add<SoundPlayer>();
+    registry_.add<ActiveSwitch>();
     for (auto& m : config_.modules) m(*this);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/audio.h"
+#include "platform/core/calendar.h"
 #include "platform/core/events.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -98,6 +99,10 @@ public:
     void set_time_scale(float s) { time_scale_ = s < 0 ? 0 : s; }
     int target_frame_rate = 60;
 
+    // The local date (a test may set its own source).
+    LocalDate local_date() const { return date_source_ ? date_source_() : local_date_now(); }
+    void set_date_source(std::function<LocalDate()> fn) { date_source_ = std::move(fn); }
+
     // Screen.
     int screen_width() const { return width_; }
     int screen_height() const { return height_; }
@@ -161,6 +166,7 @@ private:
     std::unique_ptr<Scene> scene_;
     RenderBackend* renderer_ = nullptr;
     std::vector<std::function<void()>> pre_draw_;
+    std::function<LocalDate()> date_source_;
     std::mutex posted_mutex_;
     std::vector<std::function<void()>> posted_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;

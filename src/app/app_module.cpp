@@ -1,0 +1,152 @@
+#include "app/app_module.h"
+
+#include <string>
+
+#include "app/_initScript_globalVar.h"
+#include "app/_toolScript.h"
+#include "app/btn_Zoom.h"
+#include "app/main_init.h"
+#include "app/save_load_GlobalSettings.h"
+#include "app/start_init.h"
+#include "app/stored_settings.h"
+#include "platform/core/input.h"
+#include "rig/bulletsNo.h"
+#include "platform/core/ui.h"
+#include "platform/session/session.h"
+
+namespace gr {
+
+void register_app_classes(App& app) {
+    app.register_class<start_init>();
+    app.register_class<save_load_GlobalSettings>();
+    app.register_class<sli_slow_tools>();
+    app.register_class<_initScript_globalVar>();
+    app.register_class<main_init>();
+    app.register_class<_toolScript>();
+    app.register_class<_toolScript_ButtonsReflection>();
+    app.register_class<main_panel_gun_menu>();
+    app.register_class<btn_Zoom>();
+    app.register_class<mirror>();
+    app.register_class<bulletsNo>();
+}
+
+namespace {
+main_init* gun_view(App& app) {
+    for (Object* o : app.scene().find_all("_init"))
+        if (auto* m = o->get<main_init>()) return m;
+    return nullptr;
+}
+
+std::string need_gun_view(App& app) {
+    auto* m = gun_view(app);
+    if (!m) return "this scene has no gun view";
+    if (!m->object()->active_in_hierarchy()) return "the gun view is not open (use row or slot)";
+    return {};
+}
+}  // namespace
+
+void open_gun_view(App& app, int slot) {
+    settings(app).set_int("menu_pozicija", slot);
+    main_init* m = gun_view(app);
+    if (!m) return;
+    // Hiding the groups first makes a second opening run the whole set-up again.
+    for (Ref<Object>* g : {&m->InitMain, &m->InitMenuMain})
+        if (Object* o = g->get()) o->set_active(false);
+    for (Ref<Object>* g : {&m->Init1, &m->InitMenu})
+        if (Object* o = g->get()) o->set_active(false);
+    for (Ref<Object>* g : {&m->InitMain, &m->InitMenuMain})
+        if (Object* o = g->get()) o->set_active(true);
+}
+
+void add_app_commands(Session& session) {
+    session.add_command("slot", [](Session& s, const std::vector<std::string>& a) -> std::string {
+        double v = 0;
+        if (a.size() != 1 || !Session::number(a[0], v) || v < 0 || v > 12 || v != static_cast<int>(v))
+            return "usage: slot S (0 to 12)";
+        if (!gun_view(s.app())) return "this scene has no gun view";
+        open_gun_view(s.app(), static_cast<int>(v));
+        s.frames(1);
+        return {};
+    });
+    session.add_command("row", [](Session& s, const std::vector<std::string>& a) -> std::string {
+        double v = 0;
+        if (a.size() != 1 || !Session::number(a[0], v) || v < 0 || v > 12 || v != static_cast<int>(v))
+            return "usage: row R (0 to 12)";
+        if (!gun_view(s.app())) return "this scene has no gun view";
+        // The slot that shows this row in this installation's order.
+        auto order = s.app().shared<save_load_GlobalSettings>().vr_Oruzja;
+        if (order.size() != 13) {
+            save_load_GlobalSettings::cold_Init(s.app());
+            order = s.app().shared<save_load_GlobalSettings>().vr_Oruzja;
+        }
+        int slot = -1;
+        for (int i = 0; i < static_cast<int>(order.size()); ++i)
+            if (order[static_cast<size_t>(i)] == static_cast<int>(v)) slot = i;
+        if (slot < 0) return "no slot shows row " + a[0] + " in the stored order";
+        open_gun_view(s.app(), slot);
+        s.frames(1);
+        return {};
+    });
+    session.add_command("switch", [](Session& s, const std::vector<std::string>& a) -> std::string {
+        double v = 0;
+        if (a.size() != 2 || !Session::number(a[0], v) || v < 0 || v > 19 || v != static_cast<int>(v) ||
+            (a[1] != "on" && a[1] != "off"))
+            return "usage: switch I on|off (I from 0 to 19)";
+        auto& st = settings(s.app());
+        auto sw = st.get_bools("checkKontrole", 20);
+        sw[static_cast<size_t>(v)] = a[1] == "on";
+        st.set_bools("checkKontrole", sw);
+        s.app().shared<save_load_GlobalSettings>().checkKontrole_b = sw;
+        if (auto* m = gun_view(s.app()); m && m->object()->active_in_hierarchy()) m->init_obj_after_settings();
+        s.frames(1);
+        return {};
+    });
+    session.add_command("slider", [](Session& s, const std::vector<std::string>& a) -> std::string {
+        double v = 0;
+        if (a.size() != 1 || !Session::number(a[0], v) || v < 0 || v > 100) return "usage: slider V (0 to 100)";
+        settings(s.app()).set_float("slider", static_cast<float>(v));
+        if (auto* m = gun_view(s.app()); m && m->object()->active_in_hierarchy()) m->init_obj_after_settings();
+        s.frames(1);
+        return {};
+    });
+    session.add_command("tool", [](Session& s, const std::vector<std::string>& a) -> std::string {
+        double n = 0, secs = 0;
+        const std::string usage = "usage: tool N press|release|tap|hold SECONDS (N from 1 to 9)";
+        if (a.size() < 2 || !Session::number(a[0], n) || n < 1 || n > 9 || n != static_cast<int>(n))
+            return usage;
+        if (auto e = need_gun_view(s.app()); !e.empty()) return e;
+        const std::string name = "btn_gun_meny_" + a[0];
+        if (a[1] == "press" && a.size() == 2) return s.press_named(name);
+        if (a[1] == "release" && a.size() == 2) {
+            s.release();
+            return {};
+        }
+        if (a[1] == "tap" && a.size() == 2) {
+            if (auto e = s.press_named(name); !e.empty()) return e;
+            s.release();
+            return {};
+        }
+        if (a[1] == "hold" && a.size() == 3 && Session::number(a[2], secs) && secs >= 0) {
+            if (auto e = s.press_named(name); !e.empty()) return e;
+            s.wait(secs);
+            s.release();
+            return {};
+        }
+        return usage;
+    });
+    session.add_dump("view", [&session]() -> nlohmann::json {
+        auto* m = gun_view(session.app());
+        if (m && m->object()->active_in_hierarchy()) return "gun";
+        return "menu";
+    });
+    session.add_dump("row", [&session]() -> nlohmann::json {
+        auto* m = gun_view(session.app());
+        if (!m || !m->object()->active_in_hierarchy()) return nullptr;
+        const int slot = settings(session.app()).get_int("menu_pozicija", 0);
+        const auto& order = session.app().shared<save_load_GlobalSettings>().vr_Oruzja;
+        if (slot < 0 || slot >= static_cast<int>(order.size())) return nullptr;
+        return order[static_cast<size_t>(slot)];
+    });
+}
+
+}  // namespace gr

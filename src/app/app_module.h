@@ -1,0 +1,15 @@
+#pragma once
+
+namespace gr {
+
+class App;
+class Session;
+
+// Registers every component class of the shell and menus so that scene files can name them.
+void register_app_classes(App& app);
+// The scripted-session commands of the shell: row, slot, switch, slider, tool.
+void add_app_commands(Session& session);
+// Shows the gun view of a weapon slot (as the carousel does when a weapon is chosen).
+void open_gun_view(App& app, int slot);
+
+}  // namespace gr

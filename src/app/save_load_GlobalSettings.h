@@ -1,0 +1,53 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/app.h"
+#include "platform/core/ui.h"
+
+namespace gr {
+
+// The settings panel's component (one in the menu, one in the gun view): loads the twenty
+// switches and the slow-motion slider into the panel when it opens, stores them when it closes
+// and tells the view to apply them.
+class save_load_GlobalSettings : public Behaviour {
+public:
+    GR_COMPONENT(save_load_GlobalSettings)
+    struct Shared {
+        std::vector<bool> checkKontrole_b;
+        std::vector<int> vr_Oruzja;
+        int br_dostupnih_oruzja = 10;
+        static void describe(Fields<Shared>& f) {
+            f.field("checkKontrole_b", &Shared::checkKontrole_b)
+                .field("vr_Oruzja", &Shared::vr_Oruzja)
+                .field("br_dostupnih_oruzja", &Shared::br_dostupnih_oruzja);
+        }
+    };
+    static void describe(ClassBuilder<save_load_GlobalSettings>& c);
+
+    std::vector<Ref<UIToggle>> checkKontrole;
+    Ref<UISlider> slider;
+    Ref<Object> initMenuGO;
+    Ref<Object> initGO;
+
+    void on_enable() override;
+    void on_disable() override;
+
+    // The start-of-run rules: weapon order on the first run, the day count and the number of
+    // carousel positions.
+    static void cold_Init(App& app);
+};
+
+// The slow-motion slider's label: value x 5 as a percentage; also stores the value.
+class sli_slow_tools : public Behaviour {
+public:
+    GR_COMPONENT(sli_slow_tools)
+    static void describe(ClassBuilder<sli_slow_tools>& c) {
+        c.handler("sli_calc_text", &sli_slow_tools::sli_calc_text);
+    }
+    void sli_calc_text(float value);
+};
+
+// The class-wide state of the shot feedback that the day rule touches.
+class _initScript_globalVar;
+
+}  // namespace gr

@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gr {
+
+class App;
+
+// The arguments of a host call: {""} is one empty-string argument, {} is none.
+using HostArgs = std::vector<std::string>;
+
+// The host application around the game: adverts, ratings, sharing, analytics, the exit dialog,
+// vibration, the camera flash and its permission. A call may fail by throwing; the bridge
+// swallows every failure.
+class Host {
+public:
+    virtual ~Host() = default;
+    // The method's result ("true"/"false" for a boolean), or nullopt for none.
+    virtual std::optional<std::string> invoke(const std::string& method, const HostArgs& args) = 0;
+    // Called once a frame on the main thread (dialogs and the like may answer then).
+    virtual void poll(App&) {}
+};
+
+// Reaches the host by method name. In the development environment every call is skipped.
+// Every call and its outcome is listed in the App's events.
+class HostBridge {
+public:
+    HostBridge(App& app, std::unique_ptr<Host> host, bool development);
+
+    std::optional<std::string> call(const std::string& method, const HostArgs& args = {""});
+    // "HasCameraaPremission": the host's answer, or nullopt on failure (or when skipped).
+    std::optional<bool> call_bool(const std::string& method, const HostArgs& args = {});
+    bool development() const { return development_; }
+    void set_development(bool d) { development_ = d; }
+    Host* host() { return host_.get(); }
+
+    // The host calls back by method name with one text argument: every active behaviour with a
+    // handler of that name receives it.
+    void callback(const std::string& method, const std::string& arg);
+
+private:
+    App& app_;
+    std::unique_ptr<Host> host_;
+    bool development_;
+};
+
+// The App's host bridge (installed as a service); a bridge to nothing if none was installed.
+HostBridge& host(App& app);
+
+// For tests: keeps every call and answers from a script of results or failures.
+class RecordingHost : public Host {
+public:
+    struct Call {
+        std::string method;
+        HostArgs args;
+    };
+    std::optional<std::string> invoke(const std::string& method, const HostArgs& args) override;
+    // A method that answers `result`; a method named in `failing` throws.
+    void answer(const std::string& method, std::string result) { answers_[method] = std::move(result); }
+    void fail(const std::string& method) { failing_.push_back(method); }
+    std::vector<Call> calls;
+    int count(const std::string& method) const;
+
+private:
+    std::vector<std::string> failing_;
+    std::map<std::string, std::string> answers_;
+};
+
+}  // namespace gr

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "app/main_init.h"
+#include "app/save_load_GlobalSettings.h"
+#include "platform/core/audio.h"
+#include "platform/core/camera.h"
+#include "platform/core/input.h"
+#include "platform/core/ui.h"
+#include "rig/bulletsNo.h"
+#include "shell_support.h"
+
+namespace gr::test {
+namespace {
+
+// The gun view of a catalogue row after its set-up (the order is fixed to the identity).
+struct GunView {
+    Shell s;
+    GunView(int row, int w = 1280, int h = 720) : s({}, w, h) {
+        s.st().set_string("PrviPut", "no");
+        std::vector<int> id(13);
+        for (int i = 0; i < 13; ++i) id[static_cast<size_t>(i)] = i;
+        s.st().set_ints("vr_Oruzja", id);
+        open_gun_view(*s.app, row);
+        s.seconds(0.5);
+    }
+    Object* find(const std::string& n) { return s.app->scene().find(n); }
+    Object* rig() { return find("MasterParent")->child(0); }
+};
+
+TEST(GunView, RigScaleFollowsTheScreenShape) {
+    struct Case {
+        int w, h;
+        float parent, rx, ry, cam;
+    };
+    const Case cases[] = {{1920, 1080, 1.0f, 0.83f, 0.85f, 5.0f},
+                          {1024, 768, 0.5556f, 1.0f, 1.0f, 4.1f},
+                          {2100, 1000, 1.3222f, 0.70f, 0.71f, 5.0f},
+                          {2400, 1000, 1.6222f, 0.58f, 0.56f, 5.0f}};
+    for (const auto& c : cases) {
+        GunView v(12, c.w, c.h);
+        Object* mp = v.find("MasterParent");
+        EXPECT_NEAR(mp->local_scale().x, c.parent, 1e-3) << c.w;
+        EXPECT_EQ(mp->local_position(), glm::vec3(-0.5f, 0, -3));
+        ASSERT_NE(v.rig(), nullptr);
+        EXPECT_EQ(v.rig()->child_count() > 0, true);
+        EXPECT_NEAR(v.rig()->local_scale().x, c.rx, 1e-4) << c.w;
+        EXPECT_NEAR(v.rig()->local_scale().y, c.ry, 1e-4) << c.w;
+        EXPECT_EQ(v.rig()->local_position(), glm::vec3(0));
+        EXPECT_FLOAT_EQ(v.s.app->main_camera()->size, c.cam);
+        EXPECT_EQ(v.rig()->name().find("(Clone)"), std::string::npos);
+    }
+}
+
+TEST(GunView, ToolPanelOfRowThreeStacksItsThreeButtons) {
+    GunView v(3);
+    Object* panel = v.find("panel_gun_menu");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(text_of(panel->find_child("txt_gun_name")), "OSTRA LEVER");
+    const float want[] = {-55, -90, 0, 0, -125};
+    for (int i = 1; i <= 9; ++i) {
+        Object* b = panel->find_child("btn_gun_meny_" + std::to_string(i));
+        ASSERT_NE(b, nullptr);
+        const bool shown = i == 1 || i == 2 || i == 5;
+        EXPECT_EQ(b->active_self(), shown) << i;
+        auto* img = b->get<UIImage>();
+        ASSERT_TRUE(img->sprite);
+        if (shown) {
+            EXPECT_FLOAT_EQ(b->get<RectTransform>()->anchored_position.y, want[i - 1]) << i;
+            EXPECT_EQ(img->sprite->path, "scene_gun/Menu_Guns/0" + std::to_string(i - 1));
+        } else {
+            EXPECT_EQ(img->sprite->path, "scene_gun/Menu_Guns/xx");
+        }
+    }
+}
+
+TEST(GunView, SlowMotionHalvesTimeAndPitchAndBackRestoresFullSpeed) {
+    GunView v(12);
+    v.s.st().set_float("slider", 10.0f);
+    v.find("_init")->get<main_init>()->init_obj_after_settings();
+    EXPECT_FLOAT_EQ(v.s.app->time_scale(), 0.5f);
+    ASSERT_FALSE(v.s.app->audio().sources().empty());
+    for (auto* src : v.s.app->audio().sources()) EXPECT_FLOAT_EQ(src->pitch, 0.5f);
+    v.s.app->input().back_key();
+    v.s.frames(1);
+    EXPECT_FLOAT_EQ(v.s.app->time_scale(), 1.0f);
+    EXPECT_EQ(v.find("_init"), nullptr) << "the gun view is closed";
+}
+
+TEST(GunView, BackWithTheSettingsPanelOpenOnlyClosesIt) {
+    GunView v(12);
+    Object* panel = nullptr;
+    for (Object* o : v.s.app->scene().find_all("PanelSettings")) panel = o;
+    ASSERT_NE(panel, nullptr);
+    panel->set_active(true);
+    v.s.app->events().clear();
+    v.s.app->input().back_key();
+    v.s.frames(1);
+    EXPECT_FALSE(panel->active_self());
+    ASSERT_NE(v.find("_init"), nullptr) << "still in the gun view";
+    bool applied = false;
+    for (auto& e : v.s.app->events().peek())
+        applied |= e["name"] == "init_obj_after_settings";
+    EXPECT_TRUE(applied);
+    v.s.app->input().back_key();
+    v.s.frames(1);
+    EXPECT_EQ(v.find("_init"), nullptr);
+    EXPECT_EQ(v.find("MasterParent")->child_count(), 0);
+}
+
+TEST(GunView, ClonesLeftByThePreviousWeaponAreGoneAfterTheNextSetUp) {
+    GunView v(12);
+    Object* casing = v.s.app->scene().create("Caura(Clone)");
+    Object* marker = v.s.app->scene().create("HelpMe(Clone)", v.rig());
+    (void)marker;
+    Ref<Object> rc(casing);
+    open_gun_view(*v.s.app, 8);
+    v.s.seconds(0.5);
+    EXPECT_FALSE(rc);
+    int clones = 0;
+    v.s.app->scene().for_each([&](Object& o) { clones += o.name().find("(Clone)") != std::string::npos; });
+    EXPECT_EQ(clones, 0);
+    EXPECT_EQ(v.find("MasterParent")->child_count(), 1);
+    EXPECT_EQ(text_of(v.find("txt_gun_name")), "Corvan Black Finish");
+}
+
+TEST(GunView, CounterShowsRoundsOverCapacity) {
+    GunView v(12);
+    EXPECT_EQ(text_of(v.find("txt_bullets_num")), "0/6");
+    auto* counter = v.find("gui_bullets")->get<bulletsNo>();
+    counter->set_bulets(3);
+    v.s.frames(1);
+    EXPECT_EQ(text_of(v.find("txt_bullets_num")), "3/6");
+    counter->dec_bulets();
+    counter->dec_bulets();
+    counter->dec_bulets();
+    counter->dec_bulets();
+    EXPECT_EQ(v.s.app->shared<bulletsNo>().Bullets, 0) << "clamped at 0";
+    v.s.app->shared<main_init>()._unlimitAmmo = true;
+    counter->set_bulets(6);
+    counter->dec_bulets();
+    EXPECT_EQ(v.s.app->shared<bulletsNo>().Bullets, 6) << "unlimited ammunition";
+}
+
+TEST(GunView, AdvertRequestAndHostCallsSkippedInDevelopmentOrFailing) {
+    GunView v(12);
+    Object* init = v.find("_init");
+    v.s.app->send_message(init, "SarzerReklama");
+    EXPECT_EQ(v.s.host->count("reklama_Home_NoAdmob"), 1);
+    EXPECT_EQ(v.s.host->calls.back().args, HostArgs{""});
+    v.s.host->fail("reklama_Home_NoAdmob");
+    v.s.app->send_message(init, "SarzerReklama");  // swallowed
+    EXPECT_TRUE(v.s.app->log().contains("reklama_Home_NoAdmob"));
+    host(*v.s.app).set_development(true);
+    v.s.app->send_message(init, "SarzerReklama");
+    EXPECT_EQ(v.s.host->count("reklama_Home_NoAdmob"), 2) << "skipped in the development environment";
+}
+
+TEST(GunView, FirstEntrySwitchesVibrationOnInMemoryOnly) {
+    Shell s;  // the scene opens on the gun view: the first entry
+    s.frames(2);
+    EXPECT_EQ(s.st().get_int("FirstTimeInApp", 0), 1);
+    EXPECT_TRUE(s.app->shared<save_load_GlobalSettings>().checkKontrole_b[0]);
+    EXPECT_FALSE(s.st().get_bools("checkKontrole", 20)[0]) << "the stored switch stays off";
+    // Later entries leave it to the stored switches.
+    open_gun_view(*s.app, 12);
+    s.frames(2);
+    EXPECT_FALSE(s.app->shared<save_load_GlobalSettings>().checkKontrole_b[0]);
+}
+
+}  // namespace
+}  // namespace gr::test

@@ -1,0 +1,45 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/app_module.h"
+#include "app/stored_settings.h"
+#include "host/host.h"
+#include "platform/core/app.h"
+#include "platform/core/calendar.h"
+#include "platform/core/prefabs.h"
+
+namespace gr::test {
+
+// A headless App on the real assets (scenes, rigs, pictures built into the build folder),
+// with settings in memory or in a given folder, a recording host and a fixed date.
+struct Shell {
+    std::unique_ptr<App> app;
+    RecordingHost* host = nullptr;
+    LocalDate date = make_date(2026, 12, 22);
+
+    explicit Shell(std::filesystem::path data = {}, int w = 1280, int h = 720, bool load = true) {
+        AppConfig cfg;
+        cfg.width = w;
+        cfg.height = h;
+        cfg.data_dir = data;
+        cfg.asset_roots = {std::filesystem::path(GR_SOURCE_DIR) / "assets/prefabs",
+                           std::filesystem::path(GR_SOURCE_DIR) / "assets/scenes",
+                           std::filesystem::path(GR_SOURCE_DIR) / "assets",
+                           std::filesystem::path(GR_BINARY_DIR) / "assets"};
+        cfg.modules.push_back(register_app_classes);
+        app = std::make_unique<App>(std::move(cfg));
+        app->set_date_source([this] { return date; });
+        open_settings(*app);
+        auto h_ = std::make_unique<RecordingHost>();
+        host = h_.get();
+        app->set_service(std::make_shared<HostBridge>(*app, std::move(h_), false));
+        if (load) app->prefabs().load_scene("mainScene");
+    }
+    StoredSettings& st() { return settings(*app); }
+    void frames(int n) { app->run_frames(n); }
+    void seconds(double s) { app->run_seconds(s); }
+};
+
+}  // namespace gr::test
