@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app_module.h"
+#include "game/game_module.h"
 #include "app/stored_settings.h"
 #include "host/host.h"
 #include "platform/core/app.h"
@@ -122,7 +123,7 @@ std::vector<fs::path> asset_roots() {
 int check(const Options& o) {
     gr::AppConfig cfg;
     cfg.asset_roots = asset_roots();
-    cfg.modules.push_back(gr::register_app_classes);
+    cfg.modules.push_back(gr::register_game_classes);
     gr::App app(std::move(cfg));
     const auto problems = gr::check_assets(app, fs::path(GR_SOURCE_DIR) / "assets/art",
                                            fs::path(GR_BINARY_DIR) / "assets");
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
     cfg.asset_roots = asset_roots();
     cfg.data_dir = opt->data.empty() ? default_data_dir() : opt->data;
     cfg.echo_log = !opt->headless;
-    cfg.modules.push_back(gr::register_app_classes);
+    cfg.modules.push_back(gr::register_game_classes);
     gr::App app(std::move(cfg));
     gr::open_settings(app);
     app.set_service(std::make_shared<gr::HostBridge>(app, std::make_unique<gr::RecordingHost>(), false));

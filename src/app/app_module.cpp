@@ -3,10 +3,14 @@
 #include <string>
 
 #include "app/_initScript_globalVar.h"
+#include "app/PanelUp.h"
+#include "app/SndChange.h"
 #include "app/_toolScript.h"
 #include "app/btn_Zoom.h"
 #include "app/main_init.h"
 #include "app/save_load_GlobalSettings.h"
+#include "app/shakeRotate.h"
+#include "app/small_helpers.h"
 #include "app/start_init.h"
 #include "app/stored_settings.h"
 #include "platform/core/input.h"
@@ -28,6 +32,19 @@ void register_app_classes(App& app) {
     app.register_class<btn_Zoom>();
     app.register_class<mirror>();
     app.register_class<bulletsNo>();
+    app.register_class<_drag>();
+    app.register_class<PanelUp>();
+    app.register_class<showTips>();
+    app.register_class<SndChange>();
+    app.register_class<shakeRotate>();
+    app.register_class<swingRing>();
+    app.register_class<help>();
+    app.register_class<Unisti>();
+    app.register_class<_rotate>();
+    app.register_class<particlePos>();
+    app.register_class<_ResizeSprite>();
+    app.register_class<testEff>();
+    app.register_class<openUrl>();
 }
 
 namespace {

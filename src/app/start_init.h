@@ -23,6 +23,15 @@ public:
     Ref<Object> PanelMenu2;
 
     void awake() override;
+
+    // The flash setting's permission logic: the check once after waking, the toggle, and the
+    // host's answer to a permission request.
+    void provereZaFlash();
+    void AskForCameraPremission();
+    void GivePremissionToCameraFromAS(const std::string& itsBool);
+
+private:
+    void show_checks(bool on);
 };
 
 }  // namespace gr

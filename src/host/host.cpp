@@ -13,6 +13,7 @@ HostBridge::HostBridge(App& app, std::unique_ptr<Host> host, bool development)
 
 std::optional<std::string> HostBridge::call(const std::string& method, const HostArgs& args) {
     nlohmann::json ev{{"type", "host"}, {"method", method}, {"args", args}, {"time", app_.time()}};
+    last_failed_ = false;
     if (development_) {
         ev["outcome"] = "skipped";
         app_.events().add(std::move(ev));
@@ -25,10 +26,12 @@ std::optional<std::string> HostBridge::call(const std::string& method, const Hos
         ev["outcome"] = "ok";
         if (result) ev["result"] = *result;
     } catch (const std::exception& e) {
+        last_failed_ = true;
         ev["outcome"] = std::string("failed: ") + e.what();
         app_.log().warn("host call '" + method + "' failed: " + e.what());
         result.reset();
     } catch (...) {
+        last_failed_ = true;
         ev["outcome"] = "failed";
         app_.log().warn("host call '" + method + "' failed");
         result.reset();

@@ -34,6 +34,8 @@ public:
     std::optional<std::string> call(const std::string& method, const HostArgs& args = {""});
     // "HasCameraaPremission": the host's answer, or nullopt on failure (or when skipped).
     std::optional<bool> call_bool(const std::string& method, const HostArgs& args = {});
+    // Whether the last call threw (or found no host); a skipped call did not fail.
+    bool last_call_failed() const { return last_failed_; }
     bool development() const { return development_; }
     void set_development(bool d) { development_ = d; }
     Host* host() { return host_.get(); }
@@ -46,6 +48,7 @@ private:
     App& app_;
     std::unique_ptr<Host> host_;
     bool development_;
+    bool last_failed_ = false;
 };
 
 // The App's host bridge (installed as a service); a bridge to nothing if none was installed.

@@ -10,8 +10,12 @@
 
 namespace gr {
 
-std::string asset_path_of(const Clip& c) { return c.path; }
-std::string asset_path_of(const ControllerDef& c) { return c.path; }
+std::string asset_path_of(const Clip& c) {
+    return c.path;
+}
+std::string asset_path_of(const ControllerDef& c) {
+    return c.path;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Parsing
@@ -40,8 +44,7 @@ bool only_members(const json& o, std::initializer_list<const char*> allowed,
     return true;
 }
 
-bool read_number(const json& j, float& out, float min, const std::string& where,
-                 std::string& err) {
+bool read_number(const json& j, float& out, float min, const std::string& where, std::string& err) {
     if (!j.is_number()) return fail(err, where, "expected a number");
     const double d = j.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > 1e30) return fail(err, where, "number out of range");
@@ -104,7 +107,8 @@ bool read_key_value(const json& j, ClipProperty p, ClipKey& k, const std::string
 }
 
 bool read_track(const json& j, ClipTrack& t, const std::string& where, std::string& err) {
-    if (!j.is_object()) return fail(err, where, "expected a track {\"path\", \"property\", \"keys\"}");
+    if (!j.is_object())
+        return fail(err, where, "expected a track {\"path\", \"property\", \"keys\"}");
     if (!only_members(j, {"path", "property", "interpolation", "keys"}, where, err)) return false;
     if (j.contains("path")) {
         if (!j["path"].is_string()) return fail(err, at_member(where, "path"), "expected a text");
@@ -156,11 +160,16 @@ bool read_event(const json& j, ClipEvent& e, const std::string& where, std::stri
     e.handler = j["handler"].get<std::string>();
     if (j.contains("arg")) {
         const json& a = j["arg"];
-        if (a.is_boolean()) e.arg = a.get<bool>();
-        else if (a.is_number_integer()) e.arg = a.get<int>();
-        else if (a.is_number()) e.arg = a.get<float>();
-        else if (a.is_string()) e.arg = a.get<std::string>();
-        else return fail(err, at_member(where, "arg"), "expected a number, a text or true/false");
+        if (a.is_boolean())
+            e.arg = a.get<bool>();
+        else if (a.is_number_integer())
+            e.arg = a.get<int>();
+        else if (a.is_number())
+            e.arg = a.get<float>();
+        else if (a.is_string())
+            e.arg = a.get<std::string>();
+        else
+            return fail(err, at_member(where, "arg"), "expected a number, a text or true/false");
     }
     return true;
 }
@@ -185,10 +194,14 @@ std::shared_ptr<Clip> read_clip(const std::string& path, const json& def, const 
     if (def.contains("wrap")) {
         const json& w = def["wrap"];
         const std::string s = w.is_string() ? w.get<std::string>() : std::string();
-        if (s == "once") clip->wrap = WrapMode::once;
-        else if (s == "loop") clip->wrap = WrapMode::loop;
-        else if (s == "pingpong") clip->wrap = WrapMode::pingpong;
-        else if (s == "clamp") clip->wrap = WrapMode::clamp;
+        if (s == "once")
+            clip->wrap = WrapMode::once;
+        else if (s == "loop")
+            clip->wrap = WrapMode::loop;
+        else if (s == "pingpong")
+            clip->wrap = WrapMode::pingpong;
+        else if (s == "clamp")
+            clip->wrap = WrapMode::clamp;
         else {
             fail(err, at_member(where, "wrap"), "expected one of once, loop, pingpong, clamp");
             return nullptr;
@@ -247,6 +260,26 @@ std::shared_ptr<Clip> parse_clip(const std::string& path, const nlohmann::json& 
     return read_clip(path, def, "", err);
 }
 
+std::vector<std::string> check_clip(const Clip& clip, const Object& root, const Assets& assets) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < clip.tracks.size(); ++i) {
+        const ClipTrack& tr = clip.tracks[i];
+        const std::string where = at_index("tracks", i);
+        const Object* o = tr.path.empty() ? &root : root.find_child(tr.path);
+        if (!o) {
+            out.push_back(where + ": no object '" + tr.path + "' under '" + root.path() + "'");
+            continue;
+        }
+        if (tr.property != ClipProperty::sprite) continue;
+        for (size_t k = 0; k < tr.keys.size(); ++k) {
+            const std::string& sp = tr.keys[k].sprite;
+            if (!sp.empty() && !assets.locate(sp, {".png"}))
+                out.push_back(at_index(where + ".keys", k) + ": no picture '" + sp + "'");
+        }
+    }
+    return out;
+}
+
 int ControllerDef::state_index(std::string_view n) const {
     for (size_t i = 0; i < states.size(); ++i)
         if (states[i].name == n) return static_cast<int>(i);
@@ -259,8 +292,8 @@ int ControllerDef::parameter_index(std::string_view n) const {
     return -1;
 }
 
-std::shared_ptr<ControllerDef> parse_controller(const std::string& path,
-                                                const nlohmann::json& def, std::string& err) {
+std::shared_ptr<ControllerDef> parse_controller(const std::string& path, const nlohmann::json& def,
+                                                std::string& err) {
     if (!def.is_object()) {
         fail(err, "", "expected a controller {\"states\", \"parameters\", \"transitions\"}");
         return nullptr;
@@ -459,14 +492,18 @@ const std::string& ClipState::name() const {
     return clip_ ? clip_->name : kNone;
 }
 
-float ClipState::length() const { return clip_ ? clip_->length : 0.0f; }
+float ClipState::length() const {
+    return clip_ ? clip_->length : 0.0f;
+}
 
 double ClipState::normalized_time() const {
     const double len = length();
     return len > 0 ? time / len : 1.0;
 }
 
-void ClipState::set_normalized_time(double t) { time = t * length(); }
+void ClipState::set_normalized_time(double t) {
+    time = t * length();
+}
 
 // An event crossed during a frame, fired once the frame's pose is applied.
 struct FiredEvent {
@@ -617,16 +654,61 @@ struct Channel {
     const ClipKey* best = nullptr;
 };
 
-glm::vec4 blend(const glm::vec4& current, const glm::vec4& sum, float w) {
-    // Weights short of 1 leave part of the pose the object has now.
+glm::vec4 blend(const glm::vec4& rest, const glm::vec4& sum, float w) {
     if (w >= 0.9999f) return sum / w;
-    return current * (1.0f - w) + sum;
+    return rest * (1.0f - w) + sum;
+}
+
+Object* target_of(Object& root, const ClipTrack& tr) {
+    return tr.path.empty() ? &root : root.find_child(tr.path);
+}
+
+const RestPose* rest_of(const std::vector<RestPose>* rest, const Object* o, ClipProperty p) {
+    if (!rest) return nullptr;
+    for (const auto& r : *rest)
+        if (r.property == p && r.target == o) return &r;
+    return nullptr;
+}
+
+// Notes the current value of every property the states animate.
+void capture_rest(Object& root, const std::vector<const ClipState*>& states,
+                  std::vector<RestPose>& out) {
+    out.clear();
+    for (const ClipState* s : states) {
+        if (!s || !s->clip()) continue;
+        for (const ClipTrack& tr : s->clip()->tracks) {
+            Object* o = target_of(root, tr);
+            if (!o || rest_of(&out, o, tr.property)) continue;
+            RestPose r{Ref<Object>(o), tr.property};
+            switch (tr.property) {
+                case ClipProperty::position:
+                    r.value = glm::vec4(o->local_position(), 0.0f);
+                    break;
+                case ClipProperty::scale:
+                    r.value = glm::vec4(o->local_scale(), 0.0f);
+                    break;
+                case ClipProperty::rotation:
+                    r.rotation = o->local_rotation();
+                    break;
+                case ClipProperty::color:
+                    if (auto* v = o->get<Visual>())
+                        r.value = v->tint();
+                    else
+                        continue;
+                    break;
+                default:
+                    continue;  // stepped properties never blend
+            }
+            out.push_back(std::move(r));
+        }
+    }
 }
 
 // Weights are summed per property; a property that the clips cover only in part keeps the
-// rest of its current value. Stepped properties take the value of the heaviest clip once it
-// outweighs what is left of the current pose.
-void apply_pose(Component& owner, const std::vector<PosePart>& parts) {
+// rest of the value it had when the fade began (or its current one). Stepped properties take the
+// value of the heaviest clip once it outweighs what is left.
+void apply_pose(Component& owner, const std::vector<PosePart>& parts,
+                const std::vector<RestPose>* rest) {
     Object& root = *owner.object();
     App& app = owner.app();
     std::vector<Channel> channels;
@@ -635,7 +717,7 @@ void apply_pose(Component& owner, const std::vector<PosePart>& parts) {
         const Clip& clip = *part.state->clip();
         const float t = ClipRuntime::local_time(*part.state);
         for (const ClipTrack& tr : clip.tracks) {
-            Object* target = tr.path.empty() ? &root : root.find_child(tr.path);
+            Object* target = target_of(root, tr);
             if (!target) {
                 app.log().warn_once("clip-target:" + clip.path + ":" + root.path() + ":" + tr.path,
                                     "clip '" + clip.path + "': no object '" + tr.path +
@@ -677,8 +759,9 @@ void apply_pose(Component& owner, const std::vector<PosePart>& parts) {
     auto visual_of = [&](Object& o) -> Visual* {
         auto* v = o.get<Visual>();
         if (!v)
-            app.log().warn_once("clip-visual:" + o.path(),
-                                "clip: '" + o.path() + "' has nothing drawn to show, tint or re-picture");
+            app.log().warn_once(
+                "clip-visual:" + o.path(),
+                "clip: '" + o.path() + "' has nothing drawn to show, tint or re-picture");
         return v;
     };
     // Activation runs lifecycle hooks, which may change anything: everything else goes first and
@@ -687,21 +770,25 @@ void apply_pose(Component& owner, const std::vector<PosePart>& parts) {
     for (Channel& c : channels) {
         Object& o = *c.target;
         const bool steps = c.best && c.best_weight + 1e-6f >= 1.0f - c.weight;
+        const RestPose* r = c.weight < 0.9999f ? rest_of(rest, &o, c.prop) : nullptr;
         switch (c.prop) {
             case ClipProperty::position:
-                o.set_local_position(
-                    glm::vec3(blend(glm::vec4(o.local_position(), 0.0f), c.sum, c.weight)));
+                o.set_local_position(glm::vec3(
+                    blend(r ? r->value : glm::vec4(o.local_position(), 0.0f), c.sum, c.weight)));
                 break;
             case ClipProperty::scale:
-                o.set_local_scale(glm::vec3(blend(glm::vec4(o.local_scale(), 0.0f), c.sum, c.weight)));
+                o.set_local_scale(glm::vec3(
+                    blend(r ? r->value : glm::vec4(o.local_scale(), 0.0f), c.sum, c.weight)));
                 break;
             case ClipProperty::rotation:
-                o.set_local_rotation(c.weight >= 0.9999f
-                                         ? c.rot
-                                         : glm::slerp(o.local_rotation(), c.rot, c.weight));
+                o.set_local_rotation(
+                    c.weight >= 0.9999f
+                        ? c.rot
+                        : glm::slerp(r ? r->rotation : o.local_rotation(), c.rot, c.weight));
                 break;
             case ClipProperty::color:
-                if (Visual* v = visual_of(o)) v->set_color(blend(v->color(), c.sum, c.weight));
+                if (Visual* v = visual_of(o))
+                    v->set_color(blend(r ? r->value : v->tint(), c.sum, c.weight));
                 break;
             case ClipProperty::visible:
                 if (steps)
@@ -818,7 +905,9 @@ ClipState* ClipPlayer::find(std::string_view name) {
     return nullptr;
 }
 
-ClipState* ClipPlayer::state(std::string_view name) { return find(name); }
+ClipState* ClipPlayer::state(std::string_view name) {
+    return find(name);
+}
 
 void ClipPlayer::rewind(ClipState& s) {
     s.time = s.speed >= 0 ? 0.0 : s.length();
@@ -841,9 +930,9 @@ bool ClipPlayer::play(std::string_view name) {
     auto_pending_ = false;
     ClipState* t = find(name);
     if (!t) {
-        app().log().warn_once("clip-play:" + object()->path() + ":" + std::string(name),
-                              "ClipPlayer on '" + object()->path() + "': no clip '" +
-                                  std::string(name) + "'");
+        app().log().warn_once(
+            "clip-play:" + object()->path() + ":" + std::string(name),
+            "ClipPlayer on '" + object()->path() + "': no clip '" + std::string(name) + "'");
         return false;
     }
     for (auto& s : states_) {
@@ -858,6 +947,7 @@ bool ClipPlayer::play(std::string_view name) {
     t->enabled = true;
     t->weight = 1.0f;
     t->fading_ = false;
+    rest_.clear();
     record(t->name(), "play");
     return true;
 }
@@ -866,9 +956,9 @@ bool ClipPlayer::crossfade(std::string_view name, float fade_seconds) {
     auto_pending_ = false;
     ClipState* t = find(name);
     if (!t) {
-        app().log().warn_once("clip-play:" + object()->path() + ":" + std::string(name),
-                              "ClipPlayer on '" + object()->path() + "': no clip '" +
-                                  std::string(name) + "'");
+        app().log().warn_once(
+            "clip-play:" + object()->path() + ":" + std::string(name),
+            "ClipPlayer on '" + object()->path() + "': no clip '" + std::string(name) + "'");
         return false;
     }
     if (!t->enabled) {
@@ -884,28 +974,34 @@ bool ClipPlayer::crossfade(std::string_view name, float fade_seconds) {
         for (auto& s : states_) ClipRuntime::step_fade(s, 0.0f);
     for (auto& s : states_)
         if (&s != t && s.enabled && !s.fading_ && s.weight <= 0) s.enabled = false;
+    // The pose now is what the leftover weight of a partial blend holds on to.
+    std::vector<const ClipState*> fading;
+    for (const auto& s : states_)
+        if (s.enabled && s.fading_) fading.push_back(&s);
+    capture_rest(*object(), fading, rest_);
     record(t->name(), "crossfade");
     return true;
 }
 
+void ClipPlayer::halt(ClipState& s) {
+    const bool was = s.enabled;
+    s.enabled = false;
+    s.weight = 0;
+    s.time = 0;
+    s.fading_ = false;
+    s.generation_ = next_generation_++;
+    if (was) record(s.name(), "stop");
+}
+
 void ClipPlayer::stop(std::string_view name) {
     auto_pending_ = false;
-    ClipState* s = find(name);
-    if (!s) return;
-    const bool was = s->enabled;
-    s->enabled = false;
-    s->weight = 0;
-    s->time = 0;
-    s->fading_ = false;
-    s->generation_ = next_generation_++;
-    if (was) record(s->name(), "stop");
+    if (ClipState* s = find(name)) halt(*s);
 }
 
 void ClipPlayer::stop() {
     auto_pending_ = false;
     sync_states();
-    for (auto& s : states_)
-        if (s.enabled) stop(s.name());
+    for (auto& s : states_) halt(s);
 }
 
 bool ClipPlayer::is_playing(std::string_view name) {
@@ -915,14 +1011,15 @@ bool ClipPlayer::is_playing(std::string_view name) {
 
 bool ClipPlayer::is_playing() {
     sync_states();
-    return std::any_of(states_.begin(), states_.end(), [](const ClipState& s) { return s.enabled; });
+    return std::any_of(states_.begin(), states_.end(),
+                       [](const ClipState& s) { return s.enabled; });
 }
 
 void ClipPlayer::apply_pose() {
     std::vector<PosePart> parts;
     for (const auto& s : states_)
         if (s.enabled && s.weight > 0) parts.push_back({&s, s.weight});
-    if (!parts.empty()) gr::apply_pose(*this, parts);
+    if (!parts.empty()) gr::apply_pose(*this, parts, &rest_);
 }
 
 void ClipPlayer::sample() {
@@ -953,6 +1050,8 @@ void ClipPlayer::advance(float dt) {
     Ref<Component> self(this);
     apply_pose();
     if (!self) return;
+    if (std::none_of(states_.begin(), states_.end(), [](const ClipState& s) { return s.fading_; }))
+        rest_.clear();
     // The last pose stays; an ended clip simply stops counting as playing.
     for (auto& s : states_)
         if (std::find(finished.begin(), finished.end(), s.generation_) != finished.end())
@@ -1010,7 +1109,8 @@ void AnimController::enter(int index, float blend) {
     ClipState next(clip_of(st));
     if (st.loop) next.wrap_ = *st.loop ? WrapMode::loop : WrapMode::clamp;
     // A state holds its last pose and stays current until a transition leaves it.
-    else if (next.wrap_ == WrapMode::once) next.wrap_ = WrapMode::clamp;
+    else if (next.wrap_ == WrapMode::once)
+        next.wrap_ = WrapMode::clamp;
     next.speed = st.speed;
     next.enabled = true;
     next.weight = 1.0f;
@@ -1028,6 +1128,8 @@ void AnimController::enter(int index, float blend) {
     }
     cur_ = std::move(next);
     current_ = index;
+    rest_.clear();
+    if (blending_) capture_rest(*object(), {&prev_, &cur_}, rest_);
     auto& ev = app().events();
     if (ev.enabled())
         ev.add({{"type", "state"},
@@ -1057,6 +1159,7 @@ void AnimController::advance(float dt) {
         if (blend_elapsed_ >= blend_duration_) {
             blending_ = false;
             prev_ = ClipState();
+            rest_.clear();
         }
     }
     for (const auto& t : bound_->transitions) {
@@ -1074,7 +1177,7 @@ void AnimController::advance(float dt) {
     std::vector<PosePart> parts{{&cur_, cur_.weight}};
     if (blending_) parts.push_back({&prev_, prev_.weight});
     Ref<Component> self(this);
-    apply_pose(*this, parts);
+    apply_pose(*this, parts, &rest_);
     const uint64_t epoch = next_generation_;
     for (const FiredEvent& f : fired) {
         // A handler that switched the state by hand ends what the old states had to fire.
@@ -1089,9 +1192,9 @@ bool AnimController::play(std::string_view state) {
     bind();
     const int i = bound_ ? bound_->state_index(state) : -1;
     if (i < 0) {
-        app().log().warn_once("controller-play:" + object()->path() + ":" + std::string(state),
-                              "AnimController on '" + object()->path() + "': no state '" +
-                                  std::string(state) + "'");
+        app().log().warn_once(
+            "controller-play:" + object()->path() + ":" + std::string(state),
+            "AnimController on '" + object()->path() + "': no state '" + std::string(state) + "'");
         return false;
     }
     enter(i, 0);
@@ -1127,6 +1230,8 @@ double AnimController::normalized_time() {
     return current_ >= 0 ? cur_.normalized_time() : 0.0;
 }
 
-bool AnimController::is_in_state(std::string_view name) { return current_state() == name; }
+bool AnimController::is_in_state(std::string_view name) {
+    return current_state() == name;
+}
 
 }  // namespace gr

@@ -45,8 +45,13 @@
 //   and, with an exit time, once the state's normalised time has reached it (for looping states
 //   with an exit time below 1: each lap as it passes that point). It needs conditions, an exit
 //   time, or both. "duration" blends the two states over that many seconds. Transitions are
-//   tried in file order, at most one a frame.
+//   tried in file order, at most one a frame. A controller never leaves a state that plays
+//   once: it holds the last pose until a transition or play() moves on.
+//
+// Members not listed above are errors in both forms, so that a misspelt name is reported
+// rather than ignored.
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,12 +108,18 @@ struct Clip {
 std::shared_ptr<Clip> parse_clip(const std::string& path, const nlohmann::json& def,
                                  std::string& err);
 
+class Assets;
+// What a clip would not find when played by a player on `root`: track paths with no object
+// and sprite keys with no picture, one line each ("tracks[1]: no object 'Frame/Hammer'"). For
+// the build-time asset check; at run time these are logged once and skipped.
+std::vector<std::string> check_clip(const Clip& clip, const Object& root, const Assets& assets);
+
 struct ControllerState {
     std::string name;
-    std::string clip_ref;               // a clip of the component's `clips` field
-    std::shared_ptr<const Clip> clip;   // or one defined in place
+    std::string clip_ref;              // a clip of the component's `clips` field
+    std::shared_ptr<const Clip> clip;  // or one defined in place
     float speed = 1.0f;
-    std::optional<bool> loop;           // absent: the clip's own wrap
+    std::optional<bool> loop;  // absent: the clip's own wrap
 };
 
 struct ControllerTransition {
@@ -131,15 +142,15 @@ struct ControllerDef {
     int parameter_index(std::string_view name) const;
 };
 
-std::shared_ptr<ControllerDef> parse_controller(const std::string& path,
-                                                const nlohmann::json& def, std::string& err);
+std::shared_ptr<ControllerDef> parse_controller(const std::string& path, const nlohmann::json& def,
+                                                std::string& err);
 
 std::string asset_path_of(const Clip& c);
 std::string asset_path_of(const ControllerDef& c);
 
 // One clip as played: where it is, how fast, how much it counts in the blend.
 class ClipState {
-public:
+  public:
     ClipState() = default;
     explicit ClipState(std::shared_ptr<const Clip> clip);
 
@@ -159,7 +170,7 @@ public:
     void set_normalized_time(double t);
     const std::shared_ptr<const Clip>& clip() const { return clip_; }
 
-private:
+  private:
     friend class ClipPlayer;
     friend class AnimController;
     friend struct ClipRuntime;
@@ -172,25 +183,33 @@ private:
     float fade_from_ = 0, fade_to_ = 0, fade_elapsed_ = 0, fade_duration_ = 0;
 };
 
+// What an animated property was when a fade began: weights short of 1 blend with it.
+struct RestPose {
+    Ref<Object> target;
+    ClipProperty property = ClipProperty::position;
+    glm::vec4 value{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
 // The common part of the clip player and the controller: joins the animation system while
 // enabled in the active hierarchy.
 class ClipDriver : public Component {
-public:
+  public:
     ~ClipDriver() override;
     void on_enable() override;
     void on_disable() override;
 
-protected:
+  protected:
     friend class Animation;
     virtual void advance(float dt) = 0;
 
-private:
+  private:
     bool registered_ = false;
 };
 
 // Plays named clips on an object and its descendants, like a legacy animation component.
 class ClipPlayer : public ClipDriver {
-public:
+  public:
     GR_COMPONENT(ClipPlayer)
     static void describe(ClassBuilder<ClipPlayer>& c);
 
@@ -216,22 +235,24 @@ public:
 
     void on_enable() override;
 
-private:
+  private:
     void advance(float dt) override;
     void sync_states();
     ClipState* find(std::string_view name);
     void rewind(ClipState& s);
+    void halt(ClipState& s);
     void record(const std::string& clip, const char* action);
     void apply_pose();
 
     std::vector<ClipState> states_;
+    std::vector<RestPose> rest_;
     uint64_t next_generation_ = 1;
     bool auto_pending_ = false;
 };
 
 // Named states each playing a clip, switched by bool parameters and exit times.
 class AnimController : public ClipDriver {
-public:
+  public:
     GR_COMPONENT(AnimController)
     static void describe(ClassBuilder<AnimController>& c);
 
@@ -250,7 +271,7 @@ public:
     double normalized_time();
     bool is_in_state(std::string_view name);
 
-private:
+  private:
     void advance(float dt) override;
     bool bind();
     void enter(int state, float blend);
@@ -261,7 +282,8 @@ private:
     std::vector<bool> params_;
     int current_ = -1;
     ClipState cur_;
-    ClipState prev_;  // the state blended out, while blend_left_ > 0
+    ClipState prev_;  // the state blended out, while blending_
+    std::vector<RestPose> rest_;
     float blend_elapsed_ = 0, blend_duration_ = 0;
     bool blending_ = false;
     uint64_t next_generation_ = 1;
@@ -269,12 +291,12 @@ private:
 
 // Every clip player and controller enabled in the active hierarchy.
 class Animation {
-public:
+  public:
     explicit Animation(App& app) : app_(app) {}
     void evaluate(float dt);  // frame step 7
     size_t driver_count() const { return drivers_.size(); }
 
-private:
+  private:
     friend class ClipDriver;
     App& app_;
     std::vector<ClipDriver*> drivers_;

@@ -46,6 +46,9 @@ App::App(AppConfig config)
     registry_.add<UISlider>();
     registry_.add<SoundPlayer>();
     registry_.add<ActiveSwitch>();
+    registry_.add<ClipPlayer>();
+    registry_.add<AnimController>();
+    registry_.add<ParticleSystem>();
     for (auto& m : config_.modules) m(*this);
 }
 

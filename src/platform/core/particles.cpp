@@ -77,7 +77,9 @@ void ParticleSystem::stop() {
     finishing_ = false;
 }
 
-void ParticleSystem::clear() { particles_.clear(); }
+void ParticleSystem::clear() {
+    particles_.clear();
+}
 
 bool ParticleSystem::is_playing() const {
     return emitting_ || (finishing_ && !particles_.empty());

@@ -1,7 +1,8 @@
 #pragma once
 // Particle systems: small sprites (sparks, smoke, shells' dust) emitted from an object, moved by
 // their speed and gravity, fading from a start to an end colour over their lifetime. Stepped
-// with the scaled delta at frame step 7, after clips.
+// with the scaled delta at frame step 7, after clips. Leaving the active hierarchy (or being
+// disabled) stops the system and removes its particles.
 #include <memory>
 #include <vector>
 
@@ -25,7 +26,7 @@ struct Particle {
 };
 
 class ParticleSystem : public Component {
-public:
+  public:
     GR_COMPONENT(ParticleSystem)
     static void describe(ClassBuilder<ParticleSystem>& c);
     ~ParticleSystem() override;
@@ -78,7 +79,7 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-private:
+  private:
     friend class Particles;
     void simulate(float dt);
     void spawn();
@@ -94,12 +95,12 @@ private:
 
 // Every particle system enabled in the active hierarchy; the renderer draws them from here.
 class Particles {
-public:
+  public:
     explicit Particles(App& app) : app_(app) {}
     void update(float dt);  // frame step 7, after clips
     const std::vector<ParticleSystem*>& systems() const { return systems_; }
 
-private:
+  private:
     friend class ParticleSystem;
     App& app_;
     std::vector<ParticleSystem*> systems_;

@@ -5,12 +5,13 @@
 #include "platform/core/assets.h"
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
+#include "platform/core/visual.h"
 
 namespace gr {
 
 // A picture drawn by its object's world transform: the quad is the sprite's world size around
 // its pivot. Drawn back to front by world z (larger z is farther), then by `order`.
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public Visual {
 public:
     GR_COMPONENT(SpriteRenderer)
     static void describe(ClassBuilder<SpriteRenderer>& c);
@@ -26,7 +27,10 @@ public:
     glm::vec2 size{0.0f};
 
     glm::vec2 world_size() const;
-    void set_sprite(std::shared_ptr<const Sprite> s) { sprite = std::move(s); }
+    void set_sprite(std::shared_ptr<const Sprite> s) override { sprite = std::move(s); }
+    void set_visible(bool v) override { set_enabled(v); }
+    void set_color(Color c) override { color = c; }
+    Color tint() const override { return color; }
 };
 
 // Text in the world (a counter on a weapon). `char_size` is the height of a line in world

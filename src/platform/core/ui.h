@@ -8,6 +8,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
+#include "platform/core/visual.h"
 
 namespace gr {
 
@@ -70,9 +71,13 @@ struct Codec<Binding> {
 };
 
 // Common part of everything drawn on a canvas.
-class Graphic : public Component {
+class Graphic : public Component, public Visual {
 public:
     Color color{1.0f};
+    void set_visible(bool v) override { set_enabled(v); }
+    void set_color(Color c) override { color = c; }
+    Color tint() const override { return color; }
+    void set_sprite(std::shared_ptr<const Sprite>) override {}
     bool raycast_target = true;
     int order = 0;
 };
@@ -85,7 +90,7 @@ public:
     bool preserve_aspect = false;
     // Partial fill from the left (sliders, progress): 1 = whole picture.
     float fill = 1.0f;
-    void set_sprite(std::shared_ptr<const Sprite> s) { sprite = std::move(s); }
+    void set_sprite(std::shared_ptr<const Sprite> s) override { sprite = std::move(s); }
 };
 
 class UIText : public Graphic {

@@ -10,13 +10,13 @@ namespace gr {
 // knowledge of them; a clip's "visible", "color" and "sprite" tracks reach the first component
 // of the target object that is a Visual.
 class Visual {
-public:
+  public:
     virtual ~Visual() = default;
     // Usually the drawing component's enabled flag.
     virtual void set_visible(bool visible) = 0;
     virtual void set_color(Color color) = 0;
     // Read back so that a clip fading in can blend from the colour the object has now.
-    virtual Color color() const = 0;
+    virtual Color tint() const = 0;
     virtual void set_sprite(std::shared_ptr<const Sprite> sprite) = 0;
 };
 

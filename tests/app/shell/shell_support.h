@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app_module.h"
+#include "game/game_module.h"
 #include "app/stored_settings.h"
 #include "host/host.h"
 #include "platform/core/app.h"
@@ -28,7 +29,7 @@ struct Shell {
                            std::filesystem::path(GR_SOURCE_DIR) / "assets/scenes",
                            std::filesystem::path(GR_SOURCE_DIR) / "assets",
                            std::filesystem::path(GR_BINARY_DIR) / "assets"};
-        cfg.modules.push_back(register_app_classes);
+        cfg.modules.push_back(register_game_classes);
         app = std::make_unique<App>(std::move(cfg));
         app->set_date_source([this] { return date; });
         open_settings(*app);

@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+// The rig's panel part: a tap raises or lowers the weapon's panel, with both panel sounds.
+class PanelUp : public Behaviour {
+public:
+    GR_COMPONENT(PanelUp)
+    struct Shared {
+        bool panelOpen = false;
+        static void describe(Fields<Shared>& f) { f.field("panelOpen", &Shared::panelOpen); }
+    };
+    static void describe(ClassBuilder<PanelUp>& c);
+    SoundRef on, off;
+    Ref<AudioSource> aud;
+
+    void start() override;
+    void TouchEnded();
+
+private:
+    void show(const char* name, bool visible);
+    void play(const SoundRef& s);
+};
+
+// The tips toggle of the gun view.
+class showTips : public Behaviour {
+public:
+    GR_COMPONENT(showTips)
+    struct Shared {
+        bool tipsOn = false;
+        static void describe(Fields<Shared>& f) { f.field("tipsOn", &Shared::tipsOn); }
+    };
+    static void describe(ClassBuilder<showTips>& c) { c.handler("tipsOffOn", &showTips::tipsOffOn); }
+    void start() override;
+    void tipsOffOn() { shared<showTips>().tipsOn = !shared<showTips>().tipsOn; }
+
+private:
+    Routine sync_toggle();
+};
+
+}  // namespace gr

@@ -1,0 +1,32 @@
+#include "app/localisation/ImportAudio.h"
+
+#include "app/localisation/TextManager.h"
+#include "platform/core/assets.h"
+
+namespace gr {
+
+void ImportAudio::awake() {
+    shared<ImportAudio>().kept = Ref<Object>(object());
+}
+
+void ImportAudio::on_enable() {
+    // Loads started while the texts are being re-shown would re-show them again, without end
+    // when this object is among them.
+    if (app().shared<TextManager>().refreshing) return;
+    TextManager::EnsureInstance(app()).SetLanguage(TextManager::SystemLanguageFile());
+}
+
+void ImportAudio::start() {
+    Assets& assets = app().assets();
+    SndToLoad.clear();
+    const std::string folder(kEffectFolder);
+    for (const std::string& path : assets.list("sound")) {
+        if (path.compare(0, folder.size(), folder) != 0) continue;
+        auto clip = assets.sound(path);
+        if (!clip) continue;  // unreadable; the asset index has said why
+        // Clips are kept by name: one in a subfolder is looked for directly in the folder.
+        SndToLoad.push_back(SoundRef{assets.sound(folder + clip->name), "SndToLoad"});
+    }
+}
+
+}  // namespace gr

@@ -1,0 +1,230 @@
+#include "app/localisation/TextManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/localisation/ImportAudio.h"
+#include "app/localisation/tx_LOC.h"
+
+namespace gr {
+
+namespace {
+
+constexpr std::string_view kIdPrefix = "msgid \"";
+constexpr std::string_view kTextPrefix = "msgstr \"";
+
+bool starts_with(std::string_view line, std::string_view prefix) {
+    return line.substr(0, prefix.size()) == prefix;
+}
+
+// The characters after the prefix up to, not including, the last one (the closing quote).
+std::string quoted(std::string_view line, size_t from) {
+    if (line.size() < from + 1) return {};
+    return std::string(line.substr(from, line.size() - from - 1));
+}
+
+void check_quotes(std::string_view line, std::string_view prefix, int number,
+                  std::vector<TextManager::Issue>& issues) {
+    const std::string what(prefix.substr(0, prefix.size() - 2));
+    if (line.size() > prefix.size() && line.back() == '"') return;
+    if (!line.empty() && line.back() == '\r')
+        issues.push_back({number, what + " line ends with a carriage return (save the file with "
+                                         "plain line breaks); its last character is dropped"});
+    else
+        issues.push_back({number, what + " line does not end with a double quote; its last "
+                                         "character is dropped"});
+}
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t nl = text.find('\n', start);
+        if (nl == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+}
+
+}  // namespace
+
+void TextManager::describe(ClassBuilder<TextManager>& c) {
+    c.handler("SetLanguage", &TextManager::SetLanguage);
+}
+
+TextManager::Parsed TextManager::Parse(std::string_view text) {
+    Parsed out;
+    Table& table = out.table;
+    const auto lines = split_lines(text);
+    const size_t n = lines.size();
+
+    std::optional<std::string> key, last_key, value;
+    int key_line = 0;
+    // Continuation lines replace the entry of the last key each time; only the last of those
+    // replacements can be seen, so it is made once, before anything else touches the table or
+    // the value.
+    bool owed = false;
+    auto settle = [&] {
+        if (owed && last_key) table.insert_or_assign(*last_key, *value);
+        owed = false;
+    };
+
+    for (size_t i = 0; i < n; ++i) {
+        if (starts_with(lines[i], kIdPrefix)) {
+            settle();
+            while (i < n && starts_with(lines[i], kIdPrefix)) {
+                check_quotes(lines[i], kIdPrefix, static_cast<int>(i + 1), out.issues);
+                key = quoted(lines[i], kIdPrefix.size());
+                key_line = static_cast<int>(i + 1);
+                ++i;
+            }
+            if (i == n) {
+                out.issues.push_back(
+                    {key_line, "msgid \"" + *key + "\" is the last line; no text follows it"});
+                return out;
+            }
+            last_key = key;
+        }
+        const std::string_view line = lines[i];
+        const int number = static_cast<int>(i + 1);
+        if (starts_with(line, kTextPrefix)) {
+            settle();
+            check_quotes(line, kTextPrefix, number, out.issues);
+            value = quoted(line, kTextPrefix.size());
+        } else if (value && key) {
+            settle();
+            if (!table.emplace(*key, *value).second)
+                out.issues.push_back(
+                    {key_line, "msgid \"" + *key + "\" is defined again; this text is not added"});
+            key.reset();
+            value.reset();
+        } else if (value) {
+            value->push_back('\n');
+            value->append(line);
+            owed = true;
+        } else {
+            value = std::string(line);
+            owed = true;
+        }
+    }
+    settle();
+    if (key && value && !table.contains(*key))
+        out.issues.push_back({key_line, "the text of msgid \"" + *key +
+                                            "\" is not followed by another line and is lost "
+                                            "(end the entry with a blank line)"});
+    return out;
+}
+
+TextManager& TextManager::EnsureInstance(App& app) {
+    auto& s = app.shared<TextManager>();
+    if (TextManager* t = s.Instance.get()) return *t;
+    for (Object* o : app.scene().find_all("_LNG")) {
+        if (auto* t = o->get<TextManager>()) {
+            s.Instance = Ref<TextManager>(t);
+            return *t;
+        }
+    }
+    auto* t = app.scene().create("_LNG")->add<TextManager>();
+    s.Instance = Ref<TextManager>(t);
+    return *t;
+}
+
+void TextManager::awake() {
+    auto& s = shared<TextManager>();
+    if (!s.Instance) s.Instance = Ref<TextManager>(this);
+}
+
+bool TextManager::LoadLanguage(App& app, const std::string& filename) {
+    EnsureInstance(app);
+    auto& s = app.shared<TextManager>();
+    if (filename.empty()) {
+        s.textTable.reset();
+        s.language.clear();
+        return false;
+    }
+    const std::string path = "Languages/" + filename;
+    auto text = app.assets().text(path);
+    if (!text) {
+        app.log().warn("language file '" + path + "' not found");
+        return false;
+    }
+    Parsed parsed = Parse(*text);
+    for (const Issue& issue : parsed.issues)
+        app.log().warn(path + " line " + std::to_string(issue.line) + ": " + issue.message);
+    s.textTable = std::move(parsed.table);
+    s.language = filename;
+
+    if (s.refreshing) return true;
+    // Hiding and showing the holder of each shown localised text makes it look its text up
+    // again; texts that are hidden now look theirs up when they are shown.
+    std::vector<Object*> seen;
+    std::vector<Ref<Object>> holders;
+    app.scene().for_each([&](Object& o) {
+        for (tx_LOC* loc : o.get_all<tx_LOC>()) {
+            if (!loc->is_active_and_enabled()) continue;
+            Object* holder = o.parent() ? o.parent() : &o;
+            if (std::find(seen.begin(), seen.end(), holder) != seen.end()) continue;
+            seen.push_back(holder);
+            holders.emplace_back(holder);
+        }
+    });
+    s.refreshing = true;
+    for (const Ref<Object>& h : holders) {
+        Object* o = h.get();
+        if (!o || !o->active_in_hierarchy()) continue;
+        o->set_active(false);
+        o->set_active(true);
+    }
+    s.refreshing = false;
+    return true;
+}
+
+std::string TextManager::GetText(App& app, std::string_view key) {
+    if (key.empty()) return {};
+    const auto& table = app.shared<TextManager>().textTable;
+    if (table) {
+        auto it = table->find(key);
+        if (it != table->end() && !it->second.empty()) return it->second;
+    }
+    return std::string(key);
+}
+
+void TextManager::SetLanguage(const std::string& lang) {
+    if (LoadLanguage(app(), lang)) return;
+    app().log().info("language '" + lang + "' is not available; using local_en");
+    LoadLanguage(app(), "local_en");
+}
+
+std::string TextManager::LanguageOfLocale(std::string_view locale) {
+    const size_t end = locale.find_first_of("_.@-");
+    const std::string_view code = locale.substr(0, end);
+    if (code.size() < 2 || code.size() > 3) return {};
+    std::string lang;
+    for (char ch : code) {
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        if (ch < 'a' || ch > 'z') return {};
+        lang.push_back(ch);
+    }
+    return lang;
+}
+
+std::string TextManager::SystemLanguageFile(const std::function<const char*(const char*)>& env) {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = env ? env(name) : std::getenv(name);
+        if (!v || !*v) continue;
+        const std::string lang = LanguageOfLocale(v);
+        return lang.empty() ? "local_en" : "local_" + lang;
+    }
+    return "local_en";
+}
+
+void register_localisation_classes(App& app) {
+    app.register_class<TextManager>();
+    app.register_class<tx_LOC>();
+    app.register_class<ImportAudio>();
+}
+
+}  // namespace gr

@@ -1,0 +1,12 @@
+#include "game/game_module.h"
+
+#include "app/app_module.h"
+
+namespace gr {
+
+void register_game_classes(App& app) {
+    register_app_classes(app);
+    // Weapon families register here as they land.
+}
+
+}  // namespace gr

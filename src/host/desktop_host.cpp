@@ -1,0 +1,137 @@
+#include "host/desktop_host.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/app.h"
+
+namespace gr {
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::map<std::string, std::string> kDefaultLinks = {
+    {"Rate", "https://gunroom.example/rate"},
+    {"Share", "https://gunroom.example/share"},
+    {"More", "https://gunroom.example/more"},
+};
+}  // namespace
+
+DesktopHost::DesktopHost(App& app, Options opt) : app_(app), opt_(std::move(opt)), links_(kDefaultLinks) {
+    if (!opt_.links_file.empty() && fs::exists(opt_.links_file)) {
+        std::ifstream in(opt_.links_file);
+        auto doc = nlohmann::json::parse(in, nullptr, false);
+        if (!doc.is_object()) {
+            app_.log().warn("host: " + opt_.links_file.string() + ": not a JSON object of links; using defaults");
+        } else {
+            for (auto it = doc.begin(); it != doc.end(); ++it) {
+                if (!it->is_string() || !links_.count(it.key())) {
+                    app_.log().warn("host: " + opt_.links_file.string() + ": ignoring entry '" + it.key() + "'");
+                    continue;
+                }
+                const std::string url = it->get<std::string>();
+                if (!openable(url)) {
+                    app_.log().warn("host: " + opt_.links_file.string() + ": '" + it.key() +
+                                    "' is not a web address; keeping the default");
+                    continue;
+                }
+                links_[it.key()] = url;
+            }
+        }
+    }
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+DesktopHost::~DesktopHost() = default;
+
+bool DesktopHost::openable(const std::string& url) {
+    const bool scheme = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    if (!scheme || url.size() > 2000) return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f || c == '"' || c == '\'' || c == '`' || c == '\\') return false;
+    return true;
+}
+
+bool DesktopHost::ask(const std::string& title, const std::string& text, bool def) {
+    if (!opt_.dialogs) return def;
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+    };
+    const SDL_MessageBoxData data = {SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), text.c_str(),
+                                     2, buttons, nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+        app_.log().warn(std::string("host: no dialog could be shown: ") + SDL_GetError());
+        return def;
+    }
+    return pressed == 1;
+}
+
+void DesktopHost::open_url(const std::string& which) {
+    const auto it = links_.find(which);
+    if (it == links_.end()) return;
+    app_.log().info("host: opening " + it->second);
+    if (SDL_OpenURL(it->second.c_str()) != 0) throw std::runtime_error(SDL_GetError());
+}
+
+void DesktopHost::analytics(const std::string& event) {
+    if (opt_.data_dir.empty()) return;
+    std::error_code ec;
+    fs::create_directories(opt_.data_dir, ec);
+    std::ofstream out(opt_.data_dir / "analytics.log", std::ios::app);
+    const std::time_t t = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", std::localtime(&t));
+    out << stamp << '\t' << event << '\n';
+}
+
+void DesktopHost::rumble() {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        SDL_GameController* gc = SDL_GameControllerOpen(i);
+        if (!gc) continue;
+        SDL_GameControllerRumble(gc, 0xC000, 0xFFFF, 120);
+        // Opening again later returns the same controller; SDL keeps a reference per open.
+        SDL_GameControllerClose(gc);
+    }
+}
+
+std::optional<std::string> DesktopHost::invoke(const std::string& method, const HostArgs& args) {
+    const std::string arg = args.empty() ? std::string() : args[0];
+    app_.log().info("host: " + method + (args.empty() ? "()" : "(\"" + arg + "\")"));
+    if (method == "Vibrate") {
+        rumble();
+    } else if (method == "Flash") {
+        if (opt_.flash) opt_.flash(0.12f);
+    } else if (method == "show_custom_exit") {
+        if (ask("Gunroom", "Leave Gunroom?", false) && opt_.quit) opt_.quit();
+    } else if (method == "Rate" || method == "Share" || method == "More") {
+        open_url(method);
+    } else if (method == "RateOnBack") {
+        if (ask("Gunroom", "Enjoying Gunroom? Would you like to rate it?", false)) open_url("Rate");
+    } else if (method == "FlurryCall" || method == "callFlurry_single") {
+        analytics(arg);
+    } else if (method == "HasCameraaPremission") {
+        // A desktop lets a program use any camera that is present.
+        std::error_code ec;
+        bool any = false;
+        for (int i = 0; i < 16 && !any; ++i) any = fs::exists("/dev/video" + std::to_string(i), ec);
+        return any ? "True" : "False";
+    } else if (method == "RequestCameraPremission") {
+        const bool yes = ask("Gunroom", "Allow Gunroom to use the camera light as a muzzle flash?", false);
+        App& app = app_;
+        app_.post([&app, yes] {
+            if (auto* bridge = app.service<HostBridge>())
+                bridge->callback("GivePremissionToCameraFromAS", yes ? "True" : "False");
+        });
+    }
+    // Adverts and anything else: logged above, nothing shown.
+    return std::nullopt;
+}
+
+}  // namespace gr
