@@ -189,10 +189,29 @@ def gun_canvas():
             button(on_click=[{"target": f"{c}/VarSounds", "handler": handler}]),
         ], [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text(label, 12),
                            {"type": "tx_LOC", "key": f"Theme{label}"}])]))
-    var_sounds = node("VarSounds", [rect((0, 0), (1, 1), (0, 0), (0, 0))], themes, active=False)
+    var_sounds = node("VarSounds", [rect((0, 0), (1, 1), (0, 0), (0, 0)), {"type": "SndChange"}],
+                      themes, active=False)
+    zoom = node("menu_Zoom", [
+        rect((1, 1), (1, 1), (-24, -60), (40, 40)),
+        image("scene_gun/Menu_Guns/zoom0"),
+        button(on_click=[{"target": f"{c}/menu_Zoom", "handler": "klik_zoom"}]),
+        {"type": "btn_Zoom", "Z0": "scene_gun/Menu_Guns/zoom0", "Z1": "scene_gun/Menu_Guns/zoom1",
+         "Z2": "scene_gun/Menu_Guns/zoom2"},
+    ])
+    show_tips = node("ShowTips", [
+        rect((1, 1), (1, 1), (-24, -106), (34, 34)),
+        image("ui/toggle_off"),
+        {"type": "UIToggle", "graphic": f"{c}/ShowTips/Check",
+         "on_change": [{"target": f"{c}/ShowTips", "handler": "tipsOffOn"}]},
+        {"type": "showTips"},
+    ], [node("Check", [rect((0, 0), (1, 1), (0, 0), (0, 0)), image("ui/toggle_on", raycast=False)],
+             active=False),
+        node("Label", [rect((0, 0.5), (0, 0.5), (-40, 0), (60, 20)), text("Tips", 12, align="right"),
+                       {"type": "tx_LOC", "key": "Tips"}])])
     return node("GunCanvas", [{"type": "Canvas", "reference": [800, 480], "match": 0.5,
                                "sort_order": 10}],
-                [panel, back, open_settings, effects, tips, var_sounds, media, settings_panel()])
+                [panel, back, open_settings, effects, zoom, show_tips, tips, var_sounds, media,
+                 settings_panel()])
 
 
 def main_scene():
@@ -231,7 +250,8 @@ def main_scene():
                    position=[0, 0, 30])],
              position=[0, 0, -10]),
         node("MasterParent", position=[-0.5, 0, -3]),
-        node("MasterParent_drag", [{"type": "TouchVolume", "size": [60, 40]}], position=[0, 0, 1]),
+        node("MasterParent_drag", [{"type": "TouchVolume", "size": [60, 40]}, {"type": "_drag"}],
+             position=[0, 0, 1]),
         node("Init1", active=False),
         node("InitMenu", active=False),
         node("InitMain", [], [rain, particles]),

@@ -99,8 +99,12 @@ void Biquad::design(FilterType type, double freq, double q, double gain_db) {
     a2_ = a2 / a0;
 }
 
-FilterChain::FilterChain(const std::vector<Filter>& filters) {
-    for (const Filter& f : filters) {
+FilterChain::FilterChain(const std::vector<Filter>& filters, double pitch) {
+    for (Filter f : filters) {
+        if (f.track) {
+            f.freq *= pitch;
+            if (f.sweep_to) *f.sweep_to *= pitch;
+        }
         Stage s{f, std::vector<Biquad>(static_cast<std::size_t>(f.stages))};
         for (Biquad& b : s.sections) b.design(f.type, f.freq, f.q, f.gain_db);
         stages_.push_back(std::move(s));

@@ -56,7 +56,8 @@ class Biquad {
 // A filter of a recipe with its sections and its cutoff sweep, run over one event.
 class FilterChain {
   public:
-    explicit FilterChain(const std::vector<Filter>& filters);
+    // pitch scales the cutoffs of the filters marked `track`.
+    explicit FilterChain(const std::vector<Filter>& filters, double pitch = 1.0);
     void process(std::vector<double>& samples);
 
   private:

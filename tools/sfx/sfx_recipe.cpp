@@ -201,6 +201,8 @@ Source parse_source(const json& j, const std::string& path) {
             s.sweep_time = o.num("sweep_time", 0.0, 0.0, kMaxTime);
             s.voices = o.integer("voices", 1, 1, 16);
             s.detune_cents = o.num("detune_cents", 0.0, 0.0, 1200.0);
+            s.vibrato_rate = o.num("vibrato_rate", 0.0, 0.0, 1000.0);
+            s.vibrato_cents = o.num("vibrato_cents", 0.0, 0.0, 2400.0);
             out = s;
             break;
         }
@@ -276,6 +278,7 @@ Filter parse_filter(const json& j, const std::string& path) {
         throw Fault{o.sub("sweep_time"), "must be above 0 when sweep_to is given"};
     }
     f.stages = o.integer("stages", 1, 1, 8);
+    f.track = o.boolean("track", false);
     o.finish();
     return f;
 }
@@ -383,6 +386,8 @@ Layer parse_layer(const json& j, const std::string& path) {
     if (const json* env = o.find("envelope")) l.envelope = parse_envelope(*env, o.sub("envelope"));
     l.filters = parse_filters(o, "filters");
     l.drive = o.num("drive", 0.0, 0.0, 100.0);
+    l.tremolo_rate = o.num("tremolo_rate", 0.0, 0.0, 1000.0);
+    l.tremolo_depth = o.num("tremolo_depth", 0.0, 0.0, 1.0);
     l.decorrelate = o.boolean("decorrelate", false);
 
     const char* which = nullptr;

@@ -33,6 +33,9 @@ struct ToneSource {
     double sweep_time = 0.0;
     int voices = 1;
     double detune_cents = 0.0;  // spread between the outermost voices
+    // Periodic pitch wobble on top of the sweep: a warble, a trill, a singer's vibrato.
+    double vibrato_rate = 0.0;
+    double vibrato_cents = 0.0;  // peak deviation
 };
 
 struct ClickSource {
@@ -74,6 +77,9 @@ struct Filter {
     std::optional<double> sweep_to;
     double sweep_time = 0.0;
     int stages = 1;  // identical sections in series for a steeper slope
+    // The cutoff (and sweep target) is multiplied by the event's pitch factor, so that jittered
+    // or stepped events move their resonances as a struck or voiced body of another size would.
+    bool track = false;
 };
 
 struct Jitter {
@@ -127,6 +133,9 @@ struct Layer {
     Envelope envelope;
     std::vector<Filter> filters;
     double drive = 0.0;  // 0: clean; otherwise tanh soft clipping with this input gain
+    // Periodic level dips within each event: pulses of an insect, flutter of a trill.
+    double tremolo_rate = 0.0;
+    double tremolo_depth = 0.0;  // 0: none; 1: the level falls to silence between pulses
     bool decorrelate = false;
     std::variant<std::monostate, Repeat, Sequence, Scatter> events;
 };

@@ -157,6 +157,8 @@ void render_tone(const ToneSource& s, const Event& e, Rng& rng, std::vector<doub
     const double gain = 1.0 / std::sqrt(static_cast<double>(s.voices));
     const double log_from = std::log(s.sweep_from);
     const std::size_t sweep_samples = static_cast<std::size_t>(s.sweep_time * kSampleRate);
+    const double vib_step = 2.0 * kPi * s.vibrato_rate / kSampleRate;
+    const double vib_octaves = s.vibrato_cents / 1200.0;
     for (int v = 0; v < s.voices; ++v) {
         const double cents =
             s.voices > 1 ? s.detune_cents * (static_cast<double>(v) / (s.voices - 1) - 0.5) : 0.0;
@@ -169,6 +171,8 @@ void render_tone(const ToneSource& s, const Event& e, Rng& rng, std::vector<doub
             if (i < sweep_samples) {
                 f *= std::exp(log_from * (1.0 - static_cast<double>(i) / sweep_samples));
             }
+            if (vib_octaves > 0.0)
+                f *= std::exp2(vib_octaves * std::sin(vib_step * static_cast<double>(i)));
             const double dt = std::min(f / kSampleRate, 0.49);
             double y = 0.0;
             switch (s.wave) {
@@ -254,7 +258,15 @@ std::vector<double> render_event(const Layer& layer, const Event& e, std::uint64
         },
         layer.source);
     for (std::size_t i = 0; i < n; ++i) x[i] *= shape.at(static_cast<double>(i) / kSampleRate);
-    FilterChain(layer.filters).process(x);
+    if (layer.tremolo_depth > 0.0 && layer.tremolo_rate > 0.0) {
+        // Starts at full level so that each event still opens with its attack.
+        const double step = 2.0 * kPi * layer.tremolo_rate / kSampleRate;
+        for (std::size_t i = 0; i < n; ++i) {
+            x[i] *=
+                1.0 - layer.tremolo_depth * (0.5 - 0.5 * std::cos(step * static_cast<double>(i)));
+        }
+    }
+    FilterChain(layer.filters, e.pitch).process(x);
     if (layer.drive > 0.0) {
         const double norm = 1.0 / std::tanh(layer.drive);
         for (double& v : x) v = std::tanh(layer.drive * v) * norm;

@@ -137,6 +137,80 @@ TEST(SfxRender, SilenceStaysSilent) {
     EXPECT_EQ(peak_of(a), 0);
 }
 
+// Mean absolute step between neighbouring samples over [from, to) seconds: rises with the
+// brightness and the pitch of what is playing there.
+double roughness(const Audio& a, double from, double to) {
+    const auto lo = static_cast<std::size_t>(from * kSampleRate);
+    const auto hi = std::min(a.frames(), static_cast<std::size_t>(to * kSampleRate));
+    double sum = 0.0;
+    for (std::size_t i = lo + 1; i < hi; ++i) sum += std::abs(a.pcm[i] - a.pcm[i - 1]);
+    return sum / static_cast<double>(hi - lo - 1);
+}
+
+double rms(const Audio& a, double from, double to) {
+    const auto lo = static_cast<std::size_t>(from * kSampleRate);
+    const auto hi = std::min(a.frames(), static_cast<std::size_t>(to * kSampleRate));
+    double sum = 0.0;
+    for (std::size_t i = lo; i < hi; ++i) sum += static_cast<double>(a.pcm[i]) * a.pcm[i];
+    return std::sqrt(sum / static_cast<double>(hi - lo));
+}
+
+int zero_crossings(const Audio& a, double from, double to) {
+    const auto lo = static_cast<std::size_t>(from * kSampleRate);
+    const auto hi = std::min(a.frames(), static_cast<std::size_t>(to * kSampleRate));
+    int n = 0;
+    for (std::size_t i = lo + 1; i < hi; ++i) n += (a.pcm[i - 1] < 0) != (a.pcm[i] < 0);
+    return n;
+}
+
+// Two noise bursts through the same low-pass, the second an octave and a half up. A tracked
+// filter follows the event's pitch; an untracked one ignores it, as noise has no pitch.
+constexpr const char* kTrackedBursts = R"({
+  "length": 1.0, "peak_dbfs": -1,
+  "layers": [{"source": {"type": "noise"}, "envelope": {"attack": 0, "hold": 0.4, "decay": 0},
+              "filters": [{"type": "lowpass", "freq": 400, "stages": 2, "track": TRACK}],
+              "sequence": {"notes": [{"at": 0, "pitch": 1}, {"at": 0.5, "pitch": 3}]}}]})";
+
+Recipe tracked_bursts(bool track) {
+    std::string text = kTrackedBursts;
+    text.replace(text.find("TRACK"), 5, track ? "true" : "false");
+    return parse_ok(text);
+}
+
+TEST(SfxModulation, TrackedFilterFollowsTheEventPitch) {
+    const Audio tracked = render(tracked_bursts(true));
+    const Audio fixed = render(tracked_bursts(false));
+    // Roughness over level: brightness regardless of how loud the burst is.
+    auto brightness = [](const Audio& a, double t) {
+        return roughness(a, t, t + 0.4) / rms(a, t, t + 0.4);
+    };
+    EXPECT_GT(brightness(tracked, 0.5), 2.0 * brightness(tracked, 0.0));
+    EXPECT_NEAR(brightness(fixed, 0.5), brightness(fixed, 0.0), 0.15 * brightness(fixed, 0.0));
+}
+
+TEST(SfxModulation, TremoloDipsBetweenPulsesAndStartsAtFullLevel) {
+    const Audio a = render(parse_ok(R"({"length": 0.5, "layers": [
+        {"source": {"type": "tone", "freq": 2000},
+         "envelope": {"attack": 0, "hold": 1, "decay": 0},
+         "tremolo_rate": 10, "tremolo_depth": 1}]})"));
+    // Crests at 0, 0.1, 0.2 s; troughs half-way between.
+    const double crest = rms(a, 0.095, 0.105);
+    EXPECT_LT(rms(a, 0.145, 0.155), 0.02 * crest);
+    EXPECT_GT(rms(a, 0.0, 0.005), 0.9 * crest);
+}
+
+TEST(SfxModulation, VibratoSwingsThePitchBothWays) {
+    // +-1 octave at 5 Hz: 2 kHz at the top of the swing (t = 0.05 s), 500 Hz at the bottom
+    // (t = 0.15 s), back to 1 kHz between.
+    const Audio a = render(parse_ok(R"({"length": 0.3, "layers": [
+        {"source": {"type": "tone", "freq": 1000, "vibrato_rate": 5, "vibrato_cents": 1200},
+         "envelope": {"attack": 0, "hold": 1, "decay": 0}}]})"));
+    const int top = zero_crossings(a, 0.045, 0.055);
+    const int bottom = zero_crossings(a, 0.145, 0.155);
+    EXPECT_NEAR(top, 40, 3);  // 2 kHz for 10 ms: 20 periods, 40 crossings
+    EXPECT_NEAR(bottom, 10, 2);
+}
+
 // The shipped shot recipes, as the game will play them.
 class SfxShot : public testing::TestWithParam<const char*> {};
 
@@ -158,7 +232,9 @@ TEST_P(SfxShot, StartsAtOnceAndPeaksAtItsLevelWithoutClipping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, SfxShot,
-                         testing::Values("shot_pistol", "shot_revolver", "shot_metal"));
+                         testing::Values("shot_pistol", "shot_revolver", "shot_metal",
+                                         "rev/shot_default", "rev/shot_metal", "rev/shot_zombie",
+                                         "rev/shot_glass"));
 
 }  // namespace
 }  // namespace gr::sfx
