@@ -150,14 +150,17 @@ int main(int argc, char** argv) {
     cfg.height = opt->height;
     cfg.asset_roots = asset_roots();
     cfg.data_dir = opt->data.empty() ? default_data_dir() : opt->data;
-    cfg.echo_log = !opt->headless;
+    cfg.echo_log = false;
     cfg.modules.push_back(gr::register_game_classes);
     gr::App app(std::move(cfg));
+    // Problems always reach the terminal; ordinary progress only when a person is watching.
+    const bool quiet = opt->headless;
+    app.log().set_sink([quiet](gr::LogLevel level, const std::string& line) {
+        if (level != gr::LogLevel::info || !quiet) std::fprintf(stderr, "gunroom: %s\n", line.c_str());
+    });
     gr::open_settings(app);
     app.set_service(std::make_shared<gr::HostBridge>(app, std::make_unique<gr::RecordingHost>(), false));
-    std::vector<gr::LoadError> errors;
-    app.prefabs().load_scene(opt->scene, &errors);
-    for (const auto& e : errors) std::fprintf(stderr, "gunroom: %s\n", e.str().c_str());
+    app.open_scene(opt->scene);
 
     if (!opt->headless || opt->script.empty()) {
         std::fprintf(stderr, "gunroom: the window is not built yet; use --headless --script FILE\n");

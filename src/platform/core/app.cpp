@@ -151,8 +151,21 @@ void App::step(double real_delta) {
     audio_->update(real_delta);
     // 10. end-of-frame waits
     routines_->resume_end_of_frame();
-    // 11. deferred destruction
+    // 11. deferred destruction, then a scene change asked for during the frame
     scene_->flush_destroyed();
+    if (!pending_scene_.empty()) {
+        const std::string next = std::exchange(pending_scene_, {});
+        for (Object* root : std::vector<Object*>(scene_->roots())) scene_->destroy(root);
+        scene_->flush_destroyed();
+        open_scene(next);
+    }
+}
+
+void App::open_scene(const std::string& name) {
+    std::vector<LoadError> errors;
+    prefabs_->load_scene(name, &errors);
+    for (const auto& e : errors) log_.warn(e.str());
+    scene_name_ = name;
 }
 
 void App::run_frames(int n, double dt) {

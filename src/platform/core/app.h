@@ -115,6 +115,13 @@ public:
     bool send_message(Object* target, std::string_view name, const MsgArg& arg = {},
                       bool need_receiver = true);
 
+    // Replaces every object by those of another scene file at the end of this frame (a scene
+    // loaded by name, as the intro card loads the main scene).
+    void load_scene(std::string name) { pending_scene_ = std::move(name); }
+    const std::string& scene_name() const { return scene_name_; }
+    // Loads a scene at once, keeping what is there (start-up, tests).
+    void open_scene(const std::string& name);
+
     // Clone a live object tree (its root is named with "(Clone)") or a template.
     Object* clone(Object& original, Object* parent = nullptr);
 
@@ -167,6 +174,8 @@ private:
     RenderBackend* renderer_ = nullptr;
     std::vector<std::function<void()>> pre_draw_;
     std::function<LocalDate()> date_source_;
+    std::string pending_scene_;
+    std::string scene_name_;
     std::mutex posted_mutex_;
     std::vector<std::function<void()>> posted_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
