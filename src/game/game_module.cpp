@@ -1,11 +1,13 @@
 #include "game/game_module.h"
 
 #include "app/app_module.h"
+#include "app/localisation/TextManager.h"
 
 namespace gr {
 
 void register_game_classes(App& app) {
     register_app_classes(app);
+    register_localisation_classes(app);
     // Weapon families register here as they land.
 }
 

@@ -19,7 +19,7 @@ RIGS = os.path.join(ROOT, "assets", "prefabs", "rigs")
 # Capacity per catalogue row (the tube guns count the round in the chamber).
 CAPACITY = [6, 10, 1, 5, 10, 28, 1, 30, 6, 6, 1, 2, 6]
 
-SWITCH_LABEL_KEYS = [f"Switch{i}" for i in range(20)]
+SWITCH_LABEL_KEYS = [f"SettingsSwitch{i}" for i in range(20)]
 SWITCH_LABELS = [
     "Vibrate on every shot", "Reserved", "Reserved", "Left-handed view",
     "Reserved", "Unlimited ammunition", "Rain sound", "Wind sound",
@@ -100,7 +100,7 @@ def settings_panel():
                                  image("ui/toggle_on", raycast=False)], active=False)]),
             node("Label", [rect((0, 0), (1, 1), (18, 0), (-36, 0)),
                            text(SWITCH_LABELS[i], 13, align="left"),
-                           {"type": "tx_LOC", "key": SWITCH_LABEL_KEYS[i]}]),
+                           {"type": "tx_LOC", "STRING": SWITCH_LABEL_KEYS[i]}]),
         ]))
     slider = node("SlowMotion", [
         rect((0.5, 0.5), (0.5, 0.5), (0, -170), (400, 24)),
@@ -115,7 +115,7 @@ def settings_panel():
                              text("500%", 14), {"type": "sli_slow_tools"}]),
         node("SliderTitle", [rect((0, 0.5), (0, 0.5), (-70, 0), (130, 22)),
                              text("Slow motion", 13, align="right"),
-                             {"type": "tx_LOC", "key": "SlowMotion"}]),
+                             {"type": "tx_LOC", "STRING": "SettingsSlowMotion"}]),
     ])
     close = node("Close", [
         rect((1, 1), (1, 1), (-30, -24), (90, 32)),
@@ -123,10 +123,10 @@ def settings_panel():
         button(on_click=[{"target": f"{base}/Close", "handler": "Hide"}]),
         {"type": "ActiveSwitch", "target": "InitMenuMain/GunCanvas/PanelSettings"},
     ], [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text("Close", 14),
-                       {"type": "tx_LOC", "key": "Close"}])])
+                       {"type": "tx_LOC", "STRING": "MenuClose"}])])
     title = node("Title", [rect((0.5, 1), (0.5, 1), (0, -22), (400, 30)),
                            text("Settings", 20, (0.95, 0.85, 0.6, 1), bold=True),
-                           {"type": "tx_LOC", "key": "Settings"}])
+                           {"type": "tx_LOC", "STRING": "SettingsTitle"}])
     panel = node("SettingsPanel", [
         rect((0.5, 0.5), (0.5, 0.5), (0, 0), (660, 430)),
         image("ui/panel", (1, 1, 1, 0.96)),
@@ -150,37 +150,36 @@ def gun_canvas():
         rect((0, 1), (0, 1), (34, -20), (56, 28)), image("ui/button"),
         button(on_click=[{"target": "InitMenuMain/_init", "handler": "btn_menu_back"}]),
     ], [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text("Back", 13),
-                       {"type": "tx_LOC", "key": "Back"}])])
+                       {"type": "tx_LOC", "STRING": "MenuBack"}])])
     open_settings = node("btn_settings", [
         rect((1, 1), (1, 1), (-40, -20), (70, 28)), image("ui/button"),
         button(on_click=[{"target": f"{c}/btn_settings", "handler": "Show"}]),
         {"type": "ActiveSwitch", "target": f"{c}/PanelSettings"},
     ], [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text("Settings", 12),
-                       {"type": "tx_LOC", "key": "Settings"}])])
+                       {"type": "tx_LOC", "STRING": "SettingsTitle"}])])
     effects = node("btn_effects", [
         rect((1, 1), (1, 1), (-120, -20), (80, 28)), image("ui/button"),
         button(on_click=[{"target": f"{c}/btn_effects", "handler": "Show"}]),
         {"type": "ActiveSwitch", "target": f"{c}/PanelMediaMenu"},
     ], [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text("Effects", 12),
-                       {"type": "tx_LOC", "key": "Effects"}])])
+                       {"type": "tx_LOC", "STRING": "SettingsEffects"}])])
     media = node("PanelMediaMenu", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (420, 260)),
                                     image("ui/panel", (1, 1, 1, 0.96))], [
         node("Title", [rect((0.5, 1), (0.5, 1), (0, -24), (380, 30)),
                        text("Effects", 20, (0.95, 0.85, 0.6, 1), bold=True),
-                       {"type": "tx_LOC", "key": "Effects"}]),
+                       {"type": "tx_LOC", "STRING": "SettingsEffects"}]),
         node("Hint", [rect((0, 0), (1, 1), (0, -10), (-40, -90)),
-                      text("Ambient sounds, weather and backdrops are switched in Settings.", 14),
-                      {"type": "tx_LOC", "key": "EffectsHint"}]),
+                      text("Ambient sounds, weather and backdrops are switched in Settings.", 14)]),
         node("Close", [rect((0.5, 0), (0.5, 0), (0, 30), (100, 32)), image("ui/button"),
                        button(on_click=[{"target": f"{c}/PanelMediaMenu/Close", "handler": "Hide"}]),
                        {"type": "ActiveSwitch", "target": f"{c}/PanelMediaMenu"}],
              [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text("Close", 14),
-                             {"type": "tx_LOC", "key": "Close"}])]),
+                             {"type": "tx_LOC", "STRING": "MenuClose"}])]),
     ], active=False)
     tips = node("Tips", [rect((0.5, 0), (0.5, 0), (0, 40), (520, 40)),
                          text("Touch the parts of the weapon, or use the buttons on the left.", 15,
                               (1, 1, 1, 0.85)),
-                         {"type": "tx_LOC", "key": "TipsText"}], active=False)
+                         {"type": "tx_LOC", "STRING": "TipFire"}], active=False)
     themes = []
     for i, (label, handler) in enumerate([("Default", "DefaulSndOn"), ("Metal", "MetalSndOn"),
                                           ("Zombie", "ZombieSndOn"), ("Glass", "GlassSndOn")]):
@@ -188,7 +187,7 @@ def gun_canvas():
             rect((1, 0), (1, 0), (-40, 30 + 34 * (3 - i)), (70, 28)), image("ui/button"),
             button(on_click=[{"target": f"{c}/VarSounds", "handler": handler}]),
         ], [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text(label, 12),
-                           {"type": "tx_LOC", "key": f"Theme{label}"}])]))
+                           {"type": "tx_LOC", "STRING": f"SoundTheme{label}"}])]))
     var_sounds = node("VarSounds", [rect((0, 0), (1, 1), (0, 0), (0, 0)), {"type": "SndChange"}],
                       themes, active=False)
     zoom = node("menu_Zoom", [
@@ -207,7 +206,7 @@ def gun_canvas():
     ], [node("Check", [rect((0, 0), (1, 1), (0, 0), (0, 0)), image("ui/toggle_on", raycast=False)],
              active=False),
         node("Label", [rect((0, 0.5), (0, 0.5), (-40, 0), (60, 20)), text("Tips", 12, align="right"),
-                       {"type": "tx_LOC", "key": "Tips"}])])
+                       {"type": "tx_LOC", "STRING": "GunTips"}])])
     return node("GunCanvas", [{"type": "Canvas", "reference": [800, 480], "match": 0.5,
                                "sort_order": 10}],
                 [panel, back, open_settings, effects, zoom, show_tips, tips, var_sounds, media,
@@ -244,6 +243,8 @@ def main_scene():
     particles = node("EffectParticles", [], [node(n, active=False)
                                              for n in ("Rain", "Fog", "Sparks", "Leaves")])
     objects = [
+        # The language and the sound bank come first, so that every text below finds its words.
+        node("_language", [{"type": "ImportAudio"}]),
         node("Main Camera", [{"type": "Camera", "size": 5, "background": [0, 0, 0, 1]},
                              {"type": "mirror"}],
              [node("Backdrop", [{"type": "SpriteRenderer", "size": [20.2, 11.4]}],

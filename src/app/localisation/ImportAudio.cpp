@@ -7,6 +7,7 @@ namespace gr {
 
 void ImportAudio::awake() {
     shared<ImportAudio>().kept = Ref<Object>(object());
+    object()->root()->keep_across_scenes = true;
 }
 
 void ImportAudio::on_enable() {

@@ -127,7 +127,9 @@ TextManager& TextManager::EnsureInstance(App& app) {
             return *t;
         }
     }
-    auto* t = app.scene().create("_LNG")->add<TextManager>();
+    Object* holder = app.scene().create("_LNG");
+    holder->keep_across_scenes = true;
+    auto* t = holder->add<TextManager>();
     s.Instance = Ref<TextManager>(t);
     return *t;
 }

@@ -155,7 +155,8 @@ void App::step(double real_delta) {
     scene_->flush_destroyed();
     if (!pending_scene_.empty()) {
         const std::string next = std::exchange(pending_scene_, {});
-        for (Object* root : std::vector<Object*>(scene_->roots())) scene_->destroy(root);
+        for (Object* root : std::vector<Object*>(scene_->roots()))
+            if (!root->keep_across_scenes) scene_->destroy(root);
         scene_->flush_destroyed();
         open_scene(next);
     }

@@ -42,6 +42,8 @@ public:
     // For loaders: set the flag without running hooks, then run the entry hooks of the whole
     // subtree once every field is in place.
     void set_active_flag_only(bool active) { active_ = active; }
+    // A root object that survives App::load_scene (the language and the sound bank).
+    bool keep_across_scenes = false;
     void enter_hierarchy() { activate_tree(true); }
 
     Object* parent() const { return parent_; }

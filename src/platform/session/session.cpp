@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <istream>
+#include <map>
 #include <ostream>
 #include <sstream>
 
@@ -157,12 +158,23 @@ nlohmann::json Session::dump() const {
         shared[ci->name] = std::move(fields);
     }
     d["shared"] = std::move(shared);
-    nlohmann::json texts = nlohmann::json::object();
+    // Visible texts by object name; a name that several texts share is told apart by its
+    // parent ("btn_back/Label").
+    std::vector<std::pair<const Object*, std::string>> shown;
+    std::map<std::string, int> uses;
     app_.scene().for_each([&](Object& o) {
         if (!o.active_in_hierarchy() || o.destroying()) return;
-        const std::string t = text_of(&o);
-        if (!t.empty() && !texts.contains(o.name())) texts[o.name()] = t;
+        std::string t = text_of(&o);
+        if (t.empty()) return;
+        shown.emplace_back(&o, std::move(t));
+        ++uses[o.name()];
     });
+    nlohmann::json texts = nlohmann::json::object();
+    for (auto& [o, t] : shown) {
+        std::string key = o->name();
+        if (uses[key] > 1 && o->parent()) key = o->parent()->name() + "/" + key;
+        texts[key] = t;
+    }
     d["texts"] = std::move(texts);
     return d;
 }
