@@ -11,9 +11,14 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGR_TESTS=OFF -DGR_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j "$JOBS" --target gunroom gr_art gr_sounds
 
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$BUILD/src/gunroom" "$@"; then
-  exit 0
-fi
-echo "No window could be opened; running the scripted demo headless instead."
-mkdir -p out
-"$BUILD/src/gunroom" --headless --script scripts/demo.session "$@"
+set +e
+"$BUILD/src/gunroom" "$@"
+rc=$?
+set -e
+# 3: no window could be opened (no display); anything else is the program's own answer.
+if [ "$rc" -ne 3 ]; then exit "$rc"; fi
+echo "Running the scripted demo headless instead (scripts/demo.session)."
+mkdir -p out/demo
+"$BUILD/src/gunroom" --headless --data "${TMPDIR:-/tmp}/gunroom-demo" --script scripts/demo.session
+echo "Screenshots written:"
+ls -1 out/demo/*.png

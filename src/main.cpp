@@ -11,7 +11,11 @@
 #include "app/app_module.h"
 #include "game/game_module.h"
 #include "app/stored_settings.h"
+#include "host/desktop_host.h"
 #include "host/host.h"
+#include "platform/audio_al/openal_audio.h"
+#include "platform/render/sdl_renderer.h"
+#include "platform/render/window.h"
 #include "platform/core/app.h"
 #include "platform/core/asset_check.h"
 #include "platform/core/prefabs.h"
@@ -29,6 +33,7 @@ struct Options {
     fs::path data;
     std::string script;
     std::string screenshot_on_exit;
+    double quit_after = 0;  // seconds; 0 = run until the user quits
     std::string scene = "mainScene";
 };
 
@@ -36,6 +41,7 @@ void usage(std::FILE* f) {
     std::fprintf(f,
                  "usage: gunroom [--headless] [--seed N] [--size WxH] [--data DIR]\n"
                  "               [--script FILE|-] [--scene NAME] [--screenshot-on-exit PATH]\n"
+                 "               [--quit-after SECONDS]\n"
                  "       gunroom --check-assets\n");
 }
 
@@ -80,6 +86,13 @@ std::optional<Options> parse(int argc, char** argv) {
             const char* v = value("a scene name");
             if (!v) return std::nullopt;
             o.scene = v;
+        } else if (a == "--quit-after") {
+            const char* v = value("seconds");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            o.quit_after = std::strtod(v, &end);
+            if (!end || *end || !(o.quit_after > 0))
+                return std::fprintf(stderr, "gunroom: bad --quit-after '%s'\n", v), std::nullopt;
         } else if (a == "--screenshot-on-exit") {
             const char* v = value("a PNG path");
             if (!v) return std::nullopt;
@@ -137,6 +150,32 @@ int check(const Options& o) {
     return 0;
 }
 
+// Screenshots draw the App's current frame through the software renderer; no display needed.
+std::string save_screenshot(gr::App& app, const std::string& path) {
+    std::string err;
+    auto r = gr::SdlRenderer::offscreen(app.screen_width(), app.screen_height(), &err);
+    if (!r) return "cannot draw a screenshot: " + err;
+    r->draw(app);
+    std::error_code ec;
+    const fs::path p(path);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    if (!r->save_png(p, &err)) return "cannot write '" + path + "': " + err;
+    return {};
+}
+
+// OpenAL Soft takes its mixing period from its configuration file only; ours asks for 10 ms
+// updates unless the user points ALSOFT_CONF at a file of their own.
+std::unique_ptr<gr::AudioBackend> open_sound(const fs::path& data_dir, gr::Log& log) {
+    if (!std::getenv("ALSOFT_CONF")) {
+        const fs::path conf = data_dir / "alsoft.conf";
+        std::error_code ec;
+        fs::create_directories(data_dir, ec);
+        if (gr::write_openal_config(conf, {}).empty()) ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+    }
+    auto audio = gr::OpenALAudio::open({}, [&log](const std::string& line) { log.info(line); });
+    return audio;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,40 +183,79 @@ int main(int argc, char** argv) {
     if (!opt) return 2;
     if (opt->check_assets) return check(*opt);
 
+    const fs::path data = opt->data.empty() ? default_data_dir() : opt->data;
+    gr::Log early;
+    std::unique_ptr<gr::Window> window;
+    if (!opt->headless) {
+        window = gr::Window::open("Gunroom", opt->width, opt->height, early);
+        if (!window) {
+            std::fprintf(stderr, "gunroom: %s\n",
+                         early.lines().empty() ? "no window could be opened" : early.lines().back().c_str());
+            return 3;
+        }
+    }
+
     gr::AppConfig cfg;
     cfg.seed = opt->seed;
     cfg.width = opt->width;
     cfg.height = opt->height;
     cfg.asset_roots = asset_roots();
-    cfg.data_dir = opt->data.empty() ? default_data_dir() : opt->data;
+    cfg.data_dir = data;
     cfg.echo_log = false;
+    cfg.record_events = opt->headless;
     cfg.modules.push_back(gr::register_game_classes);
+    if (window) cfg.audio = open_sound(data, early);
     gr::App app(std::move(cfg));
     // Problems always reach the terminal; ordinary progress only when a person is watching.
     const bool quiet = opt->headless;
     app.log().set_sink([quiet](gr::LogLevel level, const std::string& line) {
         if (level != gr::LogLevel::info || !quiet) std::fprintf(stderr, "gunroom: %s\n", line.c_str());
     });
+    for (const auto& line : early.lines()) app.log().info(line);
     gr::open_settings(app);
-    app.set_service(std::make_shared<gr::HostBridge>(app, std::make_unique<gr::RecordingHost>(), false));
-    app.open_scene(opt->scene);
 
-    if (!opt->headless || opt->script.empty()) {
-        std::fprintf(stderr, "gunroom: the window is not built yet; use --headless --script FILE\n");
-        return 2;
-    }
-    gr::Session session(app, std::cout);
-    gr::add_app_commands(session);
     int rc = 0;
-    if (opt->script == "-") {
-        rc = session.run(std::cin, std::cerr);
+    if (window) {
+        gr::DesktopHost::Options ho;
+        ho.data_dir = data;
+        ho.links_file = data / "links.json";
+        ho.flash = [w = window.get()](float s) { w->flash(s); };
+        ho.quit = [&app] { app.quit(); };
+        app.set_service(std::make_shared<gr::HostBridge>(app, std::make_unique<gr::DesktopHost>(app, ho), false));
+        window->attach(app);
+        app.open_scene(opt->scene);
+        if (opt->quit_after > 0)
+            app.add_pre_draw_hook([&app, t = opt->quit_after] {
+                if (app.unscaled_time() >= t) app.quit();
+            });
+        window->run(app);
     } else {
-        std::ifstream in(opt->script);
-        if (!in) {
-            std::fprintf(stderr, "gunroom: cannot read script '%s'\n", opt->script.c_str());
+        app.set_service(std::make_shared<gr::HostBridge>(app, std::make_unique<gr::RecordingHost>(), false));
+        app.open_scene(opt->scene);
+        if (opt->script.empty()) {
+            std::fprintf(stderr, "gunroom: --headless needs --script FILE (or - for standard input)\n");
             return 2;
         }
-        rc = session.run(in, std::cerr);
+        gr::Session session(app, std::cout);
+        gr::add_app_commands(session);
+        session.set_screenshot([&app](const std::string& path) { return save_screenshot(app, path); });
+        if (opt->script == "-") {
+            rc = session.run(std::cin, std::cerr);
+        } else {
+            std::ifstream in(opt->script);
+            if (!in) {
+                std::fprintf(stderr, "gunroom: cannot read script '%s'\n", opt->script.c_str());
+                return 2;
+            }
+            rc = session.run(in, std::cerr);
+        }
+    }
+    if (!opt->screenshot_on_exit.empty()) {
+        const std::string err = save_screenshot(app, opt->screenshot_on_exit);
+        if (!err.empty()) {
+            std::fprintf(stderr, "gunroom: %s\n", err.c_str());
+            if (rc == 0) rc = 1;
+        }
     }
     return rc;
 }

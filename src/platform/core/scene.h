@@ -112,6 +112,15 @@ bool Codec<Ref<T>>::load(const json& j, Ref<T>& v, FieldLoadCtx& ctx, std::strin
         return true;
     } else {
         if (!j.is_string() && !j.is_object()) return err = "expected a component reference", false;
+        // A plain object path names that object's first component of the field's type.
+        if (j.is_string() && j.get<std::string>().find('#') == std::string::npos) {
+            Object* o = ctx.object(j.get<std::string>(), err);
+            if (!o) return false;
+            T* t = o->get<T>();
+            if (!t) return err = "object '" + o->path() + "' has no " + std::string(T::kTypeName), false;
+            v = Ref<T>(t);
+            return true;
+        }
         Component* c = ctx.component(j.is_string() ? j.get<std::string>() : j.dump(), err);
         if (!c) return false;
         auto* t = dynamic_cast<T*>(c);

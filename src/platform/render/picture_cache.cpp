@@ -1,0 +1,94 @@
+#include "platform/render/picture_cache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace gr {
+
+const PictureCache::Picture& PictureCache::load(const std::filesystem::path& file) {
+    const std::string key = file.string();
+    if (auto it = files_.find(key); it != files_.end()) return it->second.info;
+    Entry e;
+    sdl::Surface surface(IMG_Load(key.c_str()));
+    if (!surface) {
+        e.info.error = IMG_GetError();
+        if (e.info.error.empty()) e.info.error = "cannot decode";
+    } else {
+        e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+        if (!e.texture) {
+            e.info.error = std::string("cannot make a texture: ") + SDL_GetError();
+        } else {
+            SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
+            e.info.texture = e.texture.get();
+            e.info.width = surface->w;
+            e.info.height = surface->h;
+            if (keep_pixels_) {
+                e.pixels.reset(
+                    SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+                if (e.pixels) pixels_[e.texture.get()] = e.pixels.get();
+            }
+        }
+    }
+    return files_.emplace(key, std::move(e)).first->second.info;
+}
+
+const SDL_Surface* PictureCache::pixels_of(SDL_Texture* texture) const {
+    auto it = pixels_.find(texture);
+    return it == pixels_.end() ? nullptr : it->second;
+}
+
+sdl::Texture PictureCache::from_pixels(int w, int h, const uint8_t* rgba, SDL_ScaleMode mode) {
+    sdl::Surface s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), w, h, 32, w * 4,
+                                                      SDL_PIXELFORMAT_RGBA32));
+    if (!s) return nullptr;
+    sdl::Texture t(SDL_CreateTextureFromSurface(renderer_, s.get()));
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.get(), mode);
+    return t;
+}
+
+SDL_Texture* PictureCache::placeholder() {
+    if (!placeholder_) {
+        constexpr int n = 8;
+        std::vector<uint8_t> px(n * n * 4);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                uint8_t* p = &px[static_cast<size_t>((y * n + x) * 4)];
+                const bool magenta = ((x + y) & 1) == 0;
+                p[0] = magenta ? 255 : 0;
+                p[1] = 0;
+                p[2] = magenta ? 255 : 0;
+                p[3] = 255;
+            }
+        // Nearest scaling keeps the squares sharp at any size.
+        placeholder_ = from_pixels(n, n, px.data(), SDL_ScaleModeNearest);
+    }
+    return placeholder_.get();
+}
+
+SDL_Texture* PictureCache::soft_dot() {
+    if (!soft_dot_) {
+        constexpr int n = 32;
+        std::vector<uint8_t> px(n * n * 4);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float dx = (x + 0.5f) / n * 2.0f - 1.0f, dy = (y + 0.5f) / n * 2.0f - 1.0f;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                // Solid core, then a smooth fall to nothing at the rim.
+                const float t = std::clamp((1.0f - r) / 0.6f, 0.0f, 1.0f);
+                const float a = t * t * (3.0f - 2.0f * t);
+                uint8_t* p = &px[static_cast<size_t>((y * n + x) * 4)];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
+            }
+        soft_dot_ = from_pixels(n, n, px.data(), SDL_ScaleModeLinear);
+    }
+    return soft_dot_.get();
+}
+
+}  // namespace gr

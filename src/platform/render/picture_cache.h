@@ -1,0 +1,55 @@
+#pragma once
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/sdl_handles.h"
+
+namespace gr {
+
+// Decoded picture files as textures of one SDL renderer, kept for as long as the renderer
+// lives (a game has a bounded set of pictures and draws most of them again and again), plus the
+// generated pictures the drawing layer needs itself.
+class PictureCache {
+  public:
+    struct Picture {
+        SDL_Texture* texture = nullptr;  // null: the file could not be decoded
+        int width = 0;
+        int height = 0;
+        std::string error;
+    };
+
+    // `keep_pixels`: also keep each decoded picture in memory, for scaling ahead of drawing.
+    PictureCache(SDL_Renderer* renderer, bool keep_pixels)
+        : renderer_(renderer), keep_pixels_(keep_pixels) {}
+
+    // The file as a texture; a failure is remembered so that a broken file is read only once.
+    const Picture& load(const std::filesystem::path& file);
+    // Magenta and black squares: a picture that is missing shows up on screen.
+    SDL_Texture* placeholder();
+    // A white disc with a soft edge, for particles that have no picture.
+    SDL_Texture* soft_dot();
+    size_t size() const { return files_.size(); }
+    // The decoded pixels of a picture texture made here (kept pictures only), else null.
+    const SDL_Surface* pixels_of(SDL_Texture* texture) const;
+
+  private:
+    struct Entry {
+        sdl::Texture texture;
+        sdl::Surface pixels;
+        Picture info;
+    };
+    // `rgba`: w * h pixels, four bytes each in that order.
+    sdl::Texture from_pixels(int w, int h, const uint8_t* rgba, SDL_ScaleMode mode);
+
+    SDL_Renderer* renderer_;
+    bool keep_pixels_;
+    std::unordered_map<std::string, Entry> files_;
+    std::unordered_map<SDL_Texture*, const SDL_Surface*> pixels_;
+    sdl::Texture placeholder_;
+    sdl::Texture soft_dot_;
+};
+
+}  // namespace gr

@@ -1,0 +1,544 @@
+#include "platform/render/sdl_renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/camera.h"
+#include "platform/core/particles.h"
+#include "platform/core/sprite.h"
+#include "platform/core/ui.h"
+
+namespace gr {
+
+namespace {
+
+SDL_Color to_sdl(const Color& c) {
+    auto ch = [](float v) {
+        // NaN reads as nothing rather than as an arbitrary byte.
+        const float x = v == v ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+        return static_cast<Uint8>(std::lround(x * 255.0f));
+    };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+TextAlign align_of(const std::string& a) {
+    if (a == "left") return TextAlign::left;
+    if (a == "right") return TextAlign::right;
+    return TextAlign::center;
+}
+
+bool is_software(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+float distance(SDL_FPoint a, SDL_FPoint b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// Texture corners in the order of a quad's corners: bottom-left, bottom-right, top-right,
+// top-left of the picture as it stands upright.
+void upright_uv(SDL_FPoint uv[4], float u0, float u1, bool flip_x, bool flip_y) {
+    if (flip_x) std::swap(u0, u1);
+    float v_bottom = 1.0f, v_top = 0.0f;
+    if (flip_y) std::swap(v_bottom, v_top);
+    uv[0] = {u0, v_bottom};
+    uv[1] = {u1, v_bottom};
+    uv[2] = {u1, v_top};
+    uv[3] = {u0, v_top};
+}
+
+}  // namespace
+
+// One frame's mapping from the world and from the App's screen to output pixels.
+struct SdlRenderer::Frame {
+    float out_w = 1, out_h = 1;
+    float kx = 1, ky = 1;  // output pixels per App screen pixel
+    bool has_camera = false;
+    glm::vec3 cam{0.0f};
+    float half_w = 1, half_h = 1;
+    bool mirror = false;
+    float near_clip = -1000, far_clip = 1000;
+
+    SDL_FPoint world_to_output(const glm::vec3& w) const {
+        float nx = (w.x - cam.x) / half_w;
+        const float ny = (w.y - cam.y) / half_h;
+        if (mirror) nx = -nx;
+        return {(nx + 1.0f) * 0.5f * out_w, (1.0f - ny) * 0.5f * out_h};
+    }
+    // Output pixels per world unit, vertically.
+    float pixels_per_unit() const { return out_h / (2.0f * half_h); }
+    // SDL's rows run downwards, the engine's screen y upwards.
+    SDL_FPoint screen_to_output(glm::vec2 s) const { return {s.x * kx, out_h - s.y * ky}; }
+};
+
+struct SdlRenderer::WorldItem {
+    enum Kind : uint8_t { sprite, text, particles };
+    float z = 0;
+    int order = 0;
+    uint32_t seq = 0;
+    Kind kind = sprite;
+    const Component* component = nullptr;
+    glm::mat4 world{1.0f};
+};
+
+std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height, std::string* error,
+                                                    RenderOptions options) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    sdl::Surface surface(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        if (error) *error = std::string("cannot make a drawing surface: ") + SDL_GetError();
+        return nullptr;
+    }
+    sdl::Renderer r(SDL_CreateSoftwareRenderer(surface.get()));
+    if (!r) {
+        if (error) *error = std::string("cannot make a software renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    return std::make_unique<SdlRenderer>(Key{}, std::move(surface), std::move(r),
+                                         std::move(options));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::adopt(sdl::Renderer renderer, RenderOptions options) {
+    if (!renderer) return nullptr;
+    return std::make_unique<SdlRenderer>(Key{}, nullptr, std::move(renderer), std::move(options));
+}
+
+SdlRenderer::SdlRenderer(Key, sdl::Surface surface, sdl::Renderer renderer, RenderOptions options)
+    : surface_(std::move(surface)),
+      renderer_(std::move(renderer)),
+      blits_(options.software_blits && is_software(renderer_.get())),
+      pictures_(renderer_.get(), blits_),
+      scaled_(renderer_.get()),
+      text_(renderer_.get(), std::move(options.fonts), options.text_cache) {
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() = default;
+
+glm::ivec2 SdlRenderer::output_size() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    return {w, h};
+}
+
+void SdlRenderer::flash(float seconds) {
+    flash_total_ = std::max(seconds, 0.0f);
+    flash_left_ = flash_total_;
+}
+
+void SdlRenderer::draw(App& app) {
+    stats_ = {};
+    Frame f;
+    const glm::ivec2 out = output_size();
+    f.out_w = static_cast<float>(std::max(1, out.x));
+    f.out_h = static_cast<float>(std::max(1, out.y));
+    f.kx = f.out_w / static_cast<float>(std::max(1, app.screen_width()));
+    f.ky = f.out_h / static_cast<float>(std::max(1, app.screen_height()));
+
+    SDL_Color bg{0, 0, 0, 255};
+    if (Camera* cam = app.main_camera()) {
+        f.has_camera = cam->size > 0;
+        f.cam = cam->object()->position();
+        f.half_h = cam->size;
+        f.half_w = cam->size * cam->aspect();
+        f.mirror = cam->mirror;
+        f.near_clip = cam->near_clip;
+        f.far_clip = cam->far_clip;
+        bg = to_sdl(cam->background);
+        bg.a = 255;
+    }
+    SDL_SetRenderDrawColor(renderer_.get(), bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_.get());
+
+    if (f.has_camera) draw_world(app, f);
+    draw_ui(app, f);
+    draw_flash(app, f);
+    flush();
+    text_.end_frame();
+    scaled_.end_frame();
+    // The surface then holds the whole frame for pixel() and save_png().
+    SDL_RenderFlush(renderer_.get());
+}
+
+void SdlRenderer::present() {
+    if (!surface_) SDL_RenderPresent(renderer_.get());
+}
+
+void SdlRenderer::draw_world(App& app, Frame& f) {
+    items_.clear();
+    uint32_t seq = 0;
+    // Walked by hand so that each world matrix is built once from its parent's.
+    struct Visit {
+        Object* o;
+        glm::mat4 parent;
+    };
+    std::vector<Visit> stack;
+    const auto& roots = app.scene().roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        stack.push_back({*it, glm::mat4(1.0f)});
+    while (!stack.empty()) {
+        Visit v = stack.back();
+        stack.pop_back();
+        Object* o = v.o;
+        if (!o->active_self() || o->destroying()) continue;
+        const glm::mat4 m = v.parent * o->local_matrix();
+        for (const auto& c : o->components()) {
+            if (!c->enabled()) continue;
+            WorldItem item;
+            if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
+                item.kind = WorldItem::sprite;
+                item.order = s->order;
+            } else if (auto* t = dynamic_cast<const TextMesh*>(c.get())) {
+                item.kind = WorldItem::text;
+                item.order = t->order;
+            } else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
+                if (p->particles().empty()) continue;
+                item.kind = WorldItem::particles;
+                item.order = p->order;
+            } else {
+                continue;
+            }
+            item.z = m[3].z;
+            const float depth = item.z - f.cam.z;
+            if (depth < f.near_clip || depth > f.far_clip) continue;
+            item.seq = seq++;
+            item.component = c.get();
+            item.world = m;
+            items_.push_back(item);
+        }
+        const auto& kids = o->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back({*it, m});
+    }
+    // Farther first; at one depth the higher order goes on top; otherwise tree order.
+    std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.z != b.z) return a.z > b.z;
+        if (a.order != b.order) return a.order < b.order;
+        return a.seq < b.seq;
+    });
+    for (const WorldItem& item : items_) {
+        switch (item.kind) {
+            case WorldItem::sprite:
+                draw_sprite(app, f, static_cast<const SpriteRenderer&>(*item.component),
+                            item.world);
+                break;
+            case WorldItem::text:
+                draw_text_mesh(app, f, static_cast<const TextMesh&>(*item.component), item.world);
+                break;
+            case WorldItem::particles:
+                draw_particles(app, f, static_cast<const ParticleSystem&>(*item.component));
+                break;
+        }
+    }
+}
+
+void SdlRenderer::draw_sprite(App& app, Frame& f, const SpriteRenderer& s, const glm::mat4& m) {
+    // No picture, nothing drawn (a backdrop with its picture switched off).
+    if (!s.sprite) return;
+    const glm::vec2 size = s.world_size();
+    if (!(size.x > 0 && size.y > 0)) return;
+    const float x0 = -s.pivot.x * size.x, x1 = x0 + size.x;
+    const float y0 = -s.pivot.y * size.y, y1 = y0 + size.y;
+    const glm::vec4 local[4] = {{x0, y0, 0, 1}, {x1, y0, 0, 1}, {x1, y1, 0, 1}, {x0, y1, 0, 1}};
+    SDL_FPoint pts[4];
+    for (int i = 0; i < 4; ++i) pts[i] = f.world_to_output(glm::vec3(m * local[i]));
+    SDL_Texture* tex = texture_for(app, *s.sprite, distance(pts[0], pts[1]), distance(pts[1], pts[2]));
+    SDL_FPoint uv[4];
+    upright_uv(uv, 0.0f, 1.0f, s.flip_x, s.flip_y);
+    quad(tex, pts, uv, to_sdl(s.color));
+    ++stats_.sprites;
+}
+
+void SdlRenderer::draw_text_mesh(App& app, Frame& f, const TextMesh& t, const glm::mat4& m) {
+    if (t.text.empty() || !(t.char_size > 0)) return;
+    // Rendered at the size the line has on screen, so that the glyphs stay sharp.
+    const float scale_y = glm::length(glm::vec3(m[1]));
+    const float line_px = t.char_size * scale_y * f.pixels_per_unit();
+    if (!(line_px >= 1.0f)) return;
+    TextCache::Request r;
+    r.text = t.text;
+    // DejaVu's line is about 1.17 em.
+    r.pixel_size = static_cast<int>(std::lround(line_px / 1.17f));
+    r.bold = t.bold;
+    r.align = t.anchor.x < 0.25f   ? TextAlign::left
+              : t.anchor.x > 0.75f ? TextAlign::right
+                                   : TextAlign::center;
+    const TextCache::Image* img = text_.get(r, app.log());
+    if (!img) return;
+    const float per_px = t.char_size / static_cast<float>(img->line_height);
+    const float w = static_cast<float>(img->width) * per_px;
+    const float h = static_cast<float>(img->height) * per_px;
+    const float x0 = -t.anchor.x * w, x1 = x0 + w;
+    const float y0 = -t.anchor.y * h, y1 = y0 + h;
+    const glm::vec4 local[4] = {{x0, y0, 0, 1}, {x1, y0, 0, 1}, {x1, y1, 0, 1}, {x0, y1, 0, 1}};
+    SDL_FPoint pts[4];
+    for (int i = 0; i < 4; ++i) pts[i] = f.world_to_output(glm::vec3(m * local[i]));
+    SDL_FPoint uv[4];
+    upright_uv(uv, 0.0f, 1.0f, false, false);
+    quad(img->texture, pts, uv, to_sdl(t.color));
+    ++stats_.texts;
+}
+
+void SdlRenderer::draw_particles(App& app, Frame& f, const ParticleSystem& ps) {
+    const float ppu = f.pixels_per_unit();
+    SDL_Texture* tex = nullptr;
+    if (ps.sprite) {
+        float largest = 0;
+        for (const Particle& p : ps.particles()) largest = std::max(largest, p.size);
+        tex = texture_for(app, *ps.sprite, largest * ppu, largest * ppu);
+    } else {
+        tex = pictures_.soft_dot();
+    }
+    SDL_FPoint uv[4];
+    upright_uv(uv, 0.0f, 1.0f, false, false);
+    for (const Particle& p : ps.particles()) {
+        if (!(p.size > 0)) continue;
+        const glm::vec3 c = ps.world_position(p);
+        const float h = p.size * 0.5f;
+        const float rad = glm::radians(p.rotation);
+        const float cs = std::cos(rad) * h, sn = std::sin(rad) * h;
+        // Corners (-h,-h), (h,-h), (h,h), (-h,h) turned by the particle's rotation.
+        const glm::vec3 corners[4] = {{c.x - cs + sn, c.y - sn - cs, c.z},
+                                      {c.x + cs + sn, c.y + sn - cs, c.z},
+                                      {c.x + cs - sn, c.y + sn + cs, c.z},
+                                      {c.x - cs - sn, c.y - sn + cs, c.z}};
+        SDL_FPoint pts[4];
+        for (int i = 0; i < 4; ++i) pts[i] = f.world_to_output(corners[i]);
+        quad(tex, pts, uv, to_sdl(p.color));
+        ++stats_.particles;
+    }
+}
+
+void SdlRenderer::draw_ui(App& app, Frame& f) {
+    for (Graphic* g : ui_draw_list(app)) {
+        if (auto* img = dynamic_cast<const UIImage*>(g))
+            draw_ui_image(app, f, *img);
+        else if (auto* txt = dynamic_cast<const UIText*>(g))
+            draw_ui_text(app, f, *txt);
+    }
+}
+
+void SdlRenderer::draw_ui_image(App& app, Frame& f, const UIImage& img) {
+    const auto* rt = img.object()->get<RectTransform>();
+    if (!rt) return;
+    UIRect r = rt->screen_rect();
+    if (img.preserve_aspect && img.sprite && img.sprite->width > 0 && img.sprite->height > 0) {
+        // Fit the picture inside the rectangle, placed about the rectangle's pivot.
+        const float aspect = static_cast<float>(img.sprite->width) / img.sprite->height;
+        const glm::vec2 size = r.size();
+        glm::vec2 fit = size;
+        if (size.y > 0 && size.x / size.y > aspect)
+            fit.x = size.y * aspect;
+        else
+            fit.y = size.x / aspect;
+        const glm::vec2 anchor = r.min + size * rt->pivot;
+        r.min = anchor - fit * rt->pivot;
+        r.max = r.min + fit;
+    }
+    const float fill = std::clamp(img.fill, 0.0f, 1.0f);
+    if (!(fill > 0)) return;
+    r.max.x = r.min.x + (r.max.x - r.min.x) * fill;
+    const SDL_FPoint bl = f.screen_to_output(r.min);
+    const SDL_FPoint tr = f.screen_to_output(r.max);
+    const SDL_FPoint pts[4] = {bl, {tr.x, bl.y}, tr, {bl.x, tr.y}};
+    SDL_Texture* tex = nullptr;
+    if (img.sprite) {
+        // The wanted size is that of the whole picture, not of the filled part.
+        const float full_w = fill > 0 ? std::fabs(tr.x - bl.x) / fill : 0;
+        tex = texture_for(app, *img.sprite, full_w, std::fabs(bl.y - tr.y));
+    }
+    SDL_FPoint uv[4];
+    upright_uv(uv, 0.0f, fill, false, false);
+    quad(tex, pts, uv, to_sdl(img.color));
+    ++stats_.ui_images;
+}
+
+void SdlRenderer::draw_ui_text(App& app, Frame& f, const UIText& t) {
+    const auto* rt = t.object()->get<RectTransform>();
+    if (!rt || t.text.empty()) return;
+    const Canvas* canvas = rt->canvas();
+    const float scale = (canvas ? canvas->scale_factor() : 1.0f) * f.ky;
+    const UIRect r = rt->screen_rect();
+    const SDL_FPoint bl = f.screen_to_output(r.min);
+    const SDL_FPoint tr = f.screen_to_output(r.max);
+    const float rect_w = tr.x - bl.x;
+    TextCache::Request req;
+    req.text = t.text;
+    req.pixel_size = static_cast<int>(std::lround(static_cast<float>(t.font_size) * scale));
+    req.bold = t.bold;
+    req.align = align_of(t.align);
+    req.wrap_width = t.wrap && rect_w >= 1.0f ? static_cast<int>(rect_w) : 0;
+    const TextCache::Image* img = text_.get(req, app.log());
+    if (!img) return;
+    const float w = static_cast<float>(img->width), h = static_cast<float>(img->height);
+    float x = bl.x;
+    if (req.align == TextAlign::center) x = (bl.x + tr.x - w) * 0.5f;
+    if (req.align == TextAlign::right) x = tr.x - w;
+    float y = (tr.y + bl.y - h) * 0.5f;
+    if (t.valign == "top") y = tr.y;
+    if (t.valign == "bottom") y = bl.y - h;
+    // Whole pixels keep the glyphs as SDL_ttf drew them.
+    x = std::round(x);
+    y = std::round(y);
+    const SDL_FPoint pts[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
+    SDL_FPoint uv[4];
+    upright_uv(uv, 0.0f, 1.0f, false, false);
+    quad(img->texture, pts, uv, to_sdl(t.color));
+    ++stats_.texts;
+}
+
+void SdlRenderer::draw_flash(App& app, Frame& f) {
+    if (!(flash_left_ > 0) || !(flash_total_ > 0)) return;
+    const float a = std::clamp(flash_left_ / flash_total_, 0.0f, 1.0f);
+    const SDL_FPoint pts[4] = {{0, f.out_h}, {f.out_w, f.out_h}, {f.out_w, 0}, {0, 0}};
+    SDL_FPoint uv[4];
+    upright_uv(uv, 0.0f, 1.0f, false, false);
+    quad(nullptr, pts, uv, to_sdl(Color(1.0f, 1.0f, 1.0f, a)));
+    flash_left_ -= app.unscaled_delta();
+}
+
+SDL_Texture* SdlRenderer::texture_for(App& app, const Sprite& s, float on_screen_w,
+                                      float on_screen_h) {
+    // The same key as the asset index uses, so a missing picture is reported once in all.
+    const std::string key = "sprite:" + s.path;
+    if (s.missing || s.file.empty()) {
+        app.log().warn_once(key, "missing picture '" + s.path + "' drawn as a placeholder");
+        return pictures_.placeholder();
+    }
+    const bool wants_2x =
+        !s.file_2x.empty() && (on_screen_w > static_cast<float>(s.width) * 1.01f ||
+                               on_screen_h > static_cast<float>(s.height) * 1.01f);
+    if (wants_2x) {
+        const auto& pic = pictures_.load(s.file_2x);
+        if (pic.texture) return pic.texture;
+        app.log().warn_once(key + "@2x", "picture '" + s.path + "' (" + s.file_2x.string() +
+                                             "): " + pic.error + "; the 1x picture is drawn");
+    }
+    const auto& pic = pictures_.load(s.file);
+    if (pic.texture) return pic.texture;
+    app.log().warn_once(key, "picture '" + s.path + "' (" + s.file.string() + "): " + pic.error +
+                                 "; drawn as a placeholder");
+    return pictures_.placeholder();
+}
+
+void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
+                       SDL_Color c) {
+    if (blits_ && blit(tex, corners, uv, c)) return;
+    if (tex != batch_texture_) flush();
+    batch_texture_ = tex;
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], c, uv[i]});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void SdlRenderer::flush() {
+    if (!vertices_.empty()) {
+        SDL_RenderGeometry(renderer_.get(), batch_texture_, vertices_.data(),
+                           static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+        ++stats_.geometry_calls;
+    }
+    vertices_.clear();
+    indices_.clear();
+    batch_texture_ = nullptr;
+}
+
+bool SdlRenderer::blit(SDL_Texture* tex, const SDL_FPoint p[4], const SDL_FPoint uv[4],
+                       SDL_Color c) {
+    // Only upright rectangles (mirrored or turned half way round included): SDL turns other
+    // pictures through a scratch surface a whole pixel at a time and cuts their edges short,
+    // while the triangles keep the transform exact at no greater cost.
+    const float w = p[1].x - p[0].x, h = p[0].y - p[3].y;  // negative when flipped
+    const float tol = 1e-3f * (std::fabs(w) + std::fabs(h));
+    if (std::fabs(p[1].y - p[0].y) > tol || std::fabs(p[3].x - p[0].x) > tol ||
+        std::fabs(p[2].x - p[1].x) > tol || std::fabs(p[2].y - p[3].y) > tol)
+        return false;
+    int flip = w < 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    if (h < 0) flip ^= SDL_FLIP_VERTICAL;
+    if (uv[1].x < uv[0].x) flip ^= SDL_FLIP_HORIZONTAL;
+    if (uv[0].y < uv[3].y) flip ^= SDL_FLIP_VERTICAL;
+    // SDL cuts a rectangle's position and size to whole pixels separately, which can lose the
+    // last column; rounding both edges covers the pixels whose centres are inside, as the
+    // triangles do.
+    const float x0 = std::round(std::min(p[0].x, p[1].x)),
+                x1 = std::round(std::max(p[0].x, p[1].x));
+    const float y0 = std::round(std::min(p[0].y, p[3].y)),
+                y1 = std::round(std::max(p[0].y, p[3].y));
+    if (x1 <= x0 || y1 <= y0) return true;  // covers no pixel centre
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+
+    flush();
+    if (!tex) {
+        SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_.get(), &dst);
+        ++stats_.blits;
+        return true;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
+    const float v0 = std::min(uv[0].y, uv[3].y), v1 = std::max(uv[0].y, uv[3].y);
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)),
+                       static_cast<int>(std::lround(v0 * th)),
+                       std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
+                       std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
+    const SDL_Rect* part = &src;
+    const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    if (src.w != dw || src.h != dh) {
+        if (SDL_Texture* ready = scaled_.get(tex, pictures_.pixels_of(tex), src, dw, dh)) {
+            tex = ready;
+            part = nullptr;
+        }
+    }
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_.get(), tex, part, &dst);
+    else
+        SDL_RenderCopyExF(renderer_.get(), tex, part, &dst, 0.0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    ++stats_.blits;
+    return true;
+}
+
+bool SdlRenderer::save_png(const std::filesystem::path& file, std::string* error) const {
+    sdl::Surface copy;
+    const SDL_Surface* src = surface_.get();
+    if (!src) {
+        const glm::ivec2 size = output_size();
+        copy.reset(SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!copy || SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                          copy->pixels, copy->pitch) != 0) {
+            if (error) *error = std::string("cannot read the frame back: ") + SDL_GetError();
+            return false;
+        }
+        src = copy.get();
+    }
+    if (IMG_SavePNG(const_cast<SDL_Surface*>(src), file.string().c_str()) != 0) {
+        if (error) *error = "cannot write '" + file.string() + "': " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+Rgba SdlRenderer::pixel(int x, int y) const {
+    const glm::ivec2 size = output_size();
+    if (x < 0 || y < 0 || x >= size.x || y >= size.y) return {};
+    Uint32 value = 0;
+    if (surface_) {
+        const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+        value = reinterpret_cast<const Uint32*>(row)[x];
+    } else {
+        const SDL_Rect one{x, y, 1, 1};
+        if (SDL_RenderReadPixels(renderer_.get(), &one, SDL_PIXELFORMAT_ARGB8888, &value, 4) != 0)
+            return {};
+    }
+    return {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+            static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 24)};
+}
+
+}  // namespace gr

@@ -1,0 +1,128 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/app.h"
+#include "platform/render/picture_cache.h"
+#include "platform/render/scaled_cache.h"
+#include "platform/render/sdl_handles.h"
+#include "platform/render/text_cache.h"
+
+namespace gr {
+
+struct Sprite;
+class SpriteRenderer;
+class TextMesh;
+class ParticleSystem;
+class UIImage;
+class UIText;
+
+struct Rgba {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const Rgba&) const = default;
+};
+
+struct RenderOptions {
+    TextCache::Fonts fonts;
+    TextCache::Limits text_cache;
+    // SDL's software triangle filler is several times slower than its blitters, so in a
+    // software renderer a quad that is a (turned) rectangle is drawn as a copy of the picture;
+    // sheared quads and every quad of an accelerated renderer stay triangles.
+    bool software_blits = true;
+};
+
+// What the last frame drew, for benchmarks and tests.
+struct RenderStats {
+    int sprites = 0;
+    int texts = 0;  // world and UI texts
+    int particles = 0;
+    int ui_images = 0;
+    int geometry_calls = 0;  // SDL_RenderGeometry calls (batches of quads on one texture)
+    int blits = 0;           // quads drawn as copies of a picture (software renderer)
+};
+
+// Draws frames of an App into an SDL_Renderer: the main camera's background, the world (sprites,
+// world text and particles, back to front), then the canvases in screen space, then the flash.
+//
+// Layout happens in the App's screen pixels; when the renderer's output has another size the
+// picture is stretched to fit it.
+class SdlRenderer : public RenderBackend {
+    struct Key {};
+
+  public:
+    // Into a software renderer on a surface of its own; needs no display and no SDL_Init.
+    // Null (with the reason in `error`) when SDL cannot make one.
+    static std::unique_ptr<SdlRenderer> offscreen(int width, int height,
+                                                  std::string* error = nullptr,
+                                                  RenderOptions options = {});
+    // Into a renderer made elsewhere (the window's), which it owns from now on.
+    static std::unique_ptr<SdlRenderer> adopt(sdl::Renderer renderer, RenderOptions options = {});
+
+    SdlRenderer(Key, sdl::Surface surface, sdl::Renderer renderer, RenderOptions options);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void draw(App& app) override;
+    // Shows the frame on a window's renderer; nothing to do offscreen.
+    void present();
+
+    // A white overlay over everything that fades out over `seconds` of real time.
+    void flash(float seconds);
+    bool flashing() const { return flash_left_ > 0; }
+
+    // The last frame drawn. Pixel coordinates are those of the picture: row 0 is the top.
+    bool save_png(const std::filesystem::path& file, std::string* error = nullptr) const;
+    Rgba pixel(int x, int y) const;
+    glm::ivec2 output_size() const;
+
+    const RenderStats& stats() const { return stats_; }
+    const TextCache& text_cache() const { return text_; }
+    SDL_Renderer* sdl_renderer() const { return renderer_.get(); }
+
+  private:
+    struct Frame;
+    struct WorldItem;
+    void draw_world(App& app, Frame& f);
+    void draw_sprite(App& app, Frame& f, const SpriteRenderer& s, const glm::mat4& world);
+    void draw_text_mesh(App& app, Frame& f, const TextMesh& t, const glm::mat4& world);
+    void draw_particles(App& app, Frame& f, const ParticleSystem& ps);
+    void draw_ui(App& app, Frame& f);
+    void draw_ui_image(App& app, Frame& f, const UIImage& img);
+    void draw_ui_text(App& app, Frame& f, const UIText& t);
+    void draw_flash(App& app, Frame& f);
+
+    // The texture for a picture at a wanted on-screen size in pixels; the placeholder when the
+    // picture is missing or broken (reported once).
+    SDL_Texture* texture_for(App& app, const Sprite& s, float on_screen_w, float on_screen_h);
+
+    // Quads are collected while they share a texture and drawn in one call.
+    void quad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color c);
+    void flush();
+    // The quad as one copy of a picture (or a filled rectangle) when it is a rectangle.
+    bool blit(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color c);
+
+    // Declared so that the caches (textures, fonts) go before the renderer and the renderer
+    // before the surface it draws on.
+    sdl::Surface surface_;
+    sdl::Renderer renderer_;
+    bool blits_ = false;
+    PictureCache pictures_;
+    ScaledCache scaled_;
+    TextCache text_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    SDL_Texture* batch_texture_ = nullptr;
+    std::vector<WorldItem> items_;
+    RenderStats stats_;
+    float flash_total_ = 0;
+    float flash_left_ = 0;
+};
+
+}  // namespace gr

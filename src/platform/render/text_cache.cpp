@@ -1,0 +1,102 @@
+#include "platform/render/text_cache.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+
+namespace gr {
+
+namespace {
+constexpr int kMinPixelSize = 4;
+constexpr int kMaxPixelSize = 400;
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, Fonts fonts, Limits limits)
+    : renderer_(renderer), fonts_(std::move(fonts)), limits_(limits) {}
+
+TextCache::~TextCache() {
+    // Textures and fonts go before SDL_ttf's own reference does.
+    entries_.clear();
+    font_cache_.clear();
+}
+
+TTF_Font* TextCache::font(bool bold, int size, Log& log) {
+    const auto key = std::make_pair(bold, size);
+    if (auto it = font_cache_.find(key); it != font_cache_.end()) return it->second.get();
+    const std::filesystem::path& file = bold ? fonts_.bold : fonts_.regular;
+    sdl::Font f;
+    if (!ttf_.ok()) {
+        log.warn_once("render:ttf", std::string("text is not drawn: SDL_ttf: ") + TTF_GetError());
+    } else {
+        f.reset(TTF_OpenFont(file.string().c_str(), size));
+        if (!f)
+            log.warn_once(
+                "render:font:" + file.string(),
+                "text is not drawn: cannot open font '" + file.string() + "': " + TTF_GetError());
+    }
+    // A failure is kept too, so that a missing font is not looked for every frame.
+    return font_cache_.emplace(key, std::move(f)).first->second.get();
+}
+
+const TextCache::Image* TextCache::get(const Request& r, Log& log) {
+    if (r.text.empty()) return nullptr;
+    const int size = std::clamp(r.pixel_size, kMinPixelSize, kMaxPixelSize);
+    const int wrap = std::max(0, r.wrap_width);
+    std::string key;
+    key.reserve(r.text.size() + 24);
+    key += std::to_string(size);
+    key += r.bold ? 'b' : 'r';
+    key += std::to_string(wrap);
+    key += static_cast<char>('0' + static_cast<int>(r.align));
+    key += '|';
+    key += r.text;
+
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        Entry& e = it->second;
+        e.frame = frame_;
+        lru_.splice(lru_.begin(), lru_, e.lru);
+        return e.image.texture ? &e.image : nullptr;
+    }
+
+    Entry e;
+    if (TTF_Font* f = font(r.bold, size, log)) {
+        TTF_SetFontWrappedAlign(f, r.align == TextAlign::left    ? TTF_WRAPPED_ALIGN_LEFT
+                                   : r.align == TextAlign::right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                 : TTF_WRAPPED_ALIGN_CENTER);
+        const SDL_Color white{255, 255, 255, 255};
+        sdl::Surface s(
+            TTF_RenderUTF8_Blended_Wrapped(f, r.text.c_str(), white, static_cast<Uint32>(wrap)));
+        if (!s) {
+            log.warn_once("render:text:" + r.text.substr(0, 40),
+                          "cannot draw text '" + r.text.substr(0, 40) + "': " + TTF_GetError());
+        } else {
+            e.texture.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+            if (e.texture) {
+                SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
+                e.image = {e.texture.get(), s->w, s->h, std::max(1, TTF_FontLineSkip(f))};
+                e.bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
+            }
+        }
+    }
+    e.frame = frame_;
+    lru_.push_front(key);
+    e.lru = lru_.begin();
+    bytes_ += e.bytes;
+    auto& stored = entries_.emplace(std::move(key), std::move(e)).first->second;
+    return stored.image.texture ? &stored.image : nullptr;
+}
+
+void TextCache::end_frame() {
+    while (!lru_.empty() && (entries_.size() > limits_.entries || bytes_ > limits_.bytes)) {
+        auto it = entries_.find(lru_.back());
+        if (it->second.frame == frame_) break;  // everything older is gone; the rest is in use
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
+        lru_.pop_back();
+        ++evictions_;
+    }
+    ++frame_;
+}
+
+}  // namespace gr

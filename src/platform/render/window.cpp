@@ -1,0 +1,130 @@
+#include "platform/render/window.h"
+
+#include <algorithm>
+
+#include "platform/core/app.h"
+#include "platform/core/log.h"
+
+namespace gr {
+
+std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, Log& log) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log.error(std::string("no window: no display available (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    // With no display SDL falls back to drivers that draw where nobody can see.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+        log.error("no window: no display available (only SDL's '" + name + "' video driver)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    // A finger already comes as finger events; no made-up touches from the mouse.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    sdl::Window win(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     std::max(1, width), std::max(1, height),
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!win) {
+        log.error(std::string("no window: cannot create one (") + SDL_GetError() + ")");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    bool accelerated = true;
+    sdl::Renderer r(
+        SDL_CreateRenderer(win.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!r) {
+        log.warn(std::string("no accelerated renderer (") + SDL_GetError() +
+                 "); drawing in software");
+        accelerated = false;
+        r.reset(SDL_CreateRenderer(win.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!r) {
+        log.error(std::string("no window: cannot create a renderer (") + SDL_GetError() + ")");
+        win.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r.get(), &info);
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    log.info(std::string("window: ") + (info.name ? info.name : "?") + " renderer" +
+             (vsync ? ", vsync" : ", no vsync (frames capped by sleeping)"));
+    auto renderer = SdlRenderer::adopt(std::move(r));
+    return std::make_unique<Window>(Key{}, std::move(win), std::move(renderer), vsync, accelerated);
+}
+
+Window::Window(Key, sdl::Window window, std::unique_ptr<SdlRenderer> renderer, bool vsync,
+               bool accelerated)
+    : window_(std::move(window)),
+      renderer_(std::move(renderer)),
+      vsync_(vsync),
+      accelerated_(accelerated) {}
+
+Window::~Window() {
+    renderer_.reset();
+    window_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 Window::drawable_size() const {
+    return renderer_->output_size();
+}
+
+void Window::refresh_sizes(App& app) {
+    SDL_GetWindowSize(window_.get(), &map_.window_w, &map_.window_h);
+    const glm::ivec2 d = drawable_size();
+    map_.drawable_w = std::max(1, d.x);
+    map_.drawable_h = std::max(1, d.y);
+    app.set_screen_size(map_.drawable_w, map_.drawable_h);
+}
+
+void Window::attach(App& app) {
+    refresh_sizes(app);
+    app.set_renderer(renderer_.get());
+}
+
+void Window::toggle_fullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_.get(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::pump(App& app) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (translate(e, app, map_)) {
+            case WindowRequest::toggle_fullscreen:
+                toggle_fullscreen();
+                break;
+            case WindowRequest::size_changed:
+                refresh_sizes(app);
+                break;
+            case WindowRequest::none:
+                break;
+        }
+    }
+}
+
+void Window::run(App& app) {
+    attach(app);
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!app.quit_requested()) {
+        const Uint64 frame_start = SDL_GetPerformanceCounter();
+        pump(app);
+        if (app.quit_requested()) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        app.step(static_cast<double>(now - last) / freq);
+        last = now;
+        present();
+        if (!vsync_ && app.target_frame_rate > 0) {
+            const double budget = 1.0 / app.target_frame_rate;
+            const double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / freq;
+            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+    }
+    if (app.renderer() == renderer_.get()) app.set_renderer(nullptr);
+}
+
+}  // namespace gr
