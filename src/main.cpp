@@ -1,5 +1,6 @@
 // Gunroom: the program. Opens the window (or runs headless for scripted sessions) and hands
 // the frames to the engine.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +35,7 @@ struct Options {
     std::string script;
     std::string screenshot_on_exit;
     double quit_after = 0;  // seconds; 0 = run until the user quits
-    std::string scene = "mainScene";
+    std::string scene = "intro";
 };
 
 void usage(std::FILE* f) {
@@ -179,6 +180,7 @@ std::unique_ptr<gr::AudioBackend> open_sound(const fs::path& data_dir, gr::Log& 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     auto opt = parse(argc, argv);
     if (!opt) return 2;
     if (opt->check_assets) return check(*opt);
@@ -224,6 +226,12 @@ int main(int argc, char** argv) {
         app.set_service(std::make_shared<gr::HostBridge>(app, std::make_unique<gr::DesktopHost>(app, ho), false));
         window->attach(app);
         app.open_scene(opt->scene);
+        app.add_pre_draw_hook([&app, started] {
+            if (app.frame() != 1) return;
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - started);
+            app.log().info("first frame drawn " + std::to_string(ms.count()) + " ms after start");
+        });
         if (opt->quit_after > 0)
             app.add_pre_draw_hook([&app, t = opt->quit_after] {
                 if (app.unscaled_time() >= t) app.quit();
