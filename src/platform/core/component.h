@@ -59,9 +59,18 @@ class ClassBuilder : public Fields<T> {
 public:
     explicit ClassBuilder(ClassInfo& info) : Fields<T>(info.fields), info_(info) {}
 
+    // Component fields are reached through a Component pointer; the cast to the class goes
+    // through the real base so that it stays right whatever else the class derives from.
     template <class F, class C>
     ClassBuilder& field(std::string name, F C::*member) {
         Fields<T>::field(std::move(name), member);
+        FieldInfo& fi = info_.fields.back();
+        fi.load = [inner = std::move(fi.load)](void* o, const json& j, FieldLoadCtx& ctx, std::string& err) {
+            return inner(static_cast<T*>(static_cast<Component*>(o)), j, ctx, err);
+        };
+        fi.save = [inner = std::move(fi.save)](const void* o, FieldSaveCtx& ctx) {
+            return inner(static_cast<const T*>(static_cast<const Component*>(o)), ctx);
+        };
         return *this;
     }
 

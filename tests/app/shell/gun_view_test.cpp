@@ -124,21 +124,21 @@ TEST(GunView, ClonesLeftByThePreviousWeaponAreGoneAfterTheNextSetUp) {
 }
 
 TEST(GunView, CounterShowsRoundsOverCapacity) {
-    GunView v(12);
-    EXPECT_EQ(text_of(v.find("txt_bullets_num")), "0/6");
+    GunView v(7);  // a rig whose parts leave the counter alone
+    EXPECT_EQ(text_of(v.find("txt_bullets_num")), "0/30");
     auto* counter = v.find("gui_bullets")->get<bulletsNo>();
     counter->set_bulets(3);
     v.s.frames(1);
-    EXPECT_EQ(text_of(v.find("txt_bullets_num")), "3/6");
+    EXPECT_EQ(text_of(v.find("txt_bullets_num")), "3/30");
     counter->dec_bulets();
     counter->dec_bulets();
     counter->dec_bulets();
     counter->dec_bulets();
     EXPECT_EQ(v.s.app->shared<bulletsNo>().Bullets, 0) << "clamped at 0";
     v.s.app->shared<main_init>()._unlimitAmmo = true;
-    counter->set_bulets(6);
+    counter->set_bulets(30);
     counter->dec_bulets();
-    EXPECT_EQ(v.s.app->shared<bulletsNo>().Bullets, 6) << "unlimited ammunition";
+    EXPECT_EQ(v.s.app->shared<bulletsNo>().Bullets, 30) << "unlimited ammunition";
 }
 
 TEST(GunView, AdvertRequestAndHostCallsSkippedInDevelopmentOrFailing) {
