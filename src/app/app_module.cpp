@@ -3,6 +3,11 @@
 #include <string>
 
 #include "app/_initScript_globalVar.h"
+#include "app/InitGroups.h"
+#include "app/LoadScene.h"
+#include "app/Panel_Main_Menu2.h"
+#include "app/_swipe.h"
+#include "app/btn_Flash.h"
 #include "app/PanelUp.h"
 #include "app/SndChange.h"
 #include "app/_toolScript.h"
@@ -45,6 +50,11 @@ void register_app_classes(App& app) {
     app.register_class<_ResizeSprite>();
     app.register_class<testEff>();
     app.register_class<openUrl>();
+    app.register_class<Panel_Main_Menu2>();
+    app.register_class<_swipe>();
+    app.register_class<LoadScene>();
+    app.register_class<InitGroups>();
+    app.register_class<btn_Flash>();
 }
 
 namespace {

@@ -278,7 +278,7 @@ void main_init::back_key() {
     btn_menu_back();
     if (auto menu = shared<start_init>().Instance)
         if (Object* p = menu->PanelMenu2.get()) p->set_active(true);
-    if (Object* carousel = find("Panel_Main_Menu2")) send_message(carousel, "sakri_Menu1", {}, false);
+    if (Object* carousel = find("Panel_main-menu2")) send_message(carousel, "sakri_Menu1", {}, false);
 }
 
 }  // namespace gr

@@ -112,6 +112,10 @@ std::optional<std::string> DesktopHost::invoke(const std::string& method, const 
         if (ask("Gunroom", "Leave Gunroom?", false) && opt_.quit) opt_.quit();
     } else if (method == "Rate" || method == "Share" || method == "More") {
         open_url(method);
+    } else if (method == "OpenURL") {
+        // Links of the menu: only web addresses are handed to the browser.
+        if (!openable(arg)) throw std::runtime_error("not a web address: " + arg);
+        if (SDL_OpenURL(arg.c_str()) != 0) throw std::runtime_error(SDL_GetError());
     } else if (method == "RateOnBack") {
         if (ask("Gunroom", "Enjoying Gunroom? Would you like to rate it?", false)) open_url("Rate");
     } else if (method == "FlurryCall" || method == "callFlurry_single") {

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Writes the gun view scene ("mainScene") and the static rig templates.
 
-mainScene.json is generated: edit this script, not the JSON. The rig templates are written only
-when missing (a family's working rig replaces its static one and is edited by hand), unless
---rigs is given.
+mainScene.json is generated: edit this script, not the JSON. A rig template is written when it
+is missing or still marked "generated"; a family's working rig drops the mark and is edited by
+hand from then on.
 
-    python3 tools/scenes/gen_content.py [--rigs]
+    python3 tools/scenes/gen_content.py
 """
 import json
 import os
@@ -82,8 +82,8 @@ def tool_buttons():
     return out
 
 
-def settings_panel():
-    base = "InitMenuMain/GunCanvas/PanelSettings/SettingsPanel"
+def settings_panel(outer="InitMenuMain/GunCanvas/PanelSettings", receivers=None, flash=None):
+    base = f"{outer}/SettingsPanel"
     toggles = []
     for i in range(20):
         col, row = divmod(i, 10)
@@ -121,7 +121,7 @@ def settings_panel():
         rect((1, 1), (1, 1), (-30, -24), (90, 32)),
         image("ui/button"),
         button(on_click=[{"target": f"{base}/Close", "handler": "Hide"}]),
-        {"type": "ActiveSwitch", "target": "InitMenuMain/GunCanvas/PanelSettings"},
+        {"type": "ActiveSwitch", "target": outer},
     ], [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text("Close", 14),
                        {"type": "tx_LOC", "STRING": "MenuClose"}])])
     title = node("Title", [rect((0.5, 1), (0.5, 1), (0, -22), (400, 30)),
@@ -133,10 +133,29 @@ def settings_panel():
         {"type": "save_load_GlobalSettings",
          "checkKontrole": [f"{base}/Toggle{i}#UIToggle" for i in range(20)],
          "slider": f"{base}/SlowMotion#UISlider",
-         "initGO": "InitMenuMain/_init"},
-    ], toggles + [slider, close, title])
-    return node("PanelSettings", [rect((0, 0), (1, 1), (0, 0), (0, 0)),
-                                  image(None, (0, 0, 0, 0.55))], [panel], active=False)
+         **(receivers or {"initGO": "InitMenuMain/_init"})},
+    ], toggles + [slider, close, title] + ([flash_toggle(base, **flash)] if flash else []))
+    return node(outer.rsplit("/", 1)[-1], [rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                                           image(None, (0, 0, 0, 0.55))], [panel], active=False)
+
+
+def flash_toggle(base, check, target, handler_component=None):
+    """The camera-flash switch of a settings panel. Its check mark is shown and hidden by the
+    menu controller (check1 in the menu, check2 in the gun view), not by a toggle state."""
+    me = f"{base}/FlashToggle"
+    comps = [rect((0.5, 0), (0.5, 0), (170, 34), (260, 28)), image(None, (1, 1, 1, 0.0)),
+             button(on_click=[{"target": target, "handler": "AskForCameraPremission"}])]
+    if handler_component:
+        comps.append({"type": handler_component})
+    return node("FlashToggle", comps, [
+        node("Box", [rect((0, 0.5), (0, 0.5), (13, 0), (24, 24)),
+                     image("ui/toggle_off", raycast=False)],
+             [node(check, [rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                           image("ui/toggle_on", raycast=False)], active=False)]),
+        node("Label", [rect((0, 0), (1, 1), (18, 0), (-36, 0)),
+                       text("Camera flash on every shot", 13, align="left"),
+                       {"type": "tx_LOC", "STRING": "SettingsFlash"}]),
+    ])
 
 
 def gun_canvas():
@@ -210,7 +229,310 @@ def gun_canvas():
     return node("GunCanvas", [{"type": "Canvas", "reference": [800, 480], "match": 0.5,
                                "sort_order": 10}],
                 [panel, back, open_settings, effects, zoom, show_tips, tips, var_sounds, media,
-                 settings_panel()])
+                 settings_panel(flash={"check": "check2",
+                                       "target": "InitMenuMain/GunCanvas/PanelSettings/SettingsPanel/FlashToggle",
+                                       "handler_component": "btn_Flash"})])
+
+
+# ---------------------------------------------------------------------------------------------
+# Menu side: the menu controller, the main menu, the weapon carousel and the panels the menu
+# closes. The controller sits in the group "Init1", the menu canvas in "InitMenu".
+
+MC = "InitMenu/MenuCanvas"
+CAROUSEL = f"{MC}/Panel_main-menu2"
+START = "Init1/_start"
+WEAPON_PICTURES = [f"scene_gun/Menu_Guns/weapon_{r:02d}" for r in range(13)]
+LINKS = {"site": "https://gunroom.example.org",
+         "store": "https://play.google.com/store/apps"}
+
+
+def label(s, key, size=14, color=(1, 1, 1, 1), bold=False):
+    return node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text(s, size, color, bold=bold),
+                          {"type": "tx_LOC", "STRING": key}])
+
+
+def menu_button(name, pos, size, caption, key, clicks, font=14, sprite="ui/button",
+                anchor=(0.5, 0.5), extra=()):
+    # Every menu button clicks.
+    clicks = [{"target": START, "handler": "playShort"}] + clicks
+    return node(name, [rect(anchor, anchor, pos, size), image(sprite), button(on_click=clicks)]
+                + list(extra), [label(caption, key, font)] if caption else [])
+
+
+def switch_button(path, pos, size, caption, key, target, verb="Show", font=14, anchor=(0.5, 0.5),
+                  more=()):
+    """A button that shows (or hides) another object through an ActiveSwitch on itself."""
+    name = path.rsplit("/", 1)[-1]
+    return menu_button(name, pos, size, caption, key,
+                       [{"target": path, "handler": verb}] + list(more), font, anchor=anchor,
+                       extra=[{"type": "ActiveSwitch", "target": target}])
+
+
+def modal(name, size, title, title_key, body, body_key, extra_children=(), close=True):
+    """A hidden full-screen panel: a dimmed back, a card with a title, a text and Close."""
+    path = f"{MC}/{name}"
+    card = f"{path}/Card"
+    children = []
+    if title_key:
+        children.append(node("Title", [rect((0.5, 1), (0.5, 1), (0, -28), (size[0] - 40, 32)),
+                                       text(title, 20, (0.95, 0.85, 0.6, 1), bold=True),
+                                       {"type": "tx_LOC", "STRING": title_key}]))
+    if body_key:
+        children.append(node("Body", [rect((0, 0), (1, 1), (0, 4), (-48, -120)),
+                                      text(body, 15), {"type": "tx_LOC", "STRING": body_key}]))
+    children += list(extra_children)
+    if close:
+        children.append(switch_button(f"{card}/Close", (0, 30), (120, 34), "Close", "MenuClose",
+                                      path, "Hide", anchor=(0.5, 0)))
+    return node(name, [rect((0, 0), (1, 1), (0, 0), (0, 0)), image(None, (0, 0, 0, 0.6))],
+                [node("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), size),
+                               image("ui/panel", (1, 1, 1, 0.97))], children)], active=False)
+
+
+def shown_hidden(prefix, target):
+    """Clips and controller of a panel driven by "isHidden": its content shows with a small
+    grow and goes with a small shrink."""
+    clips = {
+        f"{prefix}_shown": {"length": 0.15, "tracks": [
+            {"path": target, "property": "active", "keys": [[0, True]]},
+            {"path": target, "property": "scale", "keys": [[0, [0.94, 0.94]], [0.15, [1, 1]]]}]},
+        f"{prefix}_hidden": {"length": 0.12, "tracks": [
+            {"path": target, "property": "scale", "keys": [[0, [1, 1]], [0.12, [0.9, 0.9]]]},
+            {"path": target, "property": "active", "keys": [[0, True], [0.12, False]]}]},
+    }
+    controller = {"default": "Shown", "parameters": {"isHidden": False},
+                  "states": [{"name": "Shown", "clip": f"{prefix}_shown"},
+                             {"name": "Hidden", "clip": f"{prefix}_hidden"}],
+                  "transitions": [{"from": "Shown", "to": "Hidden", "conditions": {"isHidden": True}},
+                                  {"from": "Hidden", "to": "Shown", "conditions": {"isHidden": False}}]}
+    return clips, controller
+
+
+def carousel_clips():
+    """The weapon picture squeezes and fades as it leaves (levo: to the left, desno: to the
+    right) and comes back in the idle clip that follows."""
+    pic = "Content/SelWeap/btn_Oruzje"
+
+    def leave(to):
+        return {"length": 0.12, "tracks": [
+            {"path": pic, "property": "scale", "keys": [[0, [1, 1]], [0.12, to]]},
+            {"path": pic, "property": "color", "keys": [[0, [1, 1, 1, 1]], [0.12, [1, 1, 1, 0.15]]]}]}
+
+    def back(frm):
+        return {"length": 0.18, "tracks": [
+            {"path": pic, "property": "scale", "keys": [[0, frm], [0.18, [1, 1]]]},
+            {"path": pic, "property": "color", "keys": [[0, [1, 1, 1, 0.15]], [0.18, [1, 1, 1, 1]]]}]}
+
+    return {"oruzje_levo": leave([0.55, 0.92]), "oruzje_idleL": back([0.55, 0.92]),
+            "oruzje_desno": leave([0.6, 0.85]), "oruzje_idleD": back([0.6, 0.85])}
+
+
+def main_menu():
+    path = f"{MC}/Panel_main-menu1"
+    c = f"{path}/Content"
+    title = node("Title", [rect((0.5, 1), (0.5, 1), (0, -78), (480, 120)),
+                           image("menu/title", raycast=False) | {"preserve_aspect": True}])
+    glint = node("EffGlint", [rect((0.5, 1), (0.5, 1), (-198, -66), (84, 84)),
+                              image("menu/glint", raycast=False)], active=False)
+    buttons = [
+        switch_button(f"{c}/btn_play", (0, 30), (280, 58), "Choose a weapon", "MenuPlay",
+                      CAROUSEL, font=20),
+        switch_button(f"{c}/btn_settings", (-140, -42), (260, 46), "Settings", "MenuSettings",
+                      f"{MC}/PanelSettings"),
+        switch_button(f"{c}/btn_info", (140, -42), (260, 46), "About", "MenuInfo", f"{MC}/PanelINFO"),
+        menu_button("btn_rate", (-210, -108), (130, 42), "Rate", "MenuRate",
+                    [{"target": START, "handler": "rate_Adroid"}]),
+        menu_button("btn_share", (-70, -108), (130, 42), "Share", "MenuShare",
+                    [{"target": START, "handler": "share_Adroid"}]),
+        menu_button("btn_more", (70, -108), (130, 42), "More games", "MenuMoreGames",
+                    [{"target": START, "handler": "MoreGames"}]),
+        switch_button(f"{c}/btn_links", (210, -108), (130, 42), "Links", "MenuLinks",
+                      f"{MC}/PanelMediaMenu"),
+        switch_button(f"{c}/btn_exit", (0, -175), (170, 42), "Exit", "MenuExit", f"{MC}/PanelEXIT"),
+    ]
+    content = node("Content", [rect((0, 0), (1, 1), (0, 0), (0, 0))], [title, glint] + buttons)
+    return node("Panel_main-menu1", [rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                                     {"type": "AnimController", "controller": "#menu1",
+                                      "clips": ["#menu1_shown", "#menu1_hidden"]}], [content])
+
+
+def carousel():
+    c = f"{CAROUSEL}/Content"
+    me = CAROUSEL
+    sel = node("SelWeap", [rect((0.5, 0.5), (0.5, 0.5), (0, 40), (620, 230)),
+                           image("ui/panel", (1, 1, 1, 0.9))], [
+        node("btn_Oruzje", [rect((0, 0), (1, 1), (0, 0), (-40, -40)),
+                            image(WEAPON_PICTURES[0]) | {"preserve_aspect": True},
+                            button(on_click=[{"target": me, "handler": "btn_Oruzje"}])]),
+    ])
+    plate = node("Panel", [rect((0, 0), (1, 1), (0, 0), (0, 0))], [
+        node("NamePlate", [rect((0.5, 0.5), (0.5, 0.5), (0, -112), (460, 46)),
+                           image("ui/button", raycast=False)],
+             [node("gun_name", [rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                                text("", 22, (0.95, 0.85, 0.6, 1), bold=True)])]),
+        switch_button(f"{c}/Panel/btn_weapon_info", (0, -168), (220, 40), "Data sheet",
+                      "MenuDataSheet", f"{MC}/PanelWeaponInfo",
+                      more=[{"target": me, "handler": "WeaponInfo"}]),
+    ])
+    more = node("MoreWeap", [rect((0.5, 0.5), (0.5, 0.5), (0, 40), (620, 230)),
+                             image("menu/end_card")], [
+        node("Title", [rect((0.5, 1), (0.5, 1), (0, -40), (560, 34)),
+                       text("More weapons soon", 22, (0.95, 0.85, 0.6, 1), bold=True),
+                       {"type": "tx_LOC", "STRING": "MenuMoreWeaponsTitle"}]),
+        node("Text", [rect((0.5, 0), (0.5, 0), (0, 48), (560, 50)),
+                      text("New weapons arrive with the next updates.", 15),
+                      {"type": "tx_LOC", "STRING": "MenuMoreWeaponsText"}]),
+    ], active=False)
+    badge = node("panelNEW", [rect((0.5, 0.5), (0.5, 0.5), (282, 138), (84, 84)),
+                              image("menu/badge_new", raycast=False)],
+                 [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                                 text("NEW", 15, bold=True), {"type": "tx_LOC", "STRING": "MenuNew"}])],
+                 active=False)
+    hint = node("Hint", [rect((0.5, 1), (0.5, 1), (0, -26), (600, 26)),
+                         text("Swipe or use the arrows; tap the weapon to pick it up", 15,
+                              (1, 1, 1, 0.8)),
+                         {"type": "tx_LOC", "STRING": "MenuSwipe"}])
+    arrows = [
+        menu_button("btn_prev", (-355, 40), (64, 64), None, None,
+                    [{"target": me, "handler": "prevWPN"}], sprite="ui/arrow_left"),
+        menu_button("btn_next", (355, 40), (64, 64), None, None,
+                    [{"target": me, "handler": "nextWPN"}], sprite="ui/arrow_right"),
+    ]
+    # The Back key's way out of the carousel, for a mouse.
+    back = menu_button("btn_back_menu", (52, -24), (84, 32), "Back", "MenuBack",
+                       [{"target": me, "handler": "sakri_Menu2"},
+                        {"target": me, "handler": "prikazi_Menu1"}], font=13, anchor=(0, 1))
+    content = node("Content", [rect((0, 0), (1, 1), (0, 0), (0, 0))],
+                   [hint, sel, more, plate, badge] + arrows + [back])
+    return node("Panel_main-menu2", [
+        rect((0, 0), (1, 1), (0, 0), (0, 0)),
+        {"type": "Panel_Main_Menu2", "Menu_Oruzja": WEAPON_PICTURES,
+         "oruzje": f"{c}/SelWeap/btn_Oruzje",
+         "Init1": "Init1", "InitMenu": "InitMenu", "InitMain": "InitMain",
+         "InitMenuMain": "InitMenuMain",
+         "SelWeap": f"{c}/SelWeap", "Panel": f"{c}/Panel", "MoreWeap": f"{c}/MoreWeap",
+         "panelNEW": f"{c}/panelNEW", "Txt": f"{MC}/PanelWeaponInfo/Card/Txt"},
+        {"type": "_swipe"},
+        {"type": "ClipPlayer", "clips": [f"#{n}" for n in carousel_clips()]},
+        {"type": "AnimController", "controller": "#menu2",
+         "clips": ["#menu2_shown", "#menu2_hidden"]},
+    ], [content], active=False)
+
+
+def weapon_info_panel():
+    sheet = [
+        node("WeaponImg", [rect((0.5, 1), (0.5, 1), (0, -96), (560, 150)),
+                           image(WEAPON_PICTURES[0], raycast=False) | {"preserve_aspect": True}]),
+        node("Txt", [rect((0, 0), (1, 1), (0, -50), (-60, -250))], [
+            node("txt_description", [rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                                     text("", 14, align="left") | {"valign": "top"},
+                                     {"type": "tx_LOC", "STRING": "WeaponInfo00"}])]),
+    ]
+    return modal("PanelWeaponInfo", (700, 440), "", None, None, None, sheet)
+
+
+def exit_panel():
+    card = f"{MC}/PanelEXIT/Card"
+    answers = [
+        menu_button("btn_exit_yes", (-80, 34), (130, 38), "Yes", "ExitYes",
+                    [{"target": START, "handler": "exitApp"}], anchor=(0.5, 0)),
+        switch_button(f"{card}/btn_exit_no", (80, 34), (130, 38), "No", "ExitNo",
+                      f"{MC}/PanelEXIT", "Hide", anchor=(0.5, 0)),
+    ]
+    return modal("PanelEXIT", (420, 220), "Leave Gunroom?", "ExitTitle",
+                 "Do you want to close the simulator?", "ExitText", answers, close=False)
+
+
+def links_panel():
+    rows = [menu_button(name, (0, 10 - 50 * i), (320, 40), caption, key,
+                        [{"target": START, "handler": "Otvori_URL", "arg": url}])
+            for i, (name, caption, key, url) in enumerate([
+                ("btn_link_site", "Gunroom on the web", "LinksTitle", LINKS["site"]),
+                ("btn_link_store", "More games", "MenuMoreGames", LINKS["store"])])]
+    body = node("Body", [rect((0.5, 1), (0.5, 1), (0, -74), (420, 40)),
+                         text("Pages about the simulator.", 14),
+                         {"type": "tx_LOC", "STRING": "LinksText"}])
+    return modal("PanelMediaMenu", (460, 300), "Links", "LinksTitle", None, None, [body] + rows)
+
+
+def menu_groups():
+    """The groups "Init1" and "InitMenu"."""
+    settings = settings_panel(f"{MC}/PanelSettings", {"initMenuGO": START},
+                              {"check": "check1", "target": START})
+    canvas = node("MenuCanvas", [{"type": "Canvas", "reference": [800, 480], "match": 0.5,
+                                  "sort_order": 0}], [
+        node("MenuBackground", [rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                                image("scene_gun/Menu_Guns/blur2", raycast=False)]),
+        node("Shade", [rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                       image(None, (0, 0, 0, 0.35), raycast=False)]),
+        main_menu(), carousel(), weapon_info_panel(),
+        modal("PanelINFO", (560, 320), "About Gunroom", "InfoTitle",
+              "Pick a weapon, load it and fire.", "InfoText"),
+        links_panel(), exit_panel(), settings,
+    ])
+    start = node("_start", [
+        {"type": "start_init",
+         "check1": f"{MC}/PanelSettings/SettingsPanel/FlashToggle/Box/check1",
+         "check2": "InitMenuMain/GunCanvas/PanelSettings/SettingsPanel/FlashToggle/Box/check2",
+         "PanelMenu1": f"{MC}/Panel_main-menu1",
+         "PanelMenu2": CAROUSEL,
+         "PanelEXIT": f"{MC}/PanelEXIT", "PanelINFO": f"{MC}/PanelINFO",
+         "PanelWeaponInfo": f"{MC}/PanelWeaponInfo", "PanelMediaMenu": f"{MC}/PanelMediaMenu",
+         "PanelSettings": f"{MC}/PanelSettings",
+         "EffObject": f"{MC}/Panel_main-menu1/Content/EffGlint",
+         "RainObject": "InitMain/RainGO",
+         "btn_Short": "sounds/ui/button", "btn_Long": "sounds/ui/panel_on",
+         # No banner feed yet: the banner routine runs on empty lists.
+         "Banners": [], "SpriteForBanners": [], "UrlBaners": LINKS["store"]},
+        {"type": "AudioSource", "clip": "sounds/menu_music", "loop": True, "volume": 0.6},
+    ])
+    return node("Init1", [], [start]), node("InitMenu", [], [canvas])
+
+
+def menu_animation():
+    clips, controllers = {}, {}
+    for name in ("menu1", "menu2"):
+        c, ctrl = shown_hidden(name, "Content")
+        clips.update(c)
+        controllers[name] = ctrl
+    clips.update(carousel_clips())
+    return clips, controllers
+
+
+# ---------------------------------------------------------------------------------------------
+# The intro card ("intro"): a random weapon's picture and data sheet, then "continue".
+
+def intro_scene():
+    ic = "IntroCanvas"
+    canvas = node(ic, [{"type": "Canvas", "reference": [800, 480], "match": 0.5}], [
+        node("Background", [rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                            image("scene_gun/Menu_Guns/blur", raycast=False)]),
+        node("Panel", [rect((0.5, 0.5), (0.5, 0.5), (0, 24), (700, 400)),
+                       image("menu/intro_frame", raycast=False)], [
+            node("PanelOruzje", [rect((0.5, 1), (0.5, 1), (0, -100), (600, 160)),
+                                 image(WEAPON_PICTURES[0], raycast=False) | {"preserve_aspect": True}]),
+            node("Opis", [rect((0, 0), (1, 1), (0, -100), (-80, -230)),
+                          text("", 14, align="left") | {"valign": "top"},
+                          {"type": "tx_LOC", "STRING": "WeaponInfo10"}]),
+        ]),
+        node("Continue", [rect((0.5, 0), (0.5, 0), (0, 26), (420, 40)),
+                          text("Tap to continue", 20, bold=True) | {"raycast_target": True},
+                          {"type": "tx_LOC", "STRING": "IntroContinue"},
+                          button(on_click=[{"target": "_intro", "handler": "OpenScene"}])]),
+    ])
+    intro = node("_intro", [
+        {"type": "LoadScene", "Menu_Oruzja": WEAPON_PICTURES, "Opis": f"{ic}/Panel/Opis",
+         "continueGO": f"{ic}/Continue"},
+        {"type": "AudioSource", "clip": "sounds/hammer_cock"},
+    ])
+    objects = [
+        # The language and the sound bank are loaded here and kept for the main scene.
+        node("_language", [{"type": "ImportAudio"}]),
+        node("Main Camera", [{"type": "Camera", "size": 5, "background": [0, 0, 0, 1]}],
+             position=[0, 0, -10]),
+        canvas, intro,
+    ]
+    return {"format": "gunroom-scene", "version": 1, "objects": objects}
 
 
 def main_scene():
@@ -242,9 +564,17 @@ def main_scene():
     rain = node("RainGO", [], [node("BureRain"), node("RainSplit")])
     particles = node("EffectParticles", [], [node(n, active=False)
                                              for n in ("Rain", "Fog", "Sparks", "Leaves")])
+    init1, init_menu = menu_groups()
+    # The menu groups are stored hidden: the scene file opens on the gun view (tools and tests
+    # go there directly), and the intro's hand-over swaps the groups before anything runs.
+    init1["active"] = False
+    init_menu["active"] = False
+    groups = node("_groups", [{"type": "InitGroups", "Init1": "Init1", "InitMenu": "InitMenu",
+                                "InitMain": "InitMain", "InitMenuMain": "InitMenuMain"}])
     objects = [
         # The language and the sound bank come first, so that every text below finds its words.
         node("_language", [{"type": "ImportAudio"}]),
+        groups,
         node("Main Camera", [{"type": "Camera", "size": 5, "background": [0, 0, 0, 1]},
                              {"type": "mirror"}],
              [node("Backdrop", [{"type": "SpriteRenderer", "size": [20.2, 11.4]}],
@@ -253,14 +583,16 @@ def main_scene():
         node("MasterParent", position=[-0.5, 0, -3]),
         node("MasterParent_drag", [{"type": "TouchVolume", "size": [60, 40]}, {"type": "_drag"}],
              position=[0, 0, 1]),
-        node("Init1", active=False),
-        node("InitMenu", active=False),
+        init1,
+        init_menu,
         node("InitMain", [], [rain, particles]),
         # The gun scene object comes after the canvas, so that the settings panel it opens on
         # enabling is already in the active hierarchy.
         node("InitMenuMain", [], [gun_canvas(), init, feedback]),
     ]
-    return {"format": "gunroom-scene", "version": 1, "objects": objects}
+    clips, controllers = menu_animation()
+    return {"format": "gunroom-scene", "version": 1, "objects": objects, "clips": clips,
+            "controllers": controllers}
 
 
 def static_rig(row):
@@ -283,9 +615,12 @@ def static_rig(row):
                          [node("txt_bullets_num", [{"type": "TextMesh", "text": "0/%d" % CAPACITY[row],
                                                     "char_size": 0.7, "bold": True,
                                                     "color": [0.95, 0.9, 0.75, 1]}])],
-                         position=[w / 200.0 - 1.2, top + 0.6, -0.1]))
-    root = node(f"rig_{folder}", [{"type": "_toolScript"}], children)
-    return {"format": "gunroom-prefab", "version": 1, "root": root}
+                         position=[w / 200.0 - 1.6, top - 0.5, -0.1]))
+    # Handguns are drawn about a metre of canvas wide; they fill the view better a little larger.
+    scale = 1.0 if w >= 1500 else 1.3
+    root = node(f"rig_{folder}", [{"type": "_toolScript"}], children, scale=[scale, scale, 1])
+    # "generated" marks a template this script may write again; a working rig drops it.
+    return {"format": "gunroom-prefab", "version": 1, "generated": True, "root": root}
 
 
 def write(path, doc):
@@ -297,10 +632,14 @@ def write(path, doc):
 
 def main():
     write(os.path.join(SCENES, "mainScene.json"), main_scene())
+    write(os.path.join(SCENES, "intro.json"), intro_scene())
     for r in range(13):
         p = os.path.join(RIGS, f"row{r:02d}.json")
-        if "--rigs" in sys.argv or not os.path.exists(p):
-            write(p, static_rig(r))
+        if os.path.exists(p):
+            with open(p) as f:
+                if not json.load(f).get("generated"):
+                    continue  # a working rig, edited by hand
+        write(p, static_rig(r))
 
 
 if __name__ == "__main__":

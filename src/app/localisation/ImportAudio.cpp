@@ -6,11 +6,19 @@
 namespace gr {
 
 void ImportAudio::awake() {
-    shared<ImportAudio>().kept = Ref<Object>(object());
+    // One sound bank lives across scene loads; a scene that brings its own finds it there.
+    auto& kept = shared<ImportAudio>().kept;
+    if (Object* other = kept.get(); other && other != object() && !other->destroying()) {
+        duplicate_ = true;
+        scene().destroy(object()->root());
+        return;
+    }
+    kept = Ref<Object>(object());
     object()->root()->keep_across_scenes = true;
 }
 
 void ImportAudio::on_enable() {
+    if (duplicate_) return;
     // Loads started while the texts are being re-shown would re-show them again, without end
     // when this object is among them.
     if (app().shared<TextManager>().refreshing) return;
@@ -18,6 +26,7 @@ void ImportAudio::on_enable() {
 }
 
 void ImportAudio::start() {
+    if (duplicate_) return;
     Assets& assets = app().assets();
     SndToLoad.clear();
     const std::string folder(kEffectFolder);

@@ -29,6 +29,9 @@ class ImportAudio : public Behaviour {
     void awake() override;
     void on_enable() override;
     void start() override;
+
+private:
+    bool duplicate_ = false;
 };
 
 }  // namespace gr

@@ -3,15 +3,20 @@
 #include <memory>
 #include <string>
 
+#include "app/InitGroups.h"
 #include "app/app_module.h"
-#include "game/game_module.h"
 #include "app/stored_settings.h"
+#include "game/game_module.h"
 #include "host/host.h"
 #include "platform/core/app.h"
 #include "platform/core/calendar.h"
 #include "platform/core/prefabs.h"
 
 namespace gr::test {
+
+// Where a Shell starts: "mainScene" as its file stands (the gun view), "mainScene" as the
+// intro card hands it over (the menu), or the intro card itself.
+enum class Entry { scene_file, menu, intro };
 
 // A headless App on the real assets (scenes, rigs, pictures built into the build folder),
 // with settings in memory or in a given folder, a recording host and a fixed date.
@@ -20,7 +25,8 @@ struct Shell {
     RecordingHost* host = nullptr;
     LocalDate date = make_date(2026, 12, 22);
 
-    explicit Shell(std::filesystem::path data = {}, int w = 1280, int h = 720, bool load = true) {
+    explicit Shell(std::filesystem::path data = {}, int w = 1280, int h = 720, bool load = true,
+                   Entry entry = Entry::scene_file) {
         AppConfig cfg;
         cfg.width = w;
         cfg.height = h;
@@ -36,7 +42,13 @@ struct Shell {
         auto h_ = std::make_unique<RecordingHost>();
         host = h_.get();
         app->set_service(std::make_shared<HostBridge>(*app, std::move(h_), false));
-        if (load) app->prefabs().load_scene("mainScene");
+        if (load) enter(entry);
+    }
+    // Loads the first scene (for a Shell made with load = false, once its settings are set).
+    void enter(Entry entry) {
+        if (entry == Entry::intro) return app->open_scene("intro");
+        if (entry == Entry::menu) app->shared<InitGroups>().menuFirst = true;
+        app->open_scene("mainScene");
     }
     StoredSettings& st() { return settings(*app); }
     void frames(int n) { app->run_frames(n); }
