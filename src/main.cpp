@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "app/app_module.h"
@@ -29,7 +30,7 @@ namespace {
 struct Options {
     bool headless = false;
     bool check_assets = false;
-    uint64_t seed = 1;
+    std::optional<uint64_t> seed;  // headless runs default to 1, windowed runs to a fresh one
     int width = 1280, height = 720;
     fs::path data;
     std::string script;
@@ -198,7 +199,13 @@ int main(int argc, char** argv) {
     }
 
     gr::AppConfig cfg;
-    cfg.seed = opt->seed;
+    // A person gets a new random weapon on the intro card each start; a script the same one.
+    cfg.seed = opt->seed ? *opt->seed
+                         : opt->headless ? 1
+                                         : static_cast<uint64_t>(std::random_device{}()) << 32 ^
+                                               static_cast<uint64_t>(std::chrono::steady_clock::now()
+                                                                         .time_since_epoch()
+                                                                         .count());
     cfg.width = opt->width;
     cfg.height = opt->height;
     cfg.asset_roots = asset_roots();
