@@ -1,6 +1,7 @@
-// Drawing cost in SDL's software renderer at 1280x720: a busy frame (400 sprites, 40 widgets,
-// 200 particles), the same frame mirrored, and the time from a new App plus offscreen renderer to
-// its first drawn frame (picture decoding and font loading included).
+// Offscreen drawing cost at 1280x720: a busy frame (400 sprites, 40 widgets, 200 particles), the
+// same frame mirrored, each by SDL's software renderer and by the CPU rasterizer on 1, 2, 4 and
+// the default number of threads, and the time from a new App plus offscreen renderer to its first
+// drawn frame (picture decoding and font loading included).
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -122,14 +123,20 @@ void build_scene(gr::App& app) {
     }
 }
 
+// Arguments: mirrored, then the rasterizer's threads (-1: SDL's software renderer, 0: default).
 void BM_BusyFrame(benchmark::State& state) {
     auto app = make_app();
-    auto r = gr::SdlRenderer::offscreen(1280, 720);
+    gr::RenderOptions options;
+    const auto threads = state.range(1);
+    options.cpu_raster = threads >= 0;
+    options.raster_threads = static_cast<int>(std::max<int64_t>(threads, 0));
+    auto r = gr::SdlRenderer::offscreen(1280, 720, nullptr, options);
     build_scene(*app);
     if (auto* cam = app->main_camera()) cam->mirror = state.range(0) != 0;
     r->draw(*app);
-    const fs::path shot = fs::path(GR_BINARY_DIR) / "render_shots" /
-                          (state.range(0) ? "bench_scene_mirrored.png" : "bench_scene.png");
+    const std::string name = std::string("bench_scene") + (state.range(0) ? "_mirrored" : "") +
+                             (threads < 0 ? "_sdl" : "_cpu") + ".png";
+    const fs::path shot = fs::path(GR_BINARY_DIR) / "render_shots" / name;
     fs::create_directories(shot.parent_path());
     r->save_png(shot);
     for (auto _ : state) r->draw(*app);
@@ -138,8 +145,12 @@ void BM_BusyFrame(benchmark::State& state) {
     state.counters["particles"] = s.particles;
     state.counters["ui"] = s.ui_images + s.texts;
     state.counters["geometry_calls"] = s.geometry_calls;
+    state.counters["raster_quads"] = s.raster_quads;
 }
-BENCHMARK(BM_BusyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrame)
+    ->ArgNames({"mirrored", "threads"})
+    ->ArgsProduct({{0, 1}, {-1, 1, 2, 4, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FirstFrame(benchmark::State& state) {
     pictures();

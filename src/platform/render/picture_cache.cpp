@@ -31,9 +31,23 @@ const PictureCache::Picture& PictureCache::load(const std::filesystem::path& fil
                     SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
                 if (e.pixels) pixels_[e.texture.get()] = e.pixels.get();
             }
+            if (cpu_) {
+                e.cpu = raster::from_surface(surface.get(), false);
+                if (e.cpu.empty()) {
+                    e.info = {};
+                    e.info.error = std::string("cannot convert the picture: ") + SDL_GetError();
+                }
+            }
         }
     }
-    return files_.emplace(key, std::move(e)).first->second.info;
+    Entry& stored = files_.emplace(key, std::move(e)).first->second;
+    if (cpu_ && stored.info.texture) cpu_pictures_[stored.info.texture] = &stored.cpu;
+    return stored.info;
+}
+
+const raster::Picture* PictureCache::cpu_of(SDL_Texture* texture) const {
+    auto it = cpu_pictures_.find(texture);
+    return it == cpu_pictures_.end() ? nullptr : it->second;
 }
 
 const SDL_Surface* PictureCache::pixels_of(SDL_Texture* texture) const {
@@ -41,7 +55,8 @@ const SDL_Surface* PictureCache::pixels_of(SDL_Texture* texture) const {
     return it == pixels_.end() ? nullptr : it->second;
 }
 
-sdl::Texture PictureCache::from_pixels(int w, int h, const uint8_t* rgba, SDL_ScaleMode mode) {
+sdl::Texture PictureCache::from_pixels(int w, int h, const uint8_t* rgba, SDL_ScaleMode mode,
+                                       raster::Picture& cpu) {
     sdl::Surface s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), w, h, 32, w * 4,
                                                       SDL_PIXELFORMAT_RGBA32));
     if (!s) return nullptr;
@@ -49,6 +64,10 @@ sdl::Texture PictureCache::from_pixels(int w, int h, const uint8_t* rgba, SDL_Sc
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.get(), mode);
+    if (cpu_) {
+        cpu = raster::from_rgba(w, h, rgba, mode == SDL_ScaleModeNearest);
+        cpu_pictures_[t.get()] = &cpu;
+    }
     return t;
 }
 
@@ -66,7 +85,7 @@ SDL_Texture* PictureCache::placeholder() {
                 p[3] = 255;
             }
         // Nearest scaling keeps the squares sharp at any size.
-        placeholder_ = from_pixels(n, n, px.data(), SDL_ScaleModeNearest);
+        placeholder_ = from_pixels(n, n, px.data(), SDL_ScaleModeNearest, placeholder_cpu_);
     }
     return placeholder_.get();
 }
@@ -86,7 +105,7 @@ SDL_Texture* PictureCache::soft_dot() {
                 p[0] = p[1] = p[2] = 255;
                 p[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
             }
-        soft_dot_ = from_pixels(n, n, px.data(), SDL_ScaleModeLinear);
+        soft_dot_ = from_pixels(n, n, px.data(), SDL_ScaleModeLinear, soft_dot_cpu_);
     }
     return soft_dot_.get();
 }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/render/sdl_handles.h"
+#include "platform/render/soft_raster.h"
 
 namespace gr {
 
@@ -22,8 +23,9 @@ class PictureCache {
     };
 
     // `keep_pixels`: also keep each decoded picture in memory, for scaling ahead of drawing.
-    PictureCache(SDL_Renderer* renderer, bool keep_pixels)
-        : renderer_(renderer), keep_pixels_(keep_pixels) {}
+    // `cpu`: also keep each picture (the generated ones too) as the CPU rasterizer samples it.
+    PictureCache(SDL_Renderer* renderer, bool keep_pixels, bool cpu = false)
+        : renderer_(renderer), keep_pixels_(keep_pixels), cpu_(cpu) {}
 
     // The file as a texture; a failure is remembered so that a broken file is read only once.
     const Picture& load(const std::filesystem::path& file);
@@ -34,22 +36,30 @@ class PictureCache {
     size_t size() const { return files_.size(); }
     // The decoded pixels of a picture texture made here (kept pictures only), else null.
     const SDL_Surface* pixels_of(SDL_Texture* texture) const;
+    // The CPU copy of a picture texture made here (with `cpu` only), else null.
+    const raster::Picture* cpu_of(SDL_Texture* texture) const;
 
   private:
     struct Entry {
         sdl::Texture texture;
         sdl::Surface pixels;
+        raster::Picture cpu;
         Picture info;
     };
     // `rgba`: w * h pixels, four bytes each in that order.
-    sdl::Texture from_pixels(int w, int h, const uint8_t* rgba, SDL_ScaleMode mode);
+    sdl::Texture from_pixels(int w, int h, const uint8_t* rgba, SDL_ScaleMode mode,
+                             raster::Picture& cpu);
 
     SDL_Renderer* renderer_;
     bool keep_pixels_;
+    bool cpu_;
     std::unordered_map<std::string, Entry> files_;
     std::unordered_map<SDL_Texture*, const SDL_Surface*> pixels_;
+    std::unordered_map<SDL_Texture*, const raster::Picture*> cpu_pictures_;
     sdl::Texture placeholder_;
     sdl::Texture soft_dot_;
+    raster::Picture placeholder_cpu_;
+    raster::Picture soft_dot_cpu_;
 };
 
 }  // namespace gr

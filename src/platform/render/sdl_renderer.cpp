@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "platform/core/camera.h"
 #include "platform/core/particles.h"
@@ -111,11 +112,19 @@ std::unique_ptr<SdlRenderer> SdlRenderer::adopt(sdl::Renderer renderer, RenderOp
 SdlRenderer::SdlRenderer(Key, sdl::Surface surface, sdl::Renderer renderer, RenderOptions options)
     : surface_(std::move(surface)),
       renderer_(std::move(renderer)),
-      blits_(options.software_blits && is_software(renderer_.get())),
-      pictures_(renderer_.get(), blits_),
+      cpu_(surface_ && options.cpu_raster && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+           !SDL_MUSTLOCK(surface_.get())),
+      blits_(options.software_blits && is_software(renderer_.get()) && !cpu_),
+      upright_path_(options.software_blits),
+      pictures_(renderer_.get(), blits_, cpu_),
       scaled_(renderer_.get()),
-      text_(renderer_.get(), std::move(options.fonts), options.text_cache) {
+      text_(renderer_.get(), std::move(options.fonts), options.text_cache, cpu_) {
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    if (cpu_) {
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        pool_ = std::make_unique<BandPool>(options.raster_threads > 0 ? options.raster_threads
+                                                                      : std::clamp(cores, 1, 8));
+    }
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -152,17 +161,42 @@ void SdlRenderer::draw(App& app) {
         bg = to_sdl(cam->background);
         bg.a = 255;
     }
-    SDL_SetRenderDrawColor(renderer_.get(), bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_.get());
+    cpu_quads_.clear();
+    if (cpu_) {
+        background_ = 0xFF000000u | (static_cast<uint32_t>(bg.r) << 16) |
+                      (static_cast<uint32_t>(bg.g) << 8) | bg.b;
+    } else {
+        SDL_SetRenderDrawColor(renderer_.get(), bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(renderer_.get());
+    }
 
     if (f.has_camera) draw_world(app, f);
     draw_ui(app, f);
     draw_flash(app, f);
     flush();
+    // Before the caches drop anything: the quads point at their pictures.
+    if (cpu_) rasterize();
     text_.end_frame();
     scaled_.end_frame();
+    cpu_scaled_.end_frame();
     // The surface then holds the whole frame for pixel() and save_png().
-    SDL_RenderFlush(renderer_.get());
+    if (!cpu_) SDL_RenderFlush(renderer_.get());
+}
+
+void SdlRenderer::rasterize() {
+    // Bands short enough that their rows stay in cache while every quad over them is drawn, and
+    // many enough to share out among the threads.
+    constexpr int kBandRows = 16;
+    const raster::Target t{static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h,
+                           surface_->pitch / 4};
+    const int bands = (t.h + kBandRows - 1) / kBandRows;
+    pool_->run(bands, [&](int band) {
+        const int y0 = band * kBandRows, y1 = std::min(t.h, y0 + kBandRows);
+        raster::fill_rows(t, y0, y1, background_);
+        for (const raster::Prepared& q : cpu_quads_)
+            if (q.y0 < y1 && q.y1 > y0) raster::draw_rows(t, y0, y1, q);
+    });
+    cpu_quads_.clear();
 }
 
 void SdlRenderer::present() {
@@ -246,7 +280,8 @@ void SdlRenderer::draw_sprite(App& app, Frame& f, const SpriteRenderer& s, const
     const glm::vec4 local[4] = {{x0, y0, 0, 1}, {x1, y0, 0, 1}, {x1, y1, 0, 1}, {x0, y1, 0, 1}};
     SDL_FPoint pts[4];
     for (int i = 0; i < 4; ++i) pts[i] = f.world_to_output(glm::vec3(m * local[i]));
-    SDL_Texture* tex = texture_for(app, *s.sprite, distance(pts[0], pts[1]), distance(pts[1], pts[2]));
+    SDL_Texture* tex =
+        texture_for(app, *s.sprite, distance(pts[0], pts[1]), distance(pts[1], pts[2]));
     SDL_FPoint uv[4];
     upright_uv(uv, 0.0f, 1.0f, s.flip_x, s.flip_y);
     quad(tex, pts, uv, to_sdl(s.color));
@@ -279,7 +314,7 @@ void SdlRenderer::draw_text_mesh(App& app, Frame& f, const TextMesh& t, const gl
     for (int i = 0; i < 4; ++i) pts[i] = f.world_to_output(glm::vec3(m * local[i]));
     SDL_FPoint uv[4];
     upright_uv(uv, 0.0f, 1.0f, false, false);
-    quad(img->texture, pts, uv, to_sdl(t.color));
+    quad(img->texture, pts, uv, to_sdl(t.color), img->cpu);
     ++stats_.texts;
 }
 
@@ -387,7 +422,7 @@ void SdlRenderer::draw_ui_text(App& app, Frame& f, const UIText& t) {
     const SDL_FPoint pts[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
     SDL_FPoint uv[4];
     upright_uv(uv, 0.0f, 1.0f, false, false);
-    quad(img->texture, pts, uv, to_sdl(t.color));
+    quad(img->texture, pts, uv, to_sdl(t.color), img->cpu);
     ++stats_.texts;
 }
 
@@ -426,13 +461,73 @@ SDL_Texture* SdlRenderer::texture_for(App& app, const Sprite& s, float on_screen
 }
 
 void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
-                       SDL_Color c) {
+                       SDL_Color c, const raster::Picture* cpu) {
+    if (cpu_) {
+        raster::Quad q;
+        q.picture = cpu ? cpu : (tex ? pictures_.cpu_of(tex) : nullptr);
+        // A texture without a CPU copy is not drawn at all rather than as a flat rectangle.
+        if (tex && !q.picture) return;
+        for (int i = 0; i < 4; ++i) {
+            q.x[i] = corners[i].x;
+            q.y[i] = corners[i].y;
+            q.u[i] = uv[i].x;
+            q.v[i] = uv[i].y;
+        }
+        q.r = c.r;
+        q.g = c.g;
+        q.b = c.b;
+        q.a = c.a;
+        if (upright_path_ && q.picture && cpu_copy(q, corners, cpu == nullptr)) return;
+        raster::Prepared p;
+        if (!raster::prepare(q, surface_->w, surface_->h, upright_path_, p)) return;
+        ++stats_.raster_quads;
+        if (p.upright) ++stats_.blits;
+        cpu_quads_.push_back(p);
+        return;
+    }
     if (blits_ && blit(tex, corners, uv, c)) return;
     if (tex != batch_texture_) flush();
     batch_texture_ = tex;
     const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], c, uv[i]});
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+bool SdlRenderer::cpu_copy(const raster::Quad& q, const SDL_FPoint p[4], bool cacheable) {
+    const float w = p[1].x - p[0].x, h = p[0].y - p[3].y;  // negative when flipped
+    const float tol = 1e-3f * (std::fabs(w) + std::fabs(h));
+    if (std::fabs(p[1].y - p[0].y) > tol || std::fabs(p[3].x - p[0].x) > tol ||
+        std::fabs(p[2].x - p[1].x) > tol || std::fabs(p[2].y - p[3].y) > tol)
+        return false;
+    // Whole pixels, as the SDL path's copies: the resampled picture then does not depend on
+    // where the quad stands, and the same one serves it wherever it moves.
+    const float x0 = std::round(std::min(p[0].x, p[1].x)),
+                x1 = std::round(std::max(p[0].x, p[1].x));
+    const float y0 = std::round(std::min(p[0].y, p[3].y)),
+                y1 = std::round(std::max(p[0].y, p[3].y));
+    if (!(x1 - x0 <= 4096 && y1 - y0 <= 4096 && std::fabs(x0) < 1e6f && std::fabs(y0) < 1e6f))
+        return false;
+    if (x1 <= x0 || y1 <= y0) return true;  // covers no pixel centre
+    const int iw = static_cast<int>(x1 - x0), ih = static_cast<int>(y1 - y0);
+    const int ix = static_cast<int>(x0), iy = static_cast<int>(y0);
+    if (ix >= surface_->w || iy >= surface_->h || ix + iw <= 0 || iy + ih <= 0) return true;
+    const bool left_first = p[0].x < p[1].x, top_first = p[3].y < p[0].y;
+    const float ul = left_first ? q.u[0] : q.u[1], ur = left_first ? q.u[1] : q.u[0];
+    const float vt = top_first ? q.v[3] : q.v[0], vb = top_first ? q.v[0] : q.v[3];
+    const raster::Level& full = q.picture->levels.front();
+    const raster::Level* level = nullptr;
+    if (iw == full.w && ih == full.h && ul == 0 && ur == 1 && vt == 0 && vb == 1)
+        level = &full;
+    else if (cacheable)
+        level = cpu_scaled_.get(*q.picture, ul, ur, vt, vb, iw, ih);
+    if (!level) return false;
+    raster::Prepared prep;
+    if (raster::prepare_copy(*level, ix, iy, q, iw, ih, prep)) {
+        ++stats_.raster_quads;
+        ++stats_.blits;
+        cpu_quads_.push_back(prep);
+    }
+    return true;
 }
 
 void SdlRenderer::flush() {

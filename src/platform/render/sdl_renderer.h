@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/core/app.h"
+#include "platform/render/band_pool.h"
+#include "platform/render/cpu_scaled_cache.h"
 #include "platform/render/picture_cache.h"
 #include "platform/render/scaled_cache.h"
 #include "platform/render/sdl_handles.h"
@@ -34,7 +36,15 @@ struct RenderOptions {
     // SDL's software triangle filler is several times slower than its blitters, so in a
     // software renderer a quad that is a (turned) rectangle is drawn as a copy of the picture;
     // sheared quads and every quad of an accelerated renderer stay triangles.
+    // The CPU rasterizer likewise copies an upright quad from its picture resampled once to the
+    // quad's size in whole pixels; false samples every quad's pixels anew.
     bool software_blits = true;
+    // Offscreen frames are drawn by the engine's own CPU rasterizer, straight into the surface;
+    // false leaves them to SDL's software renderer. Windows always use their SDL_Renderer.
+    bool cpu_raster = true;
+    // Threads that draw the bands of a CPU-rasterized frame (the caller included); 0: one per
+    // core, up to 8. The picture is the same whatever the count.
+    int raster_threads = 0;
 };
 
 // What the last frame drew, for benchmarks and tests.
@@ -44,7 +54,8 @@ struct RenderStats {
     int particles = 0;
     int ui_images = 0;
     int geometry_calls = 0;  // SDL_RenderGeometry calls (batches of quads on one texture)
-    int blits = 0;           // quads drawn as copies of a picture (software renderer)
+    int blits = 0;           // quads drawn as copies of a picture (software renderers)
+    int raster_quads = 0;    // quads that cover pixels, drawn by the CPU rasterizer
 };
 
 // Draws frames of an App into an SDL_Renderer: the main camera's background, the world (sprites,
@@ -103,7 +114,14 @@ class SdlRenderer : public RenderBackend {
     SDL_Texture* texture_for(App& app, const Sprite& s, float on_screen_w, float on_screen_h);
 
     // Quads are collected while they share a texture and drawn in one call.
-    void quad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color c);
+    // `cpu`: the texture's CPU copy when the caller has it at hand (texts, which the text cache
+    // may drop: they are never resampled ahead).
+    void quad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color c,
+              const raster::Picture* cpu = nullptr);
+    // An upright quad of the CPU rasterizer as a copy of the picture at its size.
+    bool cpu_copy(const raster::Quad& q, const SDL_FPoint corners[4], bool cacheable);
+    // The frame's quads, band by band, into the surface.
+    void rasterize();
     void flush();
     // The quad as one copy of a picture (or a filled rectangle) when it is a rectangle.
     bool blit(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color c);
@@ -112,14 +130,20 @@ class SdlRenderer : public RenderBackend {
     // before the surface it draws on.
     sdl::Surface surface_;
     sdl::Renderer renderer_;
+    bool cpu_ = false;
     bool blits_ = false;
+    bool upright_path_ = false;
     PictureCache pictures_;
     ScaledCache scaled_;
+    CpuScaledCache cpu_scaled_;
     TextCache text_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Texture* batch_texture_ = nullptr;
     std::vector<WorldItem> items_;
+    std::vector<raster::Prepared> cpu_quads_;
+    uint32_t background_ = 0xFF000000u;
+    std::unique_ptr<BandPool> pool_;
     RenderStats stats_;
     float flash_total_ = 0;
     float flash_left_ = 0;

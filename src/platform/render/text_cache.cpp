@@ -11,8 +11,8 @@ constexpr int kMinPixelSize = 4;
 constexpr int kMaxPixelSize = 400;
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, Fonts fonts, Limits limits)
-    : renderer_(renderer), fonts_(std::move(fonts)), limits_(limits) {}
+TextCache::TextCache(SDL_Renderer* renderer, Fonts fonts, Limits limits, bool cpu)
+    : renderer_(renderer), fonts_(std::move(fonts)), limits_(limits), cpu_(cpu) {}
 
 TextCache::~TextCache() {
     // Textures and fonts go before SDL_ttf's own reference does.
@@ -76,6 +76,11 @@ const TextCache::Image* TextCache::get(const Request& r, Log& log) {
                 SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
                 e.image = {e.texture.get(), s->w, s->h, std::max(1, TTF_FontLineSkip(f))};
                 e.bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
+                if (cpu_) {
+                    // Drawn at the size it was made for: one level is enough.
+                    e.cpu = raster::from_surface(s.get(), false, false);
+                    e.bytes *= 2;
+                }
             }
         }
     }
@@ -84,6 +89,7 @@ const TextCache::Image* TextCache::get(const Request& r, Log& log) {
     e.lru = lru_.begin();
     bytes_ += e.bytes;
     auto& stored = entries_.emplace(std::move(key), std::move(e)).first->second;
+    if (!stored.cpu.empty()) stored.image.cpu = &stored.cpu;
     return stored.image.texture ? &stored.image : nullptr;
 }
 

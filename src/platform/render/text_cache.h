@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/render/sdl_handles.h"
+#include "platform/render/soft_raster.h"
 
 namespace gr {
 
@@ -39,10 +40,12 @@ class TextCache {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
-        int line_height = 0;  // pixels from one line to the next
+        int line_height = 0;                   // pixels from one line to the next
+        const raster::Picture* cpu = nullptr;  // the CPU copy, when the cache keeps one
     };
 
-    TextCache(SDL_Renderer* renderer, Fonts fonts, Limits limits);
+    // `cpu`: also keep each text as the CPU rasterizer samples it.
+    TextCache(SDL_Renderer* renderer, Fonts fonts, Limits limits, bool cpu = false);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -61,6 +64,7 @@ class TextCache {
     struct Entry {
         sdl::Texture texture;
         Image image;
+        raster::Picture cpu;
         size_t bytes = 0;
         uint64_t frame = 0;
         std::list<std::string>::iterator lru;
@@ -70,6 +74,7 @@ class TextCache {
     SDL_Renderer* renderer_;
     Fonts fonts_;
     Limits limits_;
+    bool cpu_;
     sdl::TtfLibrary ttf_;  // before the fonts: they close first
     std::map<std::pair<bool, int>, sdl::Font> font_cache_;
     std::unordered_map<std::string, Entry> entries_;
