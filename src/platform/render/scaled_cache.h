@@ -1,10 +1,9 @@
 #pragma once
 #include <SDL.h>
 
-#include <list>
-#include <map>
 #include <tuple>
 
+#include "platform/render/frame_lru.h"
 #include "platform/render/sdl_handles.h"
 
 namespace gr {
@@ -15,29 +14,17 @@ namespace gr {
 // that a picture growing frame by frame keeps the plain scaled copy instead.
 class ScaledCache {
   public:
-    explicit ScaledCache(SDL_Renderer* renderer, size_t max_bytes = 48u << 20)
-        : renderer_(renderer), max_bytes_(max_bytes) {}
+    explicit ScaledCache(SDL_Renderer* renderer, size_t max_bytes = 48u << 20);
 
     // The picture `src` (its part `part`) scaled to w x h, or null when it is not (yet) worth it.
     SDL_Texture* get(SDL_Texture* key, const SDL_Surface* src, const SDL_Rect& part, int w, int h);
     void end_frame();
-    size_t bytes() const { return bytes_; }
+    size_t bytes() const { return lru_.bytes(); }
 
   private:
     using Key = std::tuple<SDL_Texture*, int, int, int, int, int, int>;
-    struct Entry {
-        sdl::Texture texture;
-        uint64_t first_frame = 0;
-        uint64_t last_frame = 0;
-        size_t bytes = 0;
-        std::list<Key>::iterator lru;
-    };
     SDL_Renderer* renderer_;
-    size_t max_bytes_;
-    std::map<Key, Entry> entries_;
-    std::list<Key> lru_;  // most recent first
-    size_t bytes_ = 0;
-    uint64_t frame_ = 1;
+    FrameLru<Key, sdl::Texture> lru_;
 };
 
 }  // namespace gr

@@ -19,10 +19,7 @@ namespace {
 struct Carousel {
     Shell s;
     explicit Carousel(fs::path data = {}) : s(data, 1280, 720, false) {
-        s.st().set_string("PrviPut", "no");
-        std::vector<int> id(13);
-        for (int i = 0; i < 13; ++i) id[static_cast<size_t>(i)] = i;
-        s.st().set_ints("vr_Oruzja", id);
+        s.identity_order();
         s.enter(Entry::menu);
         s.frames(1);
         s.app->shared<start_init>().Instance->PanelMenu2->set_active(true);

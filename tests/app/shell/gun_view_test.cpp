@@ -16,10 +16,7 @@ namespace {
 struct GunView {
     Shell s;
     GunView(int row, int w = 1280, int h = 720) : s({}, w, h) {
-        s.st().set_string("PrviPut", "no");
-        std::vector<int> id(13);
-        for (int i = 0; i < 13; ++i) id[static_cast<size_t>(i)] = i;
-        s.st().set_ints("vr_Oruzja", id);
+        s.identity_order();
         open_gun_view(*s.app, row);
         s.seconds(0.5);
     }

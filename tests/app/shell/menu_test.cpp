@@ -16,10 +16,7 @@ struct Menu {
     Shell s{{}, 1280, 720, false};
     explicit Menu(bool fresh = false) {
         if (!fresh) {
-            s.st().set_string("PrviPut", "no");
-            std::vector<int> id(13);
-            for (int i = 0; i < 13; ++i) id[static_cast<size_t>(i)] = i;
-            s.st().set_ints("vr_Oruzja", id);
+            s.identity_order();
         }
         s.enter(Entry::menu);
         s.frames(1);

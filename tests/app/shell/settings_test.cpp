@@ -9,22 +9,12 @@
 #include "app/start_init.h"
 #include "platform/core/ui.h"
 #include "shell_support.h"
+#include "support/temp_dir.h"
 
 namespace gr::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() /
-               ("gr-shell-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 TEST(ColdInit, FreshInstallation) {
     Shell s({}, 1280, 720, false);

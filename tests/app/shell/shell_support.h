@@ -51,6 +51,13 @@ struct Shell {
         app->open_scene("mainScene");
     }
     StoredSettings& st() { return settings(*app); }
+    // A run after the first, with the weapon order fixed so that slot s shows row s.
+    void identity_order() {
+        st().set_string("PrviPut", "no");
+        std::vector<int> id(13);
+        for (int i = 0; i < 13; ++i) id[static_cast<size_t>(i)] = i;
+        st().set_ints("vr_Oruzja", id);
+    }
     void frames(int n) { app->run_frames(n); }
     void seconds(double s) { app->run_seconds(s); }
 };

@@ -6,28 +6,13 @@
 #include "platform/core/asset_check.h"
 #include "platform/core/assets.h"
 #include "platform/core/sprite.h"
+#include "support/temp_dir.h"
 #include "test_support.h"
 
 namespace gr::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Dir {
-    fs::path root;
-    explicit Dir(const std::string& part)
-        : root(fs::temp_directory_path() /
-               ("gr-assetcheck-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "-" + part)) {
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    ~Dir() { fs::remove_all(root); }
-    void write(const std::string& rel, const std::string& bytes) {
-        fs::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel, std::ios::binary) << bytes;
-    }
-};
 
 std::string wav_header(uint32_t data_len) {
     auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
@@ -37,7 +22,7 @@ std::string wav_header(uint32_t data_len) {
 }
 
 TEST(AssetCheck, BadPicturesSoundsArtAndPrefabsAreReportedWithFileAndReason) {
-    Dir built("built"), art("art"), src("src");
+    TempDir built("built"), art("art"), src("src");
     built.write("pics/broken.png", "this is no picture");
     built.write("sounds/cut.wav", wav_header(4000) + std::string(100, '\0'));  // truncated
     built.write("sounds/fine.wav", wav_header(4) + std::string(4, '\0'));
@@ -46,9 +31,9 @@ TEST(AssetCheck, BadPicturesSoundsArtAndPrefabsAreReportedWithFileAndReason) {
         "components":[{"type":"SpriteRenderer","sprite":"pics/absent"}]}})");
     src.write("recipe.json", R"({"layers": []})");  // another tool's file: not ours to judge
     AppConfig cfg = headless_config();
-    cfg.asset_roots = {src.root, built.root};
+    cfg.asset_roots = {src.path, built.path};
     App app(std::move(cfg));
-    const auto problems = check_assets(app, art.root, built.root);
+    const auto problems = check_assets(app, art.path, built.path);
     auto has = [&](const std::string& where, const std::string& what) {
         for (const auto& p : problems)
             if (p.where.find(where) != std::string::npos && p.what.find(what) != std::string::npos)

@@ -6,6 +6,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/prefabs.h"
 #include "platform/core/sprite.h"
+#include "support/temp_dir.h"
 #include "test_support.h"
 
 namespace gr::test {
@@ -13,31 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of asset files written by the test.
-struct AssetDir {
-    fs::path root;
-    AssetDir() {
-        root = fs::temp_directory_path() /
-               ("gr-prefab-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    ~AssetDir() { fs::remove_all(root); }
-    void write(const std::string& rel, const std::string& text) {
-        fs::create_directories((root / rel).parent_path());
-        std::ofstream(root / rel) << text;
-    }
-};
-
-AppConfig config_for(const AssetDir& d) {
+AppConfig config_for(const TempDir& d) {
     AppConfig c = headless_config();
-    c.asset_roots = {d.root};
+    c.asset_roots = {d.path};
     return c;
 }
 
 TEST(Prefabs, InstantiateBuildsTheTreeWithFieldsReferencesAndActivation) {
-    AssetDir d;
+    TempDir d;
     d.write("rigs/test.json", R"({"format": "gunroom-prefab", "version": 1,
       "root": {"name": "Rig", "scale": [2, 2, 1], "components": [
           {"type": "Recorder", "label": "root", "target": "Frame/Hammer"}],
@@ -85,7 +69,7 @@ TEST(Prefabs, ErrorsNameFileObjectAndFieldAndNeverStopTheLoad) {
          "must be a JSON object"},
     };
     for (const auto& c : cases) {
-        AssetDir d;
+        TempDir d;
         d.write("p.json", c.doc);
         App app(config_for(d));
         auto errors = app.prefabs().check("p");
@@ -97,7 +81,7 @@ TEST(Prefabs, ErrorsNameFileObjectAndFieldAndNeverStopTheLoad) {
         EXPECT_NE(e.message.find(c.message), std::string::npos) << e.str();
         EXPECT_EQ(app.scene().object_count(), 0u) << "check leaves nothing behind";
     }
-    AssetDir d;
+    TempDir d;
     d.write("broken.json", "{ not json");
     App app(config_for(d));
     auto errors = app.prefabs().check("broken");
@@ -106,7 +90,7 @@ TEST(Prefabs, ErrorsNameFileObjectAndFieldAndNeverStopTheLoad) {
 }
 
 TEST(Prefabs, SceneFilesLoadManyRootsAndFindAcrossThem) {
-    AssetDir d;
+    TempDir d;
     d.write("scenes/main.json", R"({"format":"gunroom-scene","version":1,"objects":[
         {"name":"Main Camera","position":[0,0,-10],"components":[{"type":"Camera","size":4.1}]},
         {"name":"Holder","components":[{"type":"Recorder","target":"Main Camera"}]},
