@@ -10,7 +10,7 @@
 namespace {
 
 class Idle : public gr::Behaviour {
-public:
+  public:
     GR_COMPONENT(Idle)
     void update() override { benchmark::DoNotOptimize(this); }
     gr::Routine waiter() {
@@ -26,7 +26,8 @@ void BM_Frame(benchmark::State& state) {
     gr::App app(std::move(cfg));
     std::vector<Idle*> all;
     for (int i = 0; i < behaviours; ++i) all.push_back(app.scene().create("b")->add<Idle>());
-    for (int i = 0; i < routines; ++i) all[static_cast<size_t>(i % behaviours)]->start_routine(all[0]->waiter());
+    for (int i = 0; i < routines; ++i)
+        all[static_cast<size_t>(i % behaviours)]->start_routine(all[0]->waiter());
     app.step(1.0 / 60);
     for (auto _ : state) app.step(1.0 / 60);
     state.counters["behaviours"] = behaviours;
@@ -86,12 +87,12 @@ void BM_Find(benchmark::State& state) {
     int k = 0;
     std::vector<std::string> names;
     for (int i = 0; i < 64; ++i) names.push_back("obj" + std::to_string((i * 7919) % n));
-    for (auto _ : state) benchmark::DoNotOptimize(app.scene().find(names[static_cast<size_t>(k++ & 63)]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(app.scene().find(names[static_cast<size_t>(k++ & 63)]));
 }
 BENCHMARK(BM_Find)->Arg(100)->Arg(10000)->Arg(100000);
 
 }  // namespace
-
 
 namespace {
 void BM_UpdatePassPacked(benchmark::State& state) {
@@ -104,5 +105,5 @@ void BM_UpdatePassPacked(benchmark::State& state) {
     for (auto _ : state) app.scene().run_updates();
 }
 BENCHMARK(BM_UpdatePassPacked)->Arg(10000)->Unit(benchmark::kMicrosecond);
-}
+}  // namespace
 BENCHMARK_MAIN();

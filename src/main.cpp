@@ -11,16 +11,16 @@
 #include <string>
 
 #include "app/app_module.h"
-#include "game/game_module.h"
 #include "app/stored_settings.h"
+#include "game/game_module.h"
 #include "host/desktop_host.h"
 #include "host/host.h"
 #include "platform/audio_al/openal_audio.h"
-#include "platform/render/sdl_renderer.h"
-#include "platform/render/window.h"
 #include "platform/core/app.h"
 #include "platform/core/asset_check.h"
 #include "platform/core/prefabs.h"
+#include "platform/render/sdl_renderer.h"
+#include "platform/render/window.h"
 #include "platform/session/session.h"
 
 namespace fs = std::filesystem;
@@ -58,8 +58,10 @@ std::optional<Options> parse(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--headless") o.headless = true;
-        else if (a == "--check-assets") o.check_assets = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--check-assets")
+            o.check_assets = true;
         else if (a == "--help" || a == "-h") {
             usage(stdout);
             std::exit(0);
@@ -68,12 +70,13 @@ std::optional<Options> parse(int argc, char** argv) {
             if (!v) return std::nullopt;
             char* end = nullptr;
             o.seed = std::strtoull(v, &end, 10);
-            if (!end || *end) return std::fprintf(stderr, "gunroom: bad seed '%s'\n", v), std::nullopt;
+            if (!end || *end)
+                return std::fprintf(stderr, "gunroom: bad seed '%s'\n", v), std::nullopt;
         } else if (a == "--size") {
             const char* v = value("WxH");
             if (!v) return std::nullopt;
-            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 || o.height < 16 ||
-                o.width > 16384 || o.height > 16384)
+            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 ||
+                o.height < 16 || o.width > 16384 || o.height > 16384)
                 return std::fprintf(stderr, "gunroom: bad size '%s' (want e.g. 1280x720)\n", v),
                        std::nullopt;
         } else if (a == "--data") {
@@ -142,7 +145,8 @@ int check(const Options& o) {
     gr::App app(std::move(cfg));
     const auto problems = gr::check_assets(app, fs::path(GR_SOURCE_DIR) / "assets/art",
                                            fs::path(GR_BINARY_DIR) / "assets");
-    for (const auto& p : problems) std::fprintf(stderr, "%s: %s\n", p.where.c_str(), p.what.c_str());
+    for (const auto& p : problems)
+        std::fprintf(stderr, "%s: %s\n", p.where.c_str(), p.what.c_str());
     (void)o;
     if (!problems.empty()) {
         std::fprintf(stderr, "asset check: %zu problem(s)\n", problems.size());
@@ -192,8 +196,9 @@ int main(int argc, char** argv) {
     if (!opt->headless) {
         window = gr::Window::open("Gunroom", opt->width, opt->height, early);
         if (!window) {
-            std::fprintf(stderr, "gunroom: %s\n",
-                         early.lines().empty() ? "no window could be opened" : early.lines().back().c_str());
+            std::fprintf(
+                stderr, "gunroom: %s\n",
+                early.lines().empty() ? "no window could be opened" : early.lines().back().c_str());
             return 3;
         }
     }
@@ -201,11 +206,11 @@ int main(int argc, char** argv) {
     gr::AppConfig cfg;
     // A person gets a new random weapon on the intro card each start; a script the same one.
     cfg.seed = opt->seed ? *opt->seed
-                         : opt->headless ? 1
-                                         : static_cast<uint64_t>(std::random_device{}()) << 32 ^
-                                               static_cast<uint64_t>(std::chrono::steady_clock::now()
-                                                                         .time_since_epoch()
-                                                                         .count());
+               : opt->headless
+                   ? 1
+                   : static_cast<uint64_t>(std::random_device{}()) << 32 ^
+                         static_cast<uint64_t>(
+                             std::chrono::steady_clock::now().time_since_epoch().count());
     cfg.width = opt->width;
     cfg.height = opt->height;
     cfg.asset_roots = asset_roots();
@@ -218,7 +223,8 @@ int main(int argc, char** argv) {
     // Problems always reach the terminal; ordinary progress only when a person is watching.
     const bool quiet = opt->headless;
     app.log().set_sink([quiet](gr::LogLevel level, const std::string& line) {
-        if (level != gr::LogLevel::info || !quiet) std::fprintf(stderr, "gunroom: %s\n", line.c_str());
+        if (level != gr::LogLevel::info || !quiet)
+            std::fprintf(stderr, "gunroom: %s\n", line.c_str());
     });
     for (const auto& line : early.lines()) app.log().info(line);
     gr::open_settings(app);
@@ -230,7 +236,8 @@ int main(int argc, char** argv) {
         ho.links_file = data / "links.json";
         ho.flash = [w = window.get()](float s) { w->flash(s); };
         ho.quit = [&app] { app.quit(); };
-        app.set_service(std::make_shared<gr::HostBridge>(app, std::make_unique<gr::DesktopHost>(app, ho), false));
+        app.set_service(std::make_shared<gr::HostBridge>(
+            app, std::make_unique<gr::DesktopHost>(app, ho), false));
         window->attach(app);
         app.open_scene(opt->scene);
         app.add_pre_draw_hook([&app, started] {
@@ -245,15 +252,18 @@ int main(int argc, char** argv) {
             });
         window->run(app);
     } else {
-        app.set_service(std::make_shared<gr::HostBridge>(app, std::make_unique<gr::RecordingHost>(), false));
+        app.set_service(
+            std::make_shared<gr::HostBridge>(app, std::make_unique<gr::RecordingHost>(), false));
         app.open_scene(opt->scene);
         if (opt->script.empty()) {
-            std::fprintf(stderr, "gunroom: --headless needs --script FILE (or - for standard input)\n");
+            std::fprintf(stderr,
+                         "gunroom: --headless needs --script FILE (or - for standard input)\n");
             return 2;
         }
         gr::Session session(app, std::cout);
         gr::add_app_commands(session);
-        session.set_screenshot([&app](const std::string& path) { return save_screenshot(app, path); });
+        session.set_screenshot(
+            [&app](const std::string& path) { return save_screenshot(app, path); });
         if (opt->script == "-") {
             rc = session.run(std::cin, std::cerr);
         } else {

@@ -6,7 +6,9 @@
 namespace gr {
 
 void PanelUp::describe(ClassBuilder<PanelUp>& c) {
-    c.field("on", &PanelUp::on).field("off", &PanelUp::off).handler("TouchEnded", &PanelUp::TouchEnded);
+    c.field("on", &PanelUp::on)
+        .field("off", &PanelUp::off)
+        .handler("TouchEnded", &PanelUp::TouchEnded);
 }
 
 void PanelUp::show(const char* name, bool visible) {

@@ -6,7 +6,7 @@ namespace gr {
 
 // The rig's panel part: a tap raises or lowers the weapon's panel, with both panel sounds.
 class PanelUp : public Behaviour {
-public:
+  public:
     GR_COMPONENT(PanelUp)
     struct Shared {
         bool panelOpen = false;
@@ -19,24 +19,26 @@ public:
     void start() override;
     void TouchEnded();
 
-private:
+  private:
     void show(const char* name, bool visible);
     void play(const SoundRef& s);
 };
 
 // The tips toggle of the gun view.
 class showTips : public Behaviour {
-public:
+  public:
     GR_COMPONENT(showTips)
     struct Shared {
         bool tipsOn = false;
         static void describe(Fields<Shared>& f) { f.field("tipsOn", &Shared::tipsOn); }
     };
-    static void describe(ClassBuilder<showTips>& c) { c.handler("tipsOffOn", &showTips::tipsOffOn); }
+    static void describe(ClassBuilder<showTips>& c) {
+        c.handler("tipsOffOn", &showTips::tipsOffOn);
+    }
     void start() override;
     void tipsOffOn() { shared<showTips>().tipsOn = !shared<showTips>().tipsOn; }
 
-private:
+  private:
     Routine sync_toggle();
 };
 

@@ -5,7 +5,7 @@ namespace gr {
 
 // The shot-sound theme buttons: exactly one theme is chosen at a time.
 class SndChange : public Behaviour {
-public:
+  public:
     GR_COMPONENT(SndChange)
     struct Shared {
         bool defaultSnd = true;
@@ -31,7 +31,7 @@ public:
     void ZombieSndOn() { choose(false, false, true, false); }
     void GlassSndOn() { choose(false, false, false, true); }
 
-private:
+  private:
     void choose(bool d, bool m, bool z, bool g) {
         auto& s = shared<SndChange>();
         s.defaultSnd = d;

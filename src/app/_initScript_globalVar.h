@@ -6,7 +6,7 @@ namespace gr {
 // Shot feedback: every shot of every weapon asks the host to vibrate and to blink the flash,
 // each as its setting says. The component also refreshes the settings when the gun view opens.
 class _initScript_globalVar : public Behaviour {
-public:
+  public:
     GR_COMPONENT(_initScript_globalVar)
     struct Shared {
         bool novoOruzje = false;
@@ -23,7 +23,7 @@ public:
     // Once per shot, right after the muzzle particles start.
     static void a_PucajnEfekti(App& app);
 
-private:
+  private:
     Routine refresh();
 };
 

@@ -37,7 +37,9 @@ void _toolScript::describe(ClassBuilder<_toolScript>& c) {
         .handler("RammingRod", &_toolScript::RammingRod);
 }
 
-void _toolScript::start() { panel_gun_menu = Ref<Object>(find("panel_gun_menu")); }
+void _toolScript::start() {
+    panel_gun_menu = Ref<Object>(find("panel_gun_menu"));
+}
 
 void _toolScript::bind(int n, const Ref<Object>& target) {
     if (!panel_gun_menu) panel_gun_menu = Ref<Object>(find("panel_gun_menu"));
@@ -48,15 +50,33 @@ void _toolScript::bind(int n, const Ref<Object>& target) {
     if (auto* r = btn->get<_toolScript_ButtonsReflection>()) r->button = target;
 }
 
-void _toolScript::FIRE(bool) { bind(1, scrFIRE); }
-void _toolScript::RELOAD(bool) { bind(2, scrRELOAD); }
-void _toolScript::LOCK(bool) { bind(3, scrLOCK); }
-void _toolScript::CLIP(bool) { bind(4, scrCLIP); }
-void _toolScript::AttGrenade(bool) { bind(5, scrAttGrenade); }
-void _toolScript::Silencer(bool) { bind(6, scrSilencer); }
-void _toolScript::GunStock(bool) { bind(7, scrGunStock); }
-void _toolScript::FrontHandle(bool) { bind(8, scrFrontHandle); }
-void _toolScript::RammingRod(bool) { bind(9, scrRammingRod); }
+void _toolScript::FIRE(bool) {
+    bind(1, scrFIRE);
+}
+void _toolScript::RELOAD(bool) {
+    bind(2, scrRELOAD);
+}
+void _toolScript::LOCK(bool) {
+    bind(3, scrLOCK);
+}
+void _toolScript::CLIP(bool) {
+    bind(4, scrCLIP);
+}
+void _toolScript::AttGrenade(bool) {
+    bind(5, scrAttGrenade);
+}
+void _toolScript::Silencer(bool) {
+    bind(6, scrSilencer);
+}
+void _toolScript::GunStock(bool) {
+    bind(7, scrGunStock);
+}
+void _toolScript::FrontHandle(bool) {
+    bind(8, scrFrontHandle);
+}
+void _toolScript::RammingRod(bool) {
+    bind(9, scrRammingRod);
+}
 
 void _toolScript::bind_all() {
     FIRE(true);
@@ -86,23 +106,44 @@ int _toolScript_ButtonsReflection::number() const {
     return std::atoi(n.c_str() + prefix.size());
 }
 
-void _toolScript_ButtonsReflection::slowdown() { follow_time_scale(app(), lastScale); }
+void _toolScript_ButtonsReflection::slowdown() {
+    follow_time_scale(app(), lastScale);
+}
 
 void _toolScript_ButtonsReflection::OnPress() {
     slowdown();
     Object* t = button.get();
     if (!t) return;
     switch (number()) {
-        case 1: send_message(t, "TouchHeld"); break;
-        case 2: send_message(t, "ReloadBack"); break;
-        case 3: send_message(t, "LockState"); break;
-        case 4: send_message(t, "TouchBegan", {}, false); break;
-        case 5: send_message(t, "DodajMetak"); break;
-        case 6: send_message(t, "DodajMoon"); break;
-        case 7: send_message(t, "StaviKapislu"); break;
-        case 8: send_message(t, "DodajBarut"); break;
-        case 9: send_message(t, "TouchBegan", {}, false); break;
-        default: break;
+        case 1:
+            send_message(t, "TouchHeld");
+            break;
+        case 2:
+            send_message(t, "ReloadBack");
+            break;
+        case 3:
+            send_message(t, "LockState");
+            break;
+        case 4:
+            send_message(t, "TouchBegan", {}, false);
+            break;
+        case 5:
+            send_message(t, "DodajMetak");
+            break;
+        case 6:
+            send_message(t, "DodajMoon");
+            break;
+        case 7:
+            send_message(t, "StaviKapislu");
+            break;
+        case 8:
+            send_message(t, "DodajBarut");
+            break;
+        case 9:
+            send_message(t, "TouchBegan", {}, false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -111,19 +152,38 @@ void _toolScript_ButtonsReflection::OnRelease() {
     Object* t = button.get();
     if (!t) return;
     switch (number()) {
-        case 1: send_message(t, "TouchEnded", {}, false); break;
-        case 2: send_message(t, "ReloadFwd"); break;
-        case 3: send_message(t, "TouchEnded", {}, false); break;
-        case 4: send_message(t, "TouchEnded", {}, false); break;
-        case 5: send_message(t, "PrstGore"); break;
-        case 6: send_message(t, "PrstGore"); break;
-        case 9: send_message(t, "TouchEnded", {}, false); break;
-        default: break;  // 7 and 8 send nothing on release
+        case 1:
+            send_message(t, "TouchEnded", {}, false);
+            break;
+        case 2:
+            send_message(t, "ReloadFwd");
+            break;
+        case 3:
+            send_message(t, "TouchEnded", {}, false);
+            break;
+        case 4:
+            send_message(t, "TouchEnded", {}, false);
+            break;
+        case 5:
+            send_message(t, "PrstGore");
+            break;
+        case 6:
+            send_message(t, "PrstGore");
+            break;
+        case 9:
+            send_message(t, "TouchEnded", {}, false);
+            break;
+        default:
+            break;  // 7 and 8 send nothing on release
     }
 }
 
-void _toolScript_ButtonsReflection::OnEnter() { isInside = true; }
-void _toolScript_ButtonsReflection::OnLeave() { isInside = false; }
+void _toolScript_ButtonsReflection::OnEnter() {
+    isInside = true;
+}
+void _toolScript_ButtonsReflection::OnLeave() {
+    isInside = false;
+}
 
 void _toolScript_ButtonsReflection::update() {
     if (!isInside || !app().input().button_held()) return;
@@ -136,7 +196,9 @@ void main_panel_gun_menu::describe(ClassBuilder<main_panel_gun_menu>& c) {
         .handler("SET_cekaj_smanji_alpha", &main_panel_gun_menu::SET_cekaj_smanji_alpha);
 }
 
-void main_panel_gun_menu::start() { start_routine("fade", fade()); }
+void main_panel_gun_menu::start() {
+    start_routine("fade", fade());
+}
 
 void main_panel_gun_menu::set_alpha(float a) {
     for (int i = 1; i <= 9; ++i)

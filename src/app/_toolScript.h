@@ -5,7 +5,7 @@ namespace gr {
 
 // On the root of every rig: which rig part each of the nine tool buttons drives.
 class _toolScript : public Behaviour {
-public:
+  public:
     GR_COMPONENT(_toolScript)
     static void describe(ClassBuilder<_toolScript>& c);
 
@@ -26,14 +26,14 @@ public:
     void RammingRod(bool click);
     void bind_all();
 
-private:
+  private:
     void bind(int button, const Ref<Object>& target);
 };
 
 // On each tool button: forwards press, hold and release to its bound rig part as the part's own
 // touch messages.
 class _toolScript_ButtonsReflection : public Behaviour {
-public:
+  public:
     GR_COMPONENT(_toolScript_ButtonsReflection)
     static void describe(ClassBuilder<_toolScript_ButtonsReflection>& c);
 
@@ -48,14 +48,14 @@ public:
     void OnLeave();
     void OnClick() {}
 
-private:
+  private:
     int number() const;
     void slowdown();
 };
 
 // The idle fade of the tool panel: the buttons dim about four seconds after the last touch.
 class main_panel_gun_menu : public Behaviour {
-public:
+  public:
     GR_COMPONENT(main_panel_gun_menu)
     static void describe(ClassBuilder<main_panel_gun_menu>& c);
 
@@ -63,7 +63,7 @@ public:
     void start() override;
     void SET_cekaj_smanji_alpha();
 
-private:
+  private:
     Routine fade();
     void set_alpha(float a);
 };

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "app/_initScript_globalVar.h"
 #include "app/InitGroups.h"
 #include "app/LoadScene.h"
-#include "app/Panel_Main_Menu2.h"
-#include "app/_swipe.h"
-#include "app/btn_Flash.h"
 #include "app/PanelUp.h"
+#include "app/Panel_Main_Menu2.h"
 #include "app/SndChange.h"
+#include "app/_initScript_globalVar.h"
+#include "app/_swipe.h"
 #include "app/_toolScript.h"
+#include "app/btn_Flash.h"
 #include "app/btn_Zoom.h"
 #include "app/main_init.h"
 #include "app/save_load_GlobalSettings.h"
@@ -19,9 +19,9 @@
 #include "app/start_init.h"
 #include "app/stored_settings.h"
 #include "platform/core/input.h"
-#include "rig/bulletsNo.h"
 #include "platform/core/ui.h"
 #include "platform/session/session.h"
+#include "rig/bulletsNo.h"
 
 namespace gr {
 
@@ -88,7 +88,8 @@ void open_gun_view(App& app, int slot) {
 void add_app_commands(Session& session) {
     session.add_command("slot", [](Session& s, const std::vector<std::string>& a) -> std::string {
         double v = 0;
-        if (a.size() != 1 || !Session::number(a[0], v) || v < 0 || v > 12 || v != static_cast<int>(v))
+        if (a.size() != 1 || !Session::number(a[0], v) || v < 0 || v > 12 ||
+            v != static_cast<int>(v))
             return "usage: slot S (0 to 12)";
         if (!gun_view(s.app())) return "this scene has no gun view";
         open_gun_view(s.app(), static_cast<int>(v));
@@ -97,7 +98,8 @@ void add_app_commands(Session& session) {
     });
     session.add_command("row", [](Session& s, const std::vector<std::string>& a) -> std::string {
         double v = 0;
-        if (a.size() != 1 || !Session::number(a[0], v) || v < 0 || v > 12 || v != static_cast<int>(v))
+        if (a.size() != 1 || !Session::number(a[0], v) || v < 0 || v > 12 ||
+            v != static_cast<int>(v))
             return "usage: row R (0 to 12)";
         if (!gun_view(s.app())) return "this scene has no gun view";
         // The slot that shows this row in this installation's order.
@@ -116,23 +118,26 @@ void add_app_commands(Session& session) {
     });
     session.add_command("switch", [](Session& s, const std::vector<std::string>& a) -> std::string {
         double v = 0;
-        if (a.size() != 2 || !Session::number(a[0], v) || v < 0 || v > 19 || v != static_cast<int>(v) ||
-            (a[1] != "on" && a[1] != "off"))
+        if (a.size() != 2 || !Session::number(a[0], v) || v < 0 || v > 19 ||
+            v != static_cast<int>(v) || (a[1] != "on" && a[1] != "off"))
             return "usage: switch I on|off (I from 0 to 19)";
         auto& st = settings(s.app());
         auto sw = st.get_bools("checkKontrole", 20);
         sw[static_cast<size_t>(v)] = a[1] == "on";
         st.set_bools("checkKontrole", sw);
         s.app().shared<save_load_GlobalSettings>().checkKontrole_b = sw;
-        if (auto* m = gun_view(s.app()); m && m->object()->active_in_hierarchy()) m->init_obj_after_settings();
+        if (auto* m = gun_view(s.app()); m && m->object()->active_in_hierarchy())
+            m->init_obj_after_settings();
         s.frames(1);
         return {};
     });
     session.add_command("slider", [](Session& s, const std::vector<std::string>& a) -> std::string {
         double v = 0;
-        if (a.size() != 1 || !Session::number(a[0], v) || v < 0 || v > 100) return "usage: slider V (0 to 100)";
+        if (a.size() != 1 || !Session::number(a[0], v) || v < 0 || v > 100)
+            return "usage: slider V (0 to 100)";
         settings(s.app()).set_float("slider", static_cast<float>(v));
-        if (auto* m = gun_view(s.app()); m && m->object()->active_in_hierarchy()) m->init_obj_after_settings();
+        if (auto* m = gun_view(s.app()); m && m->object()->active_in_hierarchy())
+            m->init_obj_after_settings();
         s.frames(1);
         return {};
     });

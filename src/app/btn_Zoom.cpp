@@ -28,7 +28,9 @@ void btn_Zoom::on_enable() {
     picture(Z0);
 }
 
-void btn_Zoom::start() { on_enable(); }
+void btn_Zoom::start() {
+    on_enable();
+}
 
 namespace {
 // A lock swipe of the magazine or tube family on "lock", reached through its field table so
@@ -58,9 +60,15 @@ void write_flag(Component& c, const char* field, bool value) {
     struct NoRefs : FieldLoadCtx {
         Object* object(const std::string&, std::string&) override { return nullptr; }
         Component* component(const std::string&, std::string&) override { return nullptr; }
-        std::shared_ptr<const Sprite> sprite(const std::string&, std::string&) override { return nullptr; }
-        std::shared_ptr<const AudioClip> sound(const std::string&, std::string&) override { return nullptr; }
-        std::shared_ptr<const Clip> clip(const std::string&, std::string&) override { return nullptr; }
+        std::shared_ptr<const Sprite> sprite(const std::string&, std::string&) override {
+            return nullptr;
+        }
+        std::shared_ptr<const AudioClip> sound(const std::string&, std::string&) override {
+            return nullptr;
+        }
+        std::shared_ptr<const Clip> clip(const std::string&, std::string&) override {
+            return nullptr;
+        }
         std::shared_ptr<const ControllerDef> controller(const std::string&, std::string&) override {
             return nullptr;
         }
@@ -121,8 +129,8 @@ void _drag::describe(ClassBuilder<_drag>& c) {
 
 void _drag::on_enable() {
     // Spent rounds and casings of the last visit go.
-    static constexpr const char* kSpent[] = {"_bullet(Clone)", "_shell(Clone)", "ShellAnimHold(Clone)",
-                                             "AnimHold_Bullet_Rif(Clone)"};
+    static constexpr const char* kSpent[] = {"_bullet(Clone)", "_shell(Clone)",
+                                             "ShellAnimHold(Clone)", "AnimHold_Bullet_Rif(Clone)"};
     std::vector<Object*> doomed;
     scene().for_each([&](Object& o) {
         for (const char* s : kSpent)
@@ -134,7 +142,9 @@ void _drag::on_enable() {
     for (Object* o : doomed) scene().destroy(o);
 }
 
-void _drag::start() { shared<_drag>().prstDole = false; }
+void _drag::start() {
+    shared<_drag>().prstDole = false;
+}
 
 glm::vec3 _drag::pointer_world() const {
     Camera* cam = app().main_camera();
@@ -155,6 +165,8 @@ void _drag::TouchDragged() {
     object()->set_position(pointer_world() + offset);
 }
 
-void _drag::TouchEnded() { shared<_drag>().prstDole = false; }
+void _drag::TouchEnded() {
+    shared<_drag>().prstDole = false;
+}
 
 }  // namespace gr

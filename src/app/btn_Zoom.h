@@ -9,7 +9,7 @@ namespace gr {
 
 // The three-step zoom button of the gun view.
 class btn_Zoom : public Behaviour {
-public:
+  public:
     GR_COMPONENT(btn_Zoom)
     struct Shared {
         int zoom_ratio = 0;
@@ -24,7 +24,7 @@ public:
     void klik_zoom();
     void zoomLock();
 
-private:
+  private:
     void show_step(int step);
     void picture(const std::shared_ptr<const Sprite>& s);
     bool wide() const;
@@ -33,7 +33,7 @@ private:
 // The mirrored (left-handed) view, on the camera: the picture, and with it the touch mapping,
 // flips left to right while mirorBool is set.
 class mirror : public Behaviour {
-public:
+  public:
     GR_COMPONENT(mirror)
     struct Shared {
         bool mirorBool = false;
@@ -46,7 +46,7 @@ public:
 
 // Drags the whole view while zoomed in.
 class _drag : public Behaviour {
-public:
+  public:
     GR_COMPONENT(_drag)
     struct Shared {
         bool prstDole = false;
@@ -62,7 +62,7 @@ public:
     void TouchDragged();
     void TouchEnded();
 
-private:
+  private:
     glm::vec3 pointer_world() const;
 };
 

@@ -73,7 +73,8 @@ const std::array<Row, kCatalogueRows> kRows{{
 }  // namespace
 
 std::vector<std::vector<std::string>> build_weapon_table() {
-    std::vector<std::vector<std::string>> t(kCatalogueRows, std::vector<std::string>(kCatalogueColumns, " "));
+    std::vector<std::vector<std::string>> t(kCatalogueRows,
+                                            std::vector<std::string>(kCatalogueColumns, " "));
     for (int r = 0; r < kCatalogueRows; ++r) {
         const Row& row = kRows[static_cast<size_t>(r)];
         t[static_cast<size_t>(r)][0] = row.name;

@@ -10,7 +10,7 @@ namespace gr {
 constexpr int kCatalogueRows = 13;
 constexpr int kCatalogueColumns = 12;
 
-std::vector<std::vector<std::string>> build_weapon_table();        // 13 x 12
+std::vector<std::vector<std::string>> build_weapon_table();         // 13 x 12
 std::vector<std::vector<std::string>> build_weapon_descriptions();  // 13 x 1
 
 }  // namespace gr

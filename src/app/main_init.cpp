@@ -52,7 +52,9 @@ void main_init::describe(ClassBuilder<main_init>& c) {
         .handler("eff_no", &main_init::eff_no);
 }
 
-float main_init::parent_scale(float aspect) { return aspect - 1.7777778f + 1.0f; }
+float main_init::parent_scale(float aspect) {
+    return aspect - 1.7777778f + 1.0f;
+}
 
 glm::vec3 main_init::rig_scale(float aspect, glm::vec3 t) {
     const float s = t.x;
@@ -88,7 +90,9 @@ void main_init::on_enable() {
     }
 }
 
-void main_init::start() { shared<main_init>().advOnStart = false; }
+void main_init::start() {
+    shared<main_init>().advOnStart = false;
+}
 
 Routine main_init::setup() {
     co_await end_of_frame();
@@ -102,7 +106,8 @@ Routine main_init::setup() {
     auto& st = settings(app());
     const int slot = st.get_int("menu_pozicija", 0);
     const auto& order = shared<save_load_GlobalSettings>().vr_Oruzja;
-    int row = slot >= 0 && slot < static_cast<int>(order.size()) ? order[static_cast<size_t>(slot)] : 1;
+    int row =
+        slot >= 0 && slot < static_cast<int>(order.size()) ? order[static_cast<size_t>(slot)] : 1;
     if (order.empty()) row = 1;  // the permutation's default reads 1 everywhere
     row = std::clamp(row, 0, kCatalogueRows - 1);
 
@@ -116,7 +121,8 @@ Routine main_init::setup() {
     Object* rig = nullptr;
     if (row < static_cast<int>(oruzja.size()) && oruzja[static_cast<size_t>(row)]) {
         std::vector<LoadError> errors;
-        rig = app().prefabs().instantiate(*oruzja[static_cast<size_t>(row)], nullptr, true, &errors);
+        rig =
+            app().prefabs().instantiate(*oruzja[static_cast<size_t>(row)], nullptr, true, &errors);
         for (const auto& e : errors) app().log().warn(e.str());
     } else {
         app().log().warn("gun view: no rig template for row " + std::to_string(row));
@@ -142,7 +148,8 @@ Routine main_init::setup() {
     panel_gun_meny = Ref<Object>(panel);
     const auto& table = shared<main_init>().oruzja_podaci;
     if (panel) {
-        if (Object* title = panel->find_child("txt_gun_name")) set_text(title, table[static_cast<size_t>(row)][0]);
+        if (Object* title = panel->find_child("txt_gun_name"))
+            set_text(title, table[static_cast<size_t>(row)][0]);
         float y = -55.0f;
         for (int i = 1; i <= 9; ++i) {
             Object* b = panel->find_child("btn_gun_meny_" + std::to_string(i));
@@ -153,7 +160,9 @@ Routine main_init::setup() {
                 b->set_active(false);
             } else {
                 b->set_active(true);
-                if (img) img->set_sprite(app().assets().sprite("scene_gun/Menu_Guns/0" + std::to_string(i - 1)));
+                if (img)
+                    img->set_sprite(
+                        app().assets().sprite("scene_gun/Menu_Guns/0" + std::to_string(i - 1)));
                 if (auto* rt = b->get<RectTransform>()) rt->anchored_position.y = y;
                 y -= 35.0f;
             }
@@ -206,9 +215,12 @@ void main_init::init_obj_after_settings() {
         cam->background = {0, 0, 0, 1};
         if (Object* back = cam->object()->child(0))
             if (auto* sr = back->get<SpriteRenderer>()) {
-                if (sw[14]) sr->set_sprite(app().assets().sprite("scene_gun/Menu_Guns/blur"));
-                else if (sw[15]) sr->set_sprite(app().assets().sprite("scene_gun/Menu_Guns/blur2"));
-                else sr->set_sprite(nullptr);
+                if (sw[14])
+                    sr->set_sprite(app().assets().sprite("scene_gun/Menu_Guns/blur"));
+                else if (sw[15])
+                    sr->set_sprite(app().assets().sprite("scene_gun/Menu_Guns/blur2"));
+                else
+                    sr->set_sprite(nullptr);
             }
     }
     const int sound_switch[5] = {6, 7, 8, 9, 18};
@@ -226,7 +238,8 @@ void main_init::init_obj_after_settings() {
     follow_time_scale(app(), lastScale);
     const int particle_switch[4] = {12, 11, 10, 10};
     for (size_t i = 0; i < 4 && i < Particle_Media_Effect.size(); ++i)
-        if (Object* p = Particle_Media_Effect[i].get()) p->set_active(sw[static_cast<size_t>(particle_switch[i])]);
+        if (Object* p = Particle_Media_Effect[i].get())
+            p->set_active(sw[static_cast<size_t>(particle_switch[i])]);
     sh._unlimitAmmo = sw[5];
     start_routine("mirror", mirror_later());
 }
@@ -236,7 +249,9 @@ Routine main_init::mirror_later() {
     shared<mirror>().mirorBool = shared<main_init>().checkKontrole_b[3];
 }
 
-void main_init::SarzerReklama() { host(app()).call("reklama_Home_NoAdmob", {""}); }
+void main_init::SarzerReklama() {
+    host(app()).call("reklama_Home_NoAdmob", {""});
+}
 
 void main_init::destroy_clones() {
     std::vector<Object*> clones;
@@ -278,7 +293,8 @@ void main_init::back_key() {
     btn_menu_back();
     if (auto menu = shared<start_init>().Instance)
         if (Object* p = menu->PanelMenu2.get()) p->set_active(true);
-    if (Object* carousel = find("Panel_main-menu2")) send_message(carousel, "sakri_Menu1", {}, false);
+    if (Object* carousel = find("Panel_main-menu2"))
+        send_message(carousel, "sakri_Menu1", {}, false);
 }
 
 }  // namespace gr

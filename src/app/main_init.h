@@ -11,7 +11,7 @@ namespace gr {
 // The gun view on "_init": clones the chosen slot's rig under "MasterParent", scales it to the
 // screen, lays out the tool panel, applies the stored switches and answers Back.
 class main_init : public Behaviour {
-public:
+  public:
     GR_COMPONENT(main_init)
     struct Shared {
         Shared();
@@ -53,7 +53,7 @@ public:
     static float parent_scale(float aspect);
     static glm::vec3 rig_scale(float aspect, glm::vec3 template_scale);
 
-private:
+  private:
     Routine setup();
     Routine view_size();
     Routine bind_tools();

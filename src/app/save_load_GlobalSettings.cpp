@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/_initScript_globalVar.h"
 #include "app/start_init.h"
 #include "app/stored_settings.h"
-#include "app/_initScript_globalVar.h"
 
 namespace gr {
 
@@ -18,7 +18,8 @@ void save_load_GlobalSettings::describe(ClassBuilder<save_load_GlobalSettings>& 
 
 void save_load_GlobalSettings::on_enable() {
     auto& st = settings(app());
-    if (auto menu = shared<start_init>().Instance) menu->FlashTurnedOn = st.get_int("FlashUkljucen", 0);
+    if (auto menu = shared<start_init>().Instance)
+        menu->FlashTurnedOn = st.get_int("FlashUkljucen", 0);
     auto& sh = shared<save_load_GlobalSettings>();
     sh.checkKontrole_b = st.get_bools("checkKontrole", checkKontrole.size());
     for (size_t i = 0; i < checkKontrole.size(); ++i)
@@ -39,7 +40,8 @@ void save_load_GlobalSettings::on_disable() {
         send_message(m, "init_obj_after_settings");
     else if (Object* g = initGO.get(); g && g->active_in_hierarchy())
         send_message(g, "init_obj_after_settings");
-    if (auto menu = shared<start_init>().Instance) menu->FlashTurnedOn = st.get_int("FlashUkljucen", 0);
+    if (auto menu = shared<start_init>().Instance)
+        menu->FlashTurnedOn = st.get_int("FlashUkljucen", 0);
 }
 
 void save_load_GlobalSettings::cold_Init(App& app) {

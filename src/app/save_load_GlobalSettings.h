@@ -10,7 +10,7 @@ namespace gr {
 // switches and the slow-motion slider into the panel when it opens, stores them when it closes
 // and tells the view to apply them.
 class save_load_GlobalSettings : public Behaviour {
-public:
+  public:
     GR_COMPONENT(save_load_GlobalSettings)
     struct Shared {
         std::vector<bool> checkKontrole_b;
@@ -39,7 +39,7 @@ public:
 
 // The slow-motion slider's label: value x 5 as a percentage; also stores the value.
 class sli_slow_tools : public Behaviour {
-public:
+  public:
     GR_COMPONENT(sli_slow_tools)
     static void describe(ClassBuilder<sli_slow_tools>& c) {
         c.handler("sli_calc_text", &sli_slow_tools::sli_calc_text);

@@ -7,7 +7,7 @@ namespace gr {
 // each frame; weapon parts set the two class-wide targets.
 template <class Self>
 class EasedTilt : public Behaviour {
-public:
+  public:
     struct Shared {
         float rotate = 0.0f;
         float rotateFloat = 0.5f;
@@ -23,17 +23,17 @@ public:
         object()->set_rotation(glm::slerp(object()->rotation(), target, s.rotateFloat));
     }
 
-private:
+  private:
     Ref<Object> init_;
 };
 
 class shakeRotate : public EasedTilt<shakeRotate> {
-public:
+  public:
     GR_COMPONENT(shakeRotate)
 };
 
 class swingRing : public EasedTilt<swingRing> {
-public:
+  public:
     GR_COMPONENT(swingRing)
 };
 

@@ -12,7 +12,8 @@ void _ResizeSprite::start() {
     Camera* cam = app().main_camera();
     if (!sr || !cam) return;
     const float z = object()->local_scale().z;
-    object()->set_local_scale(cam->aspect() >= 1.7f ? glm::vec3(1, 1, 1) : glm::vec3(0.22f, 0.22f, 1));
+    object()->set_local_scale(cam->aspect() >= 1.7f ? glm::vec3(1, 1, 1)
+                                                    : glm::vec3(0.22f, 0.22f, 1));
     const glm::vec2 size = sr->world_size();
     if (size.x <= 0 || size.y <= 0) return;
     const float o = cam->size;

@@ -7,13 +7,13 @@ namespace gr {
 // The lifetime of a hint marker: it removes itself 0.7 s (single-shot marker) or 1.5 s after
 // its first frame.
 class help : public Behaviour {
-public:
+  public:
     GR_COMPONENT(help)
     static void describe(ClassBuilder<help>& c) { c.field("singleShot", &help::singleShot); }
     bool singleShot = false;
     void start() override { start_routine("life", life()); }
 
-private:
+  private:
     Routine life() {
         co_await seconds(singleShot ? 0.7f : 1.5f);
         scene().destroy(object());
@@ -22,11 +22,11 @@ private:
 
 // Destroys its own object 0.65 s after its first frame.
 class Unisti : public Behaviour {
-public:
+  public:
     GR_COMPONENT(Unisti)
     void start() override { start_routine("life", life()); }
 
-private:
+  private:
     Routine life() {
         co_await seconds(0.65f);
         scene().destroy(object());
@@ -35,19 +35,22 @@ private:
 
 // Turns its object about its own up axis, RotationSpeed degrees a second, after each frame.
 class _rotate : public Behaviour {
-public:
+  public:
     GR_COMPONENT(_rotate)
-    static void describe(ClassBuilder<_rotate>& c) { c.field("RotationSpeed", &_rotate::RotationSpeed); }
+    static void describe(ClassBuilder<_rotate>& c) {
+        c.field("RotationSpeed", &_rotate::RotationSpeed);
+    }
     float RotationSpeed = 60.0f;
     void late_update() override {
-        const glm::quat step = glm::angleAxis(glm::radians(RotationSpeed * delta_time()), glm::vec3(0, 1, 0));
+        const glm::quat step =
+            glm::angleAxis(glm::radians(RotationSpeed * delta_time()), glm::vec3(0, 1, 0));
         object()->set_local_rotation(object()->local_rotation() * step);
     }
 };
 
 // Keeps its particle emitter unturned: reset when enabled, on its first frame and 0.8 s later.
 class particlePos : public Behaviour {
-public:
+  public:
     GR_COMPONENT(particlePos)
     void on_enable() override { reset(); }
     void start() override {
@@ -55,7 +58,7 @@ public:
         start_routine("later", later());
     }
 
-private:
+  private:
     void reset() { object()->set_local_rotation(glm::quat(1, 0, 0, 0)); }
     Routine later() {
         co_await seconds(0.8f);
@@ -65,33 +68,33 @@ private:
 
 // Fits a backdrop picture to the screen on its first frame.
 class _ResizeSprite : public Behaviour {
-public:
+  public:
     GR_COMPONENT(_ResizeSprite)
     void start() override;
 };
 
 // Plays the sound source of "SoundObj" when told "Pucanj".
 class testEff : public Behaviour {
-public:
+  public:
     GR_COMPONENT(testEff)
     static void describe(ClassBuilder<testEff>& c) { c.handler("Pucanj", &testEff::Pucanj); }
     void start() override;
     void Pucanj();
 
-private:
+  private:
     Ref<Component> source_;
 };
 
 // Leaves the gun view and opens another application's store page.
 class openUrl : public Behaviour {
-public:
+  public:
     GR_COMPONENT(openUrl)
     static void describe(ClassBuilder<openUrl>& c) { c.field("url", &openUrl::url); }
     std::string url = "https://play.google.com/store/apps";
     void on_enable() override { init_ = Ref<Object>(find("_init")); }
     void start() override;
 
-private:
+  private:
     Ref<Object> init_;
 };
 

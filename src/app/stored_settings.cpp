@@ -19,7 +19,8 @@ std::vector<int> StoredSettings::get_ints(const std::string& key, size_t length,
 StoredSettings& open_settings(App& app) {
     auto log = [&app](const std::string& line) { app.log().warn("settings: " + line); };
     const auto& dir = app.config().data_dir;
-    auto store = dir.empty() ? PrefsStore::open_in_memory(log) : PrefsStore::open(dir / "settings.db", log);
+    auto store =
+        dir.empty() ? PrefsStore::open_in_memory(log) : PrefsStore::open(dir / "settings.db", log);
     return app.set_service(std::make_shared<StoredSettings>(std::move(store)));
 }
 

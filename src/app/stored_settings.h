@@ -14,7 +14,7 @@ class App;
 // absent key, a key of another type, or an array of another length reads as its default, and
 // never disturbs the other keys.
 class StoredSettings {
-public:
+  public:
     explicit StoredSettings(std::unique_ptr<PrefsStore> store) : store_(std::move(store)) {}
 
     int get_int(const std::string& key, int def) const { return store_->get_int(key, def); }
@@ -29,13 +29,17 @@ public:
     void set_int(const std::string& key, int v) { store_->set_int(key, v); }
     void set_float(const std::string& key, float v) { store_->set_float(key, v); }
     void set_string(const std::string& key, const std::string& v) { store_->set_string(key, v); }
-    void set_bools(const std::string& key, const std::vector<bool>& v) { store_->set_bool_array(key, v); }
-    void set_ints(const std::string& key, const std::vector<int>& v) { store_->set_int_array(key, v); }
+    void set_bools(const std::string& key, const std::vector<bool>& v) {
+        store_->set_bool_array(key, v);
+    }
+    void set_ints(const std::string& key, const std::vector<int>& v) {
+        store_->set_int_array(key, v);
+    }
     void remove(const std::string& key) { store_->remove(key); }
     bool flush() { return store_->flush(); }
     PrefsStore& store() { return *store_; }
 
-private:
+  private:
     std::unique_ptr<PrefsStore> store_;
 };
 

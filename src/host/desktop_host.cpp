@@ -21,16 +21,19 @@ const std::map<std::string, std::string> kDefaultLinks = {
 };
 }  // namespace
 
-DesktopHost::DesktopHost(App& app, Options opt) : app_(app), opt_(std::move(opt)), links_(kDefaultLinks) {
+DesktopHost::DesktopHost(App& app, Options opt)
+    : app_(app), opt_(std::move(opt)), links_(kDefaultLinks) {
     if (!opt_.links_file.empty() && fs::exists(opt_.links_file)) {
         std::ifstream in(opt_.links_file);
         auto doc = nlohmann::json::parse(in, nullptr, false);
         if (!doc.is_object()) {
-            app_.log().warn("host: " + opt_.links_file.string() + ": not a JSON object of links; using defaults");
+            app_.log().warn("host: " + opt_.links_file.string() +
+                            ": not a JSON object of links; using defaults");
         } else {
             for (auto it = doc.begin(); it != doc.end(); ++it) {
                 if (!it->is_string() || !links_.count(it.key())) {
-                    app_.log().warn("host: " + opt_.links_file.string() + ": ignoring entry '" + it.key() + "'");
+                    app_.log().warn("host: " + opt_.links_file.string() + ": ignoring entry '" +
+                                    it.key() + "'");
                     continue;
                 }
                 const std::string url = it->get<std::string>();
@@ -62,8 +65,8 @@ bool DesktopHost::ask(const std::string& title, const std::string& text, bool de
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
     };
-    const SDL_MessageBoxData data = {SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), text.c_str(),
-                                     2, buttons, nullptr};
+    const SDL_MessageBoxData data = {
+        SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), text.c_str(), 2, buttons, nullptr};
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
         app_.log().warn(std::string("host: no dialog could be shown: ") + SDL_GetError());
@@ -127,7 +130,8 @@ std::optional<std::string> DesktopHost::invoke(const std::string& method, const 
         for (int i = 0; i < 16 && !any; ++i) any = fs::exists("/dev/video" + std::to_string(i), ec);
         return any ? "True" : "False";
     } else if (method == "RequestCameraPremission") {
-        const bool yes = ask("Gunroom", "Allow Gunroom to use the camera light as a muzzle flash?", false);
+        const bool yes =
+            ask("Gunroom", "Allow Gunroom to use the camera light as a muzzle flash?", false);
         App& app = app_;
         app_.post([&app, yes] {
             if (auto* bridge = app.service<HostBridge>())

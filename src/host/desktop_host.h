@@ -13,13 +13,13 @@ namespace gr {
 // user in a dialog, rating, sharing and more games open the browser, analytics go to a local
 // log file, and adverts are only logged.
 class DesktopHost : public Host {
-public:
+  public:
     struct Options {
-        std::filesystem::path data_dir;     // analytics.log lives here
-        std::filesystem::path links_file;   // {"Rate": url, "Share": url, "More": url}
+        std::filesystem::path data_dir;            // analytics.log lives here
+        std::filesystem::path links_file;          // {"Rate": url, "Share": url, "More": url}
         std::function<void(float seconds)> flash;  // the window's white flash
         std::function<void()> quit;
-        bool dialogs = true;                // false: answer dialogs with their default (tests)
+        bool dialogs = true;  // false: answer dialogs with their default (tests)
     };
     DesktopHost(App& app, Options opt);
     ~DesktopHost() override;
@@ -31,7 +31,7 @@ public:
     // Only web addresses are opened; anything else in the links file is refused.
     static bool openable(const std::string& url);
 
-private:
+  private:
     bool ask(const std::string& title, const std::string& text, bool default_answer);
     void open_url(const std::string& which);
     void analytics(const std::string& event);

@@ -51,7 +51,8 @@ std::optional<bool> HostBridge::call_bool(const std::string& method, const HostA
 }
 
 void HostBridge::callback(const std::string& method, const std::string& arg) {
-    app_.events().add({{"type", "host_callback"}, {"method", method}, {"arg", arg}, {"time", app_.time()}});
+    app_.events().add(
+        {{"type", "host_callback"}, {"method", method}, {"arg", arg}, {"time", app_.time()}});
     std::vector<Ref<Object>> targets;
     app_.scene().for_each([&](Object& o) {
         if (!o.active_in_hierarchy() || o.destroying()) return;

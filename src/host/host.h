@@ -17,7 +17,7 @@ using HostArgs = std::vector<std::string>;
 // vibration, the camera flash and its permission. A call may fail by throwing; the bridge
 // swallows every failure.
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     // The method's result ("true"/"false" for a boolean), or nullopt for none.
     virtual std::optional<std::string> invoke(const std::string& method, const HostArgs& args) = 0;
@@ -28,7 +28,7 @@ public:
 // Reaches the host by method name. In the development environment every call is skipped.
 // Every call and its outcome is listed in the App's events.
 class HostBridge {
-public:
+  public:
     HostBridge(App& app, std::unique_ptr<Host> host, bool development);
 
     std::optional<std::string> call(const std::string& method, const HostArgs& args = {""});
@@ -44,7 +44,7 @@ public:
     // handler of that name receives it.
     void callback(const std::string& method, const std::string& arg);
 
-private:
+  private:
     App& app_;
     std::unique_ptr<Host> host_;
     bool development_;
@@ -56,19 +56,21 @@ HostBridge& host(App& app);
 
 // For tests: keeps every call and answers from a script of results or failures.
 class RecordingHost : public Host {
-public:
+  public:
     struct Call {
         std::string method;
         HostArgs args;
     };
     std::optional<std::string> invoke(const std::string& method, const HostArgs& args) override;
     // A method that answers `result`; a method named in `failing` throws.
-    void answer(const std::string& method, std::string result) { answers_[method] = std::move(result); }
+    void answer(const std::string& method, std::string result) {
+        answers_[method] = std::move(result);
+    }
     void fail(const std::string& method) { failing_.push_back(method); }
     std::vector<Call> calls;
     int count(const std::string& method) const;
 
-private:
+  private:
     std::vector<std::string> failing_;
     std::map<std::string, std::string> answers_;
 };

@@ -27,9 +27,13 @@ void bulletsNo::show() {
         set_text(t, std::to_string(sh.Bullets) + "/" + std::to_string(sh.max_bullets));
 }
 
-void bulletsNo::update() { show(); }
+void bulletsNo::update() {
+    show();
+}
 
-void bulletsNo::inc_bulets(App& app) { app.shared<bulletsNo>().Bullets += 1; }
+void bulletsNo::inc_bulets(App& app) {
+    app.shared<bulletsNo>().Bullets += 1;
+}
 
 void bulletsNo::dec_bulets() {
     if (shared<main_init>()._unlimitAmmo) return;
@@ -37,6 +41,8 @@ void bulletsNo::dec_bulets() {
     b = std::max(b - 1, 0);
 }
 
-void bulletsNo::set_bulets(int i) { shared<bulletsNo>().Bullets = i; }
+void bulletsNo::set_bulets(int i) {
+    shared<bulletsNo>().Bullets = i;
+}
 
 }  // namespace gr

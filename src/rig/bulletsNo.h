@@ -6,7 +6,7 @@ namespace gr {
 // The ammunition counter of a rig, on "gui_bullets": rounds loaded over the capacity, shown in
 // "txt_bullets_num".
 class bulletsNo : public Behaviour {
-public:
+  public:
     GR_COMPONENT(bulletsNo)
     struct Shared {
         int Bullets = 0;
@@ -26,7 +26,7 @@ public:
     void dec_bulets();
     void set_bulets(int i);
 
-private:
+  private:
     void show();
     Ref<Object> text_;
 };

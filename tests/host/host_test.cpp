@@ -7,7 +7,7 @@ namespace gr {
 namespace {
 
 class Listener : public Behaviour {
-public:
+  public:
     GR_COMPONENT(Listener)
     static void describe(ClassBuilder<Listener>& c) {
         c.handler("GivePremissionToCameraFromAS", &Listener::answer);

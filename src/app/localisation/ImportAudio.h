@@ -30,7 +30,7 @@ class ImportAudio : public Behaviour {
     void on_enable() override;
     void start() override;
 
-private:
+  private:
     bool duplicate_ = false;
 };
 

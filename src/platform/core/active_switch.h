@@ -6,7 +6,7 @@ namespace gr {
 // Shows, hides or flips another object when told (buttons bound in scene files use it to open
 // and close panels; the target may be inactive, so the switch sits on the button).
 class ActiveSwitch : public Behaviour {
-public:
+  public:
     GR_COMPONENT(ActiveSwitch)
     static void describe(ClassBuilder<ActiveSwitch>& c) {
         c.field("target", &ActiveSwitch::target)

@@ -18,7 +18,9 @@
 namespace gr {
 
 App::App(AppConfig config)
-    : config_(std::move(config)), random_(config_.seed), width_(config_.width),
+    : config_(std::move(config)),
+      random_(config_.seed),
+      width_(config_.width),
       height_(config_.height) {
     log_.set_echo(config_.echo_log);
     events_.set_enabled(config_.record_events);
@@ -83,7 +85,8 @@ bool App::send_message(Object* target, std::string_view name, const MsgArg& arg,
         return false;
     }
     if (events_.enabled())
-        events_.add({{"type", "message"}, {"object", target->name()}, {"name", name}, {"time", time_}});
+        events_.add(
+            {{"type", "message"}, {"object", target->name()}, {"name", name}, {"time", time_}});
     bool any = false;
     if (target->active_in_hierarchy() && !target->destroying()) {
         Ref<Object> alive(target);
@@ -100,11 +103,14 @@ bool App::send_message(Object* target, std::string_view name, const MsgArg& arg,
         }
     }
     if (!any && need_receiver)
-        log_.warn("message '" + std::string(name) + "' has no receiver on '" + target->path() + "'");
+        log_.warn("message '" + std::string(name) + "' has no receiver on '" + target->path() +
+                  "'");
     return any;
 }
 
-Object* App::clone(Object& original, Object* parent) { return prefabs_->clone(original, parent); }
+Object* App::clone(Object& original, Object* parent) {
+    return prefabs_->clone(original, parent);
+}
 
 void App::post(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(posted_mutex_);

@@ -35,7 +35,7 @@ class RenderBackend;
 
 struct AppConfig {
     uint64_t seed = 1;
-    int width = 1280;   // screen size in pixels
+    int width = 1280;  // screen size in pixels
     int height = 720;
     // Asset folders searched in order (source assets first, then generated ones).
     std::vector<std::filesystem::path> asset_roots;
@@ -54,7 +54,7 @@ struct AppConfig {
 // One running program: scene, clock, class-wide state, random source, back-ends. Tests create
 // as many as they like; nothing lives outside it.
 class App {
-public:
+  public:
     explicit App(AppConfig config = {});
     ~App();
     App(const App&) = delete;
@@ -149,7 +149,7 @@ public:
     // Hooks run at frame step 9 before drawing (camera mirroring and the like).
     void add_pre_draw_hook(std::function<void()> fn) { pre_draw_.push_back(std::move(fn)); }
 
-private:
+  private:
     void drain_posted();
 
     AppConfig config_;
@@ -193,7 +193,7 @@ typename T::Shared& Behaviour::shared() const {
 
 // The rendering back-end draws a frame of the App; the window and the screenshot paths use it.
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
     virtual void draw(App& app) = 0;
 };

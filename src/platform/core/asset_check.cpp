@@ -9,7 +9,8 @@ namespace gr {
 
 namespace fs = std::filesystem;
 
-std::vector<AssetProblem> check_assets(App& app, const fs::path& art_dir, const fs::path& built_dir) {
+std::vector<AssetProblem> check_assets(App& app, const fs::path& art_dir,
+                                       const fs::path& built_dir) {
     std::vector<AssetProblem> out;
     auto& assets = app.assets();
     for (const auto& path : assets.list("prefab")) {
@@ -36,8 +37,10 @@ std::vector<AssetProblem> check_assets(App& app, const fs::path& art_dir, const 
     for (const auto& path : assets.list("sound")) {
         auto file = assets.locate(path, {".wav"});
         auto r = read_wav(*file);
-        if (!r.clip) out.push_back({file->string(), r.error});
-        else if (r.clip->samples.empty()) out.push_back({file->string(), "no samples"});
+        if (!r.clip)
+            out.push_back({file->string(), r.error});
+        else if (r.clip->samples.empty())
+            out.push_back({file->string(), "no samples"});
     }
     std::error_code ec;
     if (!art_dir.empty() && fs::is_directory(art_dir, ec)) {
@@ -47,7 +50,8 @@ std::vector<AssetProblem> check_assets(App& app, const fs::path& art_dir, const 
             fs::path rel = fs::relative(it->path(), art_dir, ec);
             rel.replace_extension(".png");
             if (!built_dir.empty() && !fs::exists(built_dir / rel, ec))
-                out.push_back({it->path().string(), "no picture was made from it (does the SVG parse?)"});
+                out.push_back(
+                    {it->path().string(), "no picture was made from it (does the SVG parse?)"});
         }
     }
     return out;

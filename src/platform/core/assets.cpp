@@ -9,16 +9,24 @@ namespace gr {
 
 namespace fs = std::filesystem;
 
-std::string asset_path_of(const Sprite& s) { return s.path; }
-std::string asset_path_of(const AudioClip& c) { return c.path; }
-std::string asset_path_of(const PrefabAsset& p) { return p.path; }
+std::string asset_path_of(const Sprite& s) {
+    return s.path;
+}
+std::string asset_path_of(const AudioClip& c) {
+    return c.path;
+}
+std::string asset_path_of(const PrefabAsset& p) {
+    return p.path;
+}
 
 namespace {
 
 uint32_t le32(const unsigned char* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t le16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 }  // namespace
 
@@ -166,7 +174,8 @@ std::shared_ptr<const Sprite> Assets::sprite(const std::string& path) {
         std::string err;
         auto size = png_size(*file, err);
         if (!size) {
-            log_.warn_once("sprite:" + path, "picture '" + path + "' (" + file->string() + "): " + err);
+            log_.warn_once("sprite:" + path,
+                           "picture '" + path + "' (" + file->string() + "): " + err);
             result = missing_sprite(path);
         } else {
             auto s = std::make_shared<Sprite>();
@@ -191,7 +200,8 @@ std::shared_ptr<const AudioClip> Assets::sound(const std::string& path) {
     } else {
         auto r = read_wav(*file);
         if (!r.clip) {
-            log_.warn_once("sound:" + path, "sound '" + path + "' (" + file->string() + "): " + r.error);
+            log_.warn_once("sound:" + path,
+                           "sound '" + path + "' (" + file->string() + "): " + r.error);
         } else {
             r.clip->path = path;
             r.clip->name = fs::path(path).filename().string();
@@ -233,8 +243,10 @@ std::optional<std::string> Assets::text(const std::string& path) {
 
 std::vector<std::string> Assets::list(const std::string& kind) const {
     std::vector<std::string> out;
-    const std::string ext = kind == "prefab" ? ".json" : kind == "sprite" ? ".png"
-                            : kind == "sound"  ? ".wav" : ".txt";
+    const std::string ext = kind == "prefab"   ? ".json"
+                            : kind == "sprite" ? ".png"
+                            : kind == "sound"  ? ".wav"
+                                               : ".txt";
     for (const auto& [k, files] : index_)
         if (files.count(ext)) out.push_back(k);
     return out;

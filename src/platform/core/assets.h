@@ -62,7 +62,7 @@ std::optional<std::pair<int, int>> png_size(const std::filesystem::path& file, s
 // Finds assets by the paths the game quotes ("scene_gun/Menu_Guns/xx", "HelpMeS",
 // "Languages/local_en") in the asset folders, and keeps what was loaded.
 class Assets {
-public:
+  public:
     Assets(std::vector<std::filesystem::path> roots, Log& log);
 
     void rescan();
@@ -79,7 +79,7 @@ public:
     // A sprite that stands for a missing picture (drawn as a placeholder).
     std::shared_ptr<const Sprite> missing_sprite(const std::string& path);
 
-private:
+  private:
     std::vector<std::filesystem::path> roots_;
     Log& log_;
     // asset path (no extension) -> files by extension

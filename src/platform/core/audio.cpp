@@ -10,14 +10,18 @@ uint32_t RecordingAudio::create_source() {
     calls.push_back({"create", next_});
     return next_++;
 }
-void RecordingAudio::destroy_source(uint32_t src) { calls.push_back({"destroy", src}); }
+void RecordingAudio::destroy_source(uint32_t src) {
+    calls.push_back({"destroy", src});
+}
 void RecordingAudio::play(uint32_t src, const AudioClip& c, float v, float p, bool loop) {
     calls.push_back({"play", src, c.path, v, p, loop});
 }
 void RecordingAudio::one_shot(uint32_t src, const AudioClip& c, float v, float p) {
     calls.push_back({"one_shot", src, c.path, v, p});
 }
-void RecordingAudio::stop(uint32_t src) { calls.push_back({"stop", src}); }
+void RecordingAudio::stop(uint32_t src) {
+    calls.push_back({"stop", src});
+}
 void RecordingAudio::set_params(uint32_t src, float v, float p, bool loop) {
     calls.push_back({"params", src, {}, v, p, loop});
 }
@@ -56,7 +60,8 @@ void AudioSource::on_disable() {
     if (playing_ || !voices_.empty()) stop();
 }
 
-void AudioSource::record(const char* kind, const std::string& field, const AudioClip* c, float vol) {
+void AudioSource::record(const char* kind, const std::string& field, const AudioClip* c,
+                         float vol) {
     auto& ev = app().events();
     if (!ev.enabled()) return;
     ev.add({{"type", "sound"},
@@ -99,7 +104,9 @@ void AudioSource::stop() {
     if (was) record("stop", clip.field, clip.clip.get(), volume);
 }
 
-bool AudioSource::is_playing() const { return playing_; }
+bool AudioSource::is_playing() const {
+    return playing_;
+}
 
 void AudioSource::set_pitch(float p) {
     pitch = p;
@@ -119,8 +126,10 @@ void AudioSource::advance(double dt) {
         position_ += dt * pitch;
         const double len = clip.clip->length();
         if (position_ >= len) {
-            if (loop && len > 0) position_ = std::fmod(position_, len);
-            else playing_ = false;
+            if (loop && len > 0)
+                position_ = std::fmod(position_, len);
+            else
+                playing_ = false;
         }
     }
     for (auto& v : voices_) v -= dt;

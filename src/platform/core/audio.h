@@ -14,12 +14,13 @@ class App;
 // Where sounds go. Each sound source of the scene owns one back-end source; one-shots are
 // extra voices of that source that follow its pitch and volume.
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual bool available() const { return true; }
     virtual uint32_t create_source() = 0;
     virtual void destroy_source(uint32_t src) = 0;
-    virtual void play(uint32_t src, const AudioClip& clip, float volume, float pitch, bool loop) = 0;
+    virtual void play(uint32_t src, const AudioClip& clip, float volume, float pitch,
+                      bool loop) = 0;
     virtual void one_shot(uint32_t src, const AudioClip& clip, float volume, float pitch) = 0;
     virtual void stop(uint32_t src) = 0;
     virtual void set_params(uint32_t src, float volume, float pitch, bool loop) = 0;
@@ -29,7 +30,7 @@ public:
 
 // Keeps every request; tests and headless sessions read them.
 class RecordingAudio : public AudioBackend {
-public:
+  public:
     struct Call {
         std::string what;  // "create", "destroy", "play", "one_shot", "stop", "params"
         uint32_t src = 0;
@@ -45,13 +46,13 @@ public:
     void set_params(uint32_t src, float volume, float pitch, bool loop) override;
     std::vector<Call> calls;
 
-private:
+  private:
     uint32_t next_ = 1;
 };
 
 // A sound source on an object.
 class AudioSource : public Component {
-public:
+  public:
     GR_COMPONENT(AudioSource)
     static void describe(ClassBuilder<AudioSource>& c);
     ~AudioSource() override;
@@ -79,7 +80,7 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-private:
+  private:
     friend class Audio;
     void ensure_source();
     void advance(double real_dt);
@@ -93,7 +94,7 @@ private:
 
 // The sound system: every source of the scene, the back-end, and the once-a-frame update.
 class Audio {
-public:
+  public:
     Audio(App& app, std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
     const std::vector<AudioSource*>& sources() const { return sources_; }
@@ -101,7 +102,7 @@ public:
     // Pitch of every source in the scene (the slow-motion follow-up).
     void set_all_pitch(float p);
 
-private:
+  private:
     friend class AudioSource;
     App& app_;
     std::unique_ptr<AudioBackend> backend_;

@@ -14,7 +14,8 @@ LocalDate local_date_now() {
 
 LocalDate make_date(int year, int month, int day) {
     using namespace std::chrono;
-    const year_month_day ymd{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+    const year_month_day ymd{std::chrono::year(year),
+                             std::chrono::month(static_cast<unsigned>(month)),
                              std::chrono::day(static_cast<unsigned>(day))};
     const sys_days d{ymd};
     const sys_days jan1{year_month_day{std::chrono::year(year), January, std::chrono::day(1)}};

@@ -38,6 +38,8 @@ glm::vec3 Camera::world_to_screen(const glm::vec3& w) const {
     return {(nx + 1.0f) * 0.5f * s.x, (ny + 1.0f) * 0.5f * s.y, w.z - c.z};
 }
 
-float Camera::depth_of(const glm::vec3& w) const { return w.z - object()->position().z; }
+float Camera::depth_of(const glm::vec3& w) const {
+    return w.z - object()->position().z;
+}
 
 }  // namespace gr

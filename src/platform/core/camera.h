@@ -9,7 +9,7 @@ namespace gr {
 // An orthographic camera looking along +z. Screen coordinates are pixels from the bottom-left
 // corner, y up. `size` is half the visible height in world units.
 class Camera : public Component {
-public:
+  public:
     GR_COMPONENT(Camera)
     static void describe(ClassBuilder<Camera>& c);
 

@@ -4,8 +4,12 @@
 
 namespace gr {
 
-App& Component::app() const { return object_->app(); }
-Scene& Component::scene() const { return object_->scene(); }
+App& Component::app() const {
+    return object_->app();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
 
 bool Component::is_active_and_enabled() const {
     return enabled_ && object_ && object_->active_in_hierarchy() && !object_->destroying();
@@ -41,16 +45,28 @@ void Behaviour::start_routine(std::string name, Routine r) {
     app().routines().start(this, std::move(name), std::move(r));
 }
 
-void Behaviour::stop_routine(std::string_view name) { app().routines().stop(this, name); }
-void Behaviour::stop_all_routines() { app().routines().stop_all(this); }
+void Behaviour::stop_routine(std::string_view name) {
+    app().routines().stop(this, name);
+}
+void Behaviour::stop_all_routines() {
+    app().routines().stop_all(this);
+}
 size_t Behaviour::routines_named(std::string_view name) const {
     return app().routines().count(this, name);
 }
 
-Object* Behaviour::find(std::string_view name) const { return scene().find(name); }
-double Behaviour::time() const { return app().time(); }
-float Behaviour::delta_time() const { return app().delta_time(); }
-Random& Behaviour::random() const { return app().random(); }
+Object* Behaviour::find(std::string_view name) const {
+    return scene().find(name);
+}
+double Behaviour::time() const {
+    return app().time();
+}
+float Behaviour::delta_time() const {
+    return app().delta_time();
+}
+Random& Behaviour::random() const {
+    return app().random();
+}
 
 void Behaviour::send_message(Object* target, std::string_view name, const MsgArg& arg,
                              bool need_receiver) const {

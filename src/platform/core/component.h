@@ -56,7 +56,7 @@ struct ClassInfo {
 
 template <class T>
 class ClassBuilder : public Fields<T> {
-public:
+  public:
     explicit ClassBuilder(ClassInfo& info) : Fields<T>(info.fields), info_(info) {}
 
     // Component fields are reached through a Component pointer; the cast to the class goes
@@ -65,7 +65,8 @@ public:
     ClassBuilder& field(std::string name, F C::*member) {
         Fields<T>::field(std::move(name), member);
         FieldInfo& fi = info_.fields.back();
-        fi.load = [inner = std::move(fi.load)](void* o, const json& j, FieldLoadCtx& ctx, std::string& err) {
+        fi.load = [inner = std::move(fi.load)](void* o, const json& j, FieldLoadCtx& ctx,
+                                               std::string& err) {
             return inner(static_cast<T*>(static_cast<Component*>(o)), j, ctx, err);
         };
         fi.save = [inner = std::move(fi.save)](const void* o, FieldSaveCtx& ctx) {
@@ -111,7 +112,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     ClassInfo& info_;
 };
 
@@ -119,7 +120,7 @@ private:
 // (game code) share the lifecycle: awake and on_enable when the object becomes active in the
 // hierarchy, on_disable when it leaves it, on_destroy when it goes.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component() = default;
     Component(const Component&) = delete;
@@ -143,7 +144,7 @@ public:
     virtual void on_disable() {}
     virtual void on_destroy() {}
 
-private:
+  private:
     friend class Object;
     friend class Scene;
     friend class Registry;
@@ -157,7 +158,7 @@ private:
 
 // Game code: a component with per-frame handlers, routines and named-message handlers.
 class Behaviour : public Component {
-public:
+  public:
     ~Behaviour() override;
 
     virtual void start() {}
@@ -185,7 +186,7 @@ public:
 
     bool started() const { return started_; }
 
-private:
+  private:
     friend class Scene;
     friend class App;
     bool started_ = false;

@@ -9,7 +9,7 @@ namespace gr {
 // host calls, one JSON object each. Kept bounded so that a long run that never lists does not
 // grow without end.
 class EventLog {
-public:
+  public:
     void set_enabled(bool e) { enabled_ = e; }
     bool enabled() const { return enabled_; }
     void add(nlohmann::json e) {
@@ -21,7 +21,7 @@ public:
     const std::vector<nlohmann::json>& peek() const { return items_; }
     void clear() { items_.clear(); }
 
-private:
+  private:
     static constexpr size_t kMax = 200000;
     bool enabled_ = true;
     std::vector<nlohmann::json> items_;

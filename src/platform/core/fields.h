@@ -34,7 +34,7 @@ struct SoundRef {
 // What loading a field may ask of the file it comes from: references to objects and
 // components of the same tree, and assets by path.
 class FieldLoadCtx {
-public:
+  public:
     virtual ~FieldLoadCtx() = default;
     virtual Object* object(const std::string& ref, std::string& err) = 0;
     virtual Component* component(const std::string& ref, std::string& err) = 0;
@@ -43,12 +43,13 @@ public:
     virtual std::shared_ptr<const Clip> clip(const std::string& ref, std::string& err) = 0;
     virtual std::shared_ptr<const ControllerDef> controller(const std::string& ref,
                                                             std::string& err) = 0;
-    virtual std::shared_ptr<const PrefabAsset> prefab(const std::string& path, std::string& err) = 0;
+    virtual std::shared_ptr<const PrefabAsset> prefab(const std::string& path,
+                                                      std::string& err) = 0;
 };
 
 // The reverse: how a live reference is written out (used by clone and by state dumps).
 class FieldSaveCtx {
-public:
+  public:
     virtual ~FieldSaveCtx() = default;
     virtual json object(const Object* o) = 0;
     virtual json component(const Component* c) = 0;
@@ -162,7 +163,8 @@ struct Codec<std::vector<bool>> {
 
 template <class A>
 struct AssetCodec {
-    static bool load(const json& j, std::shared_ptr<const A>& v, FieldLoadCtx& ctx, std::string& err) {
+    static bool load(const json& j, std::shared_ptr<const A>& v, FieldLoadCtx& ctx,
+                     std::string& err) {
         if (j.is_null()) return v.reset(), true;
         if (!j.is_string()) return err = "expected an asset path", false;
         const auto path = j.get<std::string>();
@@ -215,7 +217,7 @@ struct FieldInfo {
 
 template <class Owner>
 class Fields {
-public:
+  public:
     explicit Fields(std::vector<FieldInfo>& out) : out_(out) {}
     template <class F, class C>
     Fields& field(std::string name, F C::*member) {
@@ -229,13 +231,14 @@ public:
             return true;
         };
         fi.save = [member](const void* o, FieldSaveCtx& ctx) {
-            return Codec<F>::save(static_cast<const C&>(*static_cast<const Owner*>(o)).*member, ctx);
+            return Codec<F>::save(static_cast<const C&>(*static_cast<const Owner*>(o)).*member,
+                                  ctx);
         };
         out_.push_back(std::move(fi));
         return *this;
     }
 
-private:
+  private:
     template <class F>
     static void name_sounds(F& slot, const std::string& name) {
         if constexpr (std::is_same_v<F, SoundRef>) slot.field = name;

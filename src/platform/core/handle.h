@@ -19,7 +19,7 @@ struct SlotId {
 // Slots whose ids outlive their entries: a stale id reads as empty, never as a dangling pointer.
 template <class T>
 class SlotMap {
-public:
+  public:
     SlotId insert(T* p) {
         uint32_t i;
         if (!free_.empty()) {
@@ -45,7 +45,7 @@ public:
                slots_[id.index].ptr != nullptr;
     }
 
-private:
+  private:
     struct Slot {
         T* ptr = nullptr;
         uint32_t gen = 1;
@@ -57,7 +57,7 @@ private:
 // Ref<T>: a reference to an object or component that reads as empty once its target is gone.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p);  // defined in scene.h, where the scene is known
@@ -71,7 +71,7 @@ public:
     SlotId id() const { return id_; }
     Scene* scene() const { return scene_; }
 
-private:
+  private:
     Scene* scene_ = nullptr;
     SlotId id_{};
 };

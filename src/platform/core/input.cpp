@@ -7,16 +7,34 @@
 
 namespace gr {
 
-void Input::pointer_down(glm::vec2 p, bool touch) { queue_.push_back({Event::down, p, 0, touch}); }
-void Input::pointer_move(glm::vec2 p) { queue_.push_back({Event::move, p}); }
-void Input::pointer_up(glm::vec2 p) { queue_.push_back({Event::up, p}); }
-void Input::pointer_cancel() { queue_.push_back({Event::cancel, pos_}); }
-void Input::pointer_leave() { queue_.push_back({Event::leave, pos_}); }
-void Input::scroll(float dy) { queue_.push_back({Event::scroll, pos_, dy}); }
-void Input::back_key() { queue_.push_back({Event::back}); }
+void Input::pointer_down(glm::vec2 p, bool touch) {
+    queue_.push_back({Event::down, p, 0, touch});
+}
+void Input::pointer_move(glm::vec2 p) {
+    queue_.push_back({Event::move, p});
+}
+void Input::pointer_up(glm::vec2 p) {
+    queue_.push_back({Event::up, p});
+}
+void Input::pointer_cancel() {
+    queue_.push_back({Event::cancel, pos_});
+}
+void Input::pointer_leave() {
+    queue_.push_back({Event::leave, pos_});
+}
+void Input::scroll(float dy) {
+    queue_.push_back({Event::scroll, pos_, dy});
+}
+void Input::back_key() {
+    queue_.push_back({Event::back});
+}
 
-Object* Input::pressed_part() const { return pressed_.get(); }
-Object* Input::hovered_part() const { return present_ && !over_ui_ ? part_at(pos_) : nullptr; }
+Object* Input::pressed_part() const {
+    return pressed_.get();
+}
+Object* Input::hovered_part() const {
+    return present_ && !over_ui_ ? part_at(pos_) : nullptr;
+}
 
 Object* Input::part_at(glm::vec2 p) const {
     Camera* cam = app_.main_camera();

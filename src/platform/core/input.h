@@ -26,7 +26,7 @@ struct Touch {
 // TouchEnded to the same part when it ends, TouchHeld every frame to the part under the
 // pointer). Positions are screen pixels from the bottom-left, y up.
 class Input {
-public:
+  public:
     explicit Input(App& app) : app_(app) {}
 
     void pointer_down(glm::vec2 pos, bool touch = false);
@@ -54,7 +54,7 @@ public:
     // Frame step 4.
     void process();
 
-private:
+  private:
     struct Event {
         enum Kind { down, move, up, cancel, leave, scroll, back } kind;
         glm::vec2 pos{0.0f};

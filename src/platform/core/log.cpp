@@ -9,9 +9,12 @@ constexpr size_t kMaxKeptLines = 20000;
 }
 
 void Log::write(LogLevel level, std::string_view line) {
-    const char* prefix = level == LogLevel::error ? "error: " : level == LogLevel::warning ? "warning: " : "";
+    const char* prefix = level == LogLevel::error     ? "error: "
+                         : level == LogLevel::warning ? "warning: "
+                                                      : "";
     std::string full = std::string(prefix) + std::string(line);
-    if (lines_.size() >= kMaxKeptLines) lines_.erase(lines_.begin(), lines_.begin() + kMaxKeptLines / 2);
+    if (lines_.size() >= kMaxKeptLines)
+        lines_.erase(lines_.begin(), lines_.begin() + kMaxKeptLines / 2);
     lines_.push_back(full);
     if (echo_) std::fprintf(stderr, "%s\n", full.c_str());
     if (sink_) sink_(level, full);

@@ -13,7 +13,7 @@ enum class LogLevel { info, warning, error };
 // was reported. `once` keys suppress repeats of the same complaint (a missing picture drawn
 // every frame is logged a single time).
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
     void info(std::string_view line) { write(LogLevel::info, line); }
@@ -28,7 +28,7 @@ public:
     bool contains(std::string_view fragment) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     Sink sink_;
     bool echo_ = false;
     std::vector<std::string> lines_;

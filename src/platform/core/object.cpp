@@ -36,7 +36,9 @@ glm::vec3 euler_from_quat(const glm::quat& q) {
 Object::Object(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)) {}
 Object::~Object() = default;
 
-App& Object::app() const { return scene_.app(); }
+App& Object::app() const {
+    return scene_.app();
+}
 
 void Object::set_name(std::string name) {
     if (name == name_) return;
@@ -193,8 +195,8 @@ glm::vec3 Object::position() const {
 }
 
 void Object::set_position(const glm::vec3& world) {
-    lpos_ = parent_ ? glm::vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(world, 1.0f))
-                    : world;
+    lpos_ =
+        parent_ ? glm::vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(world, 1.0f)) : world;
 }
 
 glm::quat Object::rotation() const {

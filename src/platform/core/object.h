@@ -20,7 +20,7 @@ glm::vec3 euler_from_quat(const glm::quat& q);
 
 // A scene object: a node of the scene tree with a transform and components.
 class Object {
-public:
+  public:
     Object(Scene& scene, std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -103,7 +103,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Ref<Object> ref() { return Ref<Object>(this); }
 
-private:
+  private:
     friend class Scene;
     friend class Prefabs;
     void activate_tree(bool entering);

@@ -26,7 +26,7 @@ struct Pending {
 
 // Reference resolution for one file being instantiated.
 class LoadCtx : public FieldLoadCtx {
-public:
+  public:
     LoadCtx(App& app, Prefabs& prefabs, std::string file, std::vector<LoadError>* errors)
         : app_(app), prefabs_(prefabs), file_(std::move(file)), errors_(errors) {}
 
@@ -35,8 +35,10 @@ public:
     std::string where_object, where_field;
 
     void error(const std::string& object, const std::string& field, const std::string& msg) {
-        if (errors_) errors_->push_back({file_, object, field, msg});
-        else app_.log().warn(LoadError{file_, object, field, msg}.str());
+        if (errors_)
+            errors_->push_back({file_, object, field, msg});
+        else
+            app_.log().warn(LoadError{file_, object, field, msg}.str());
     }
 
     Object* by_path(const std::string& ref, std::string& err) {
@@ -118,7 +120,8 @@ public:
     std::shared_ptr<const Clip> clip(const std::string& ref, std::string& err) override {
         return prefabs_.clip(ref, file_, err);
     }
-    std::shared_ptr<const ControllerDef> controller(const std::string& ref, std::string& err) override {
+    std::shared_ptr<const ControllerDef> controller(const std::string& ref,
+                                                    std::string& err) override {
         return prefabs_.controller(ref, file_, err);
     }
     std::shared_ptr<const PrefabAsset> prefab(const std::string& path, std::string& err) override {
@@ -128,7 +131,7 @@ public:
 
     const std::string& file() const { return file_; }
 
-private:
+  private:
     App& app_;
     Prefabs& prefabs_;
     std::string file_;
@@ -145,7 +148,7 @@ bool read_vec3(const json& j, glm::vec3& v) {
 }
 
 class Builder {
-public:
+  public:
     Builder(App& app, Prefabs& prefabs, LoadCtx& ctx) : app_(app), prefabs_(prefabs), ctx_(ctx) {}
 
     std::vector<Pending> pending;
@@ -153,27 +156,36 @@ public:
     void transform(Object* o, const json& node, const std::string& path) {
         glm::vec3 v;
         if (node.contains("position")) {
-            if (read_vec3(node["position"], v)) o->set_local_position(v);
-            else ctx_.error(path, "position", "expected [x, y, z]");
+            if (read_vec3(node["position"], v))
+                o->set_local_position(v);
+            else
+                ctx_.error(path, "position", "expected [x, y, z]");
         }
         if (node.contains("rotation")) {
-            if (read_vec3(node["rotation"], v)) o->set_local_euler(v);
-            else ctx_.error(path, "rotation", "expected [x, y, z] degrees");
+            if (read_vec3(node["rotation"], v))
+                o->set_local_euler(v);
+            else
+                ctx_.error(path, "rotation", "expected [x, y, z] degrees");
         }
         if (node.contains("quat")) {
             const auto& q = node["quat"];
             if (q.is_array() && q.size() == 4 && q[0].is_number())
                 o->set_local_rotation(glm::quat(q[0].get<float>(), q[1].get<float>(),
                                                 q[2].get<float>(), q[3].get<float>()));
-            else ctx_.error(path, "quat", "expected [w, x, y, z]");
+            else
+                ctx_.error(path, "quat", "expected [w, x, y, z]");
         }
         if (node.contains("scale")) {
-            if (read_vec3(node["scale"], v)) o->set_local_scale(v);
-            else ctx_.error(path, "scale", "expected [x, y, z]");
+            if (read_vec3(node["scale"], v))
+                o->set_local_scale(v);
+            else
+                ctx_.error(path, "scale", "expected [x, y, z]");
         }
         if (node.contains("tag")) {
-            if (node["tag"].is_string()) o->tag = node["tag"].get<std::string>();
-            else ctx_.error(path, "tag", "expected a text");
+            if (node["tag"].is_string())
+                o->tag = node["tag"].get<std::string>();
+            else
+                ctx_.error(path, "tag", "expected a text");
         }
     }
 
@@ -197,18 +209,22 @@ public:
             Object* o = prefabs_.instantiate(n["prefab"].get<std::string>(), parent, false, &inner);
             for (auto& e : inner) ctx_.error(e.object, e.field, e.message + " (in " + e.file + ")");
             if (!o) {
-                ctx_.error(parent_path, "prefab", "cannot place '" + n["prefab"].get<std::string>() + "'");
+                ctx_.error(parent_path, "prefab",
+                           "cannot place '" + n["prefab"].get<std::string>() + "'");
                 return nullptr;
             }
-            if (n.contains("name") && n["name"].is_string()) o->set_name(n["name"].get<std::string>());
+            if (n.contains("name") && n["name"].is_string())
+                o->set_name(n["name"].get<std::string>());
             transform(o, n, o->path());
             o->set_active_flag_only(want_active);
             return o;
         }
         std::string name = "Object";
         if (n.contains("name")) {
-            if (n["name"].is_string()) name = n["name"].get<std::string>();
-            else ctx_.error(parent_path, "name", "expected a text");
+            if (n["name"].is_string())
+                name = n["name"].get<std::string>();
+            else
+                ctx_.error(parent_path, "name", "expected a text");
         }
         Object* o = app_.scene().create(name, parent);
         o->set_active_flag_only(false);  // lifecycle hooks wait until every field is set
@@ -217,7 +233,8 @@ public:
         transform(o, n, path);
         if (n.contains("components")) {
             const auto& comps = n["components"];
-            if (!comps.is_array()) ctx_.error(path, "components", "expected a list");
+            if (!comps.is_array())
+                ctx_.error(path, "components", "expected a list");
             else
                 for (size_t i = 0; i < comps.size(); ++i) {
                     const auto& c = comps[i];
@@ -239,7 +256,8 @@ public:
         }
         if (n.contains("children")) {
             const auto& kids = n["children"];
-            if (!kids.is_array()) ctx_.error(path, "children", "expected a list");
+            if (!kids.is_array())
+                ctx_.error(path, "children", "expected a list");
             else
                 for (const auto& k : kids) node(k, o, path, depth + 1);
         }
@@ -253,8 +271,10 @@ public:
                 const std::string& key = it.key();
                 if (key == "type") continue;
                 if (key == "enabled") {
-                    if (it->is_boolean()) p.comp->set_enabled(it->get<bool>());
-                    else ctx_.error(p.object_path, key, "expected true or false");
+                    if (it->is_boolean())
+                        p.comp->set_enabled(it->get<bool>());
+                    else
+                        ctx_.error(p.object_path, key, "expected true or false");
                     continue;
                 }
                 const FieldInfo* f = info.field(key);
@@ -266,7 +286,8 @@ public:
                 ctx_.where_field = info.name + "." + key;
                 std::string err;
                 if (!f->load(p.comp, *it, ctx_, err))
-                    ctx_.error(p.object_path, info.name + "." + key, err.empty() ? "bad value" : err);
+                    ctx_.error(p.object_path, info.name + "." + key,
+                               err.empty() ? "bad value" : err);
             }
         }
     }
@@ -285,7 +306,7 @@ public:
             if (t && t->active_in_hierarchy()) t->enter_hierarchy();
     }
 
-private:
+  private:
     App& app_;
     Prefabs& prefabs_;
     LoadCtx& ctx_;
@@ -298,7 +319,8 @@ bool check_format(const json& doc, const char* format, LoadCtx& ctx) {
         ctx.error("", "format", std::string("expected \"") + format + "\", found \"" + f + "\"");
         return false;
     }
-    if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int>() != 1) {
+    if (!doc.contains("version") || !doc["version"].is_number_integer() ||
+        doc["version"].get<int>() != 1) {
         ctx.error("", "version", "unsupported version (this program reads version 1)");
         return false;
     }
@@ -331,8 +353,10 @@ Object* Prefabs::instantiate(const std::string& path, Object* parent, bool clone
     auto asset = app_.assets().prefab(path, &err);
     if (!asset) {
         LoadError e{path, "", "", err};
-        if (errors) errors->push_back(e);
-        else app_.log().warn(e.str());
+        if (errors)
+            errors->push_back(e);
+        else
+            app_.log().warn(e.str());
         return nullptr;
     }
     return instantiate(*asset, parent, clone, errors);
@@ -368,8 +392,10 @@ std::vector<LoadError> Prefabs::check(const std::string& path) {
     if (!asset) return {{path, "", "", err}};
     const auto f = asset->doc.value("format", std::string());
     std::vector<Object*> made;
-    if (f == "gunroom-scene") made = load_scene(path, &errors);
-    else if (Object* o = instantiate(*asset, nullptr, false, &errors)) made.push_back(o);
+    if (f == "gunroom-scene")
+        made = load_scene(path, &errors);
+    else if (Object* o = instantiate(*asset, nullptr, false, &errors))
+        made.push_back(o);
     // Clips and controllers nobody refers to are checked too.
     for (const char* section : {"clips", "controllers"}) {
         if (!asset->doc.contains(section)) continue;
@@ -382,7 +408,7 @@ std::vector<LoadError> Prefabs::check(const std::string& path) {
             std::string e;
             const std::string ref = "#" + it.key();
             const bool ok = std::string(section) == "clips" ? clip(ref, path, e) != nullptr
-                                                             : controller(ref, path, e) != nullptr;
+                                                            : controller(ref, path, e) != nullptr;
             if (!ok) errors.push_back({path, "", std::string(section) + "." + it.key(), e});
         }
     }
@@ -393,7 +419,7 @@ std::vector<LoadError> Prefabs::check(const std::string& path) {
 namespace {
 
 class SaveCtx : public FieldSaveCtx {
-public:
+  public:
     explicit SaveCtx(Object& root) : root_(root) {}
     bool inside(const Object* o) const {
         for (const Object* p = o; p; p = p->parent())
@@ -424,7 +450,7 @@ public:
         return rel(o) + "#" + c->type_name() + (nth ? ":" + std::to_string(nth) : "");
     }
 
-private:
+  private:
     Object& root_;
 };
 
@@ -507,7 +533,8 @@ std::shared_ptr<const Clip> Prefabs::clip(const std::string& ref, const std::str
 }
 
 std::shared_ptr<const ControllerDef> Prefabs::controller(const std::string& ref,
-                                                         const std::string& from, std::string& err) {
+                                                         const std::string& from,
+                                                         std::string& err) {
     auto [file, name] = split_ref(ref, from);
     const std::string key = file + "#" + name;
     if (auto it = controllers_.find(key); it != controllers_.end()) return it->second;

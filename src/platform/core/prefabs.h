@@ -38,7 +38,7 @@ struct LoadError {
 // "PATH#Type:N" (the N-th of that type); clips and controllers as "#name" in the same file or
 // "FILE#name"; pictures, sounds and prefabs by asset path.
 class Prefabs {
-public:
+  public:
     explicit Prefabs(App& app) : app_(app) {}
 
     // Instantiates a prefab under `parent` (clone = name the root with "(Clone)"). Errors are
@@ -48,7 +48,8 @@ public:
     Object* instantiate(const std::string& path, Object* parent = nullptr, bool clone = true,
                         std::vector<LoadError>* errors = nullptr);
     // Loads every root object of a scene file. Returns the roots.
-    std::vector<Object*> load_scene(const std::string& path, std::vector<LoadError>* errors = nullptr);
+    std::vector<Object*> load_scene(const std::string& path,
+                                    std::vector<LoadError>* errors = nullptr);
     // Loads and discards, reporting every problem (the asset check).
     std::vector<LoadError> check(const std::string& path);
 
@@ -61,7 +62,7 @@ public:
     std::shared_ptr<const ControllerDef> controller(const std::string& ref,
                                                     const std::string& from_file, std::string& err);
 
-private:
+  private:
     App& app_;
     std::map<std::string, std::shared_ptr<const Clip>> clips_;
     std::map<std::string, std::shared_ptr<const ControllerDef>> controllers_;

@@ -8,14 +8,14 @@ namespace gr {
 // includes its lower end and excludes its upper end (an empty or reversed integer range gives
 // the lower end).
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) : engine_(seed) {}
     void seed(uint64_t s) { engine_.seed(s); }
     float range(float lo, float hi);
     int range(int lo, int hi);
     float value() { return range(0.0f, 1.0f); }
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

@@ -10,8 +10,7 @@
 #include "platform/core/component.h"
 
 // Each component class names itself once; the name is what scene files and dumps use.
-#define GR_COMPONENT(cls) \
-    static constexpr std::string_view kTypeName = #cls;
+#define GR_COMPONENT(cls) static constexpr std::string_view kTypeName = #cls;
 
 namespace gr {
 
@@ -19,7 +18,7 @@ namespace gr {
 // use, so a prefab can name any class the program was linked with once its module has been
 // registered (App::register_class or a module's registration function).
 class Registry {
-public:
+  public:
     template <class T>
     const ClassInfo& info() {
         auto it = by_type_.find(typeid(T));
@@ -35,7 +34,7 @@ public:
         ci->name = std::string(T::kTypeName);
         ci->type = typeid(T);
         ci->make = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-        if constexpr (requires(ClassBuilder<T>& b) { T::describe(b); }) {
+        if constexpr (requires(ClassBuilder<T> & b) { T::describe(b); }) {
             ClassBuilder<T> b(*ci);
             T::describe(b);
         }
@@ -44,7 +43,7 @@ public:
             auto inst = std::make_shared<S>();
             ci->shared = inst;
             ci->reset_shared = [p = inst.get()] { *p = S{}; };
-            if constexpr (requires(Fields<S>& f) { S::describe(f); }) {
+            if constexpr (requires(Fields<S> & f) { S::describe(f); }) {
                 Fields<S> f(ci->shared_fields);
                 S::describe(f);
             }
@@ -75,7 +74,7 @@ public:
         return v;
     }
 
-private:
+  private:
     std::unordered_map<std::type_index, ClassInfo*> by_type_;
     std::map<std::string, ClassInfo*> by_name_;
     std::vector<std::unique_ptr<ClassInfo>> order_;

@@ -12,7 +12,9 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 namespace {
-RoutineState* state_of(Routine::Handle h) { return h.promise().state; }
+RoutineState* state_of(Routine::Handle h) {
+    return h.promise().state;
+}
 }  // namespace
 
 void WaitSeconds::await_suspend(Routine::Handle h) noexcept {
@@ -117,10 +119,17 @@ void Routines::resume_timed() {
         if (frame_ < s.resume_frame) continue;
         bool ready = false;
         switch (s.wait) {
-            case WaitKind::next_frame: ready = true; break;
-            case WaitKind::seconds: ready = time_ >= s.resume_time; break;
-            case WaitKind::until: ready = !s.pred || s.pred(); break;
-            default: break;
+            case WaitKind::next_frame:
+                ready = true;
+                break;
+            case WaitKind::seconds:
+                ready = time_ >= s.resume_time;
+                break;
+            case WaitKind::until:
+                ready = !s.pred || s.pred();
+                break;
+            default:
+                break;
         }
         if (ready) resume(s);
     }
@@ -145,8 +154,8 @@ void Routines::compact() {
 }
 
 size_t Routines::running_count() const {
-    return static_cast<size_t>(std::count_if(list_.begin(), list_.end(),
-                                             [](const auto& s) { return !s->done; }));
+    return static_cast<size_t>(
+        std::count_if(list_.begin(), list_.end(), [](const auto& s) { return !s->done; }));
 }
 
 size_t Routines::count(const Behaviour* owner, std::string_view name) const {

@@ -35,7 +35,7 @@ struct RoutineState {
 // A Routine does nothing until it is started on a behaviour (start_routine) or awaited inside
 // another routine, in which case the outer one waits for it to finish.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
@@ -89,7 +89,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle h_;
 };
 
@@ -117,14 +117,22 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds seconds(float t) { return {t}; }
-inline WaitNextFrame next_frame() { return {}; }
-inline WaitEndOfFrame end_of_frame() { return {}; }
-inline WaitUntil until(std::function<bool()> pred) { return {std::move(pred)}; }
+inline WaitSeconds seconds(float t) {
+    return {t};
+}
+inline WaitNextFrame next_frame() {
+    return {};
+}
+inline WaitEndOfFrame end_of_frame() {
+    return {};
+}
+inline WaitUntil until(std::function<bool()> pred) {
+    return {std::move(pred)};
+}
 
 // All running routines of one App, in start order.
 class Routines {
-public:
+  public:
     Routines(const double& time, const uint64_t& frame) : time_(time), frame_(frame) {}
     ~Routines();
     Routines(const Routines&) = delete;
@@ -133,7 +141,7 @@ public:
     RoutineState* start(Behaviour* owner, std::string name, Routine r);
     void stop(Behaviour* owner, std::string_view name);
     void stop_all(Behaviour* owner);
-    void resume_timed();   // frame step 6
+    void resume_timed();         // frame step 6
     void resume_end_of_frame();  // frame step 10
     size_t running_count() const;
     size_t count(const Behaviour* owner, std::string_view name) const;
@@ -142,7 +150,7 @@ public:
     uint64_t frame() const { return frame_; }
     bool in_end_of_frame() const { return in_end_of_frame_; }
 
-private:
+  private:
     void resume(RoutineState& s);
     void kill(RoutineState& s);
     void compact();

@@ -29,7 +29,9 @@ Object* Scene::create(std::string name, Object* parent) {
     return raw;
 }
 
-void Scene::index_name(Object* o) { names_[o->name_].push_back(o); }
+void Scene::index_name(Object* o) {
+    names_[o->name_].push_back(o);
+}
 
 void Scene::unindex_name(Object* o) {
     auto it = names_.find(o->name_);
@@ -77,8 +79,12 @@ void Scene::for_each(const std::function<void(Object&)>& fn) const {
     }
 }
 
-void Scene::register_component(Component* c) { c->id_ = components_.insert(c); }
-void Scene::unregister_component(Component* c) { components_.erase(c->id_); }
+void Scene::register_component(Component* c) {
+    c->id_ = components_.insert(c);
+}
+void Scene::unregister_component(Component* c) {
+    components_.erase(c->id_);
+}
 
 void Scene::behaviour_live(Behaviour* b, bool live) {
     if (tearing_down_) return;

@@ -18,7 +18,7 @@ class App;
 // The tree of all objects of one App, the name index, the live behaviours and the deferred
 // destruction queue.
 class Scene {
-public:
+  public:
     explicit Scene(App& app);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -53,7 +53,7 @@ public:
     void run_late_updates();
     size_t live_behaviour_count() const { return live_.size() - dead_live_; }
 
-private:
+  private:
     friend class Object;
     friend class Component;
     void index_name(Object* o);
@@ -117,14 +117,18 @@ bool Codec<Ref<T>>::load(const json& j, Ref<T>& v, FieldLoadCtx& ctx, std::strin
             Object* o = ctx.object(j.get<std::string>(), err);
             if (!o) return false;
             T* t = o->get<T>();
-            if (!t) return err = "object '" + o->path() + "' has no " + std::string(T::kTypeName), false;
+            if (!t)
+                return err = "object '" + o->path() + "' has no " + std::string(T::kTypeName),
+                       false;
             v = Ref<T>(t);
             return true;
         }
         Component* c = ctx.component(j.is_string() ? j.get<std::string>() : j.dump(), err);
         if (!c) return false;
         auto* t = dynamic_cast<T*>(c);
-        if (!t) return err = "component " + c->type_name() + " is not " + std::string(T::kTypeName), false;
+        if (!t)
+            return err = "component " + c->type_name() + " is not " + std::string(T::kTypeName),
+                   false;
         v = Ref<T>(t);
         return true;
     }

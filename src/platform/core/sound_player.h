@@ -8,7 +8,7 @@ namespace gr {
 // Plays its clip through the sound source on its object when told "Play" (a button bound in a
 // scene file, a clip event).
 class SoundPlayer : public Behaviour {
-public:
+  public:
     GR_COMPONENT(SoundPlayer)
     static void describe(ClassBuilder<SoundPlayer>& c) {
         c.field("clip", &SoundPlayer::clip).handler("Play", &SoundPlayer::Play);

@@ -12,7 +12,7 @@ namespace gr {
 // A picture drawn by its object's world transform: the quad is the sprite's world size around
 // its pivot. Drawn back to front by world z (larger z is farther), then by `order`.
 class SpriteRenderer : public Component, public Visual {
-public:
+  public:
     GR_COMPONENT(SpriteRenderer)
     static void describe(ClassBuilder<SpriteRenderer>& c);
 
@@ -36,7 +36,7 @@ public:
 // Text in the world (a counter on a weapon). `char_size` is the height of a line in world
 // units; the text is centred on the object unless `anchor` says otherwise (0..1, y up).
 class TextMesh : public Component {
-public:
+  public:
     GR_COMPONENT(TextMesh)
     static void describe(ClassBuilder<TextMesh>& c);
 

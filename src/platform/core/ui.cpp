@@ -101,7 +101,8 @@ bool Codec<Binding>::load(const json& j, Binding& b, FieldLoadCtx& ctx, std::str
     b.handler = j["handler"].get<std::string>();
     b.arg = j.value("arg", json());
     if (j.contains("target") && !j["target"].is_null()) {
-        if (!Codec<Ref<Object>>::load(j["target"], b.target, ctx, err)) return err = "target: " + err, false;
+        if (!Codec<Ref<Object>>::load(j["target"], b.target, ctx, err))
+            return err = "target: " + err, false;
     }
     return true;
 }
@@ -133,10 +134,18 @@ void Selectable::fire(const std::vector<Binding>& list, const json& own) {
     }
 }
 
-void Selectable::pointer_enter() { hovered_ = true; }
-void Selectable::pointer_leave() { hovered_ = false; }
-void Selectable::pointer_down(glm::vec2) { pressed_ = true; }
-void Selectable::pointer_up(glm::vec2, bool) { pressed_ = false; }
+void Selectable::pointer_enter() {
+    hovered_ = true;
+}
+void Selectable::pointer_leave() {
+    hovered_ = false;
+}
+void Selectable::pointer_down(glm::vec2) {
+    pressed_ = true;
+}
+void Selectable::pointer_up(glm::vec2, bool) {
+    pressed_ = false;
+}
 
 void UIButton::describe(ClassBuilder<UIButton>& c) {
     c.field("interactable", &UIButton::interactable)
@@ -213,7 +222,9 @@ float UISlider::normalized() const {
     return max_value > min_value ? (value - min_value) / (max_value - min_value) : 0.0f;
 }
 
-void UISlider::on_enable() { layout(); }
+void UISlider::on_enable() {
+    layout();
+}
 
 void UISlider::layout() {
     if (auto* f = fill.get())
@@ -252,7 +263,9 @@ void UISlider::pointer_down(glm::vec2 p) {
     Selectable::pointer_down(p);
     from_screen(p);
 }
-void UISlider::pointer_drag(glm::vec2 p) { from_screen(p); }
+void UISlider::pointer_drag(glm::vec2 p) {
+    from_screen(p);
+}
 
 void UIImage::describe(ClassBuilder<UIImage>& c) {
     c.field("sprite", &UIImage::sprite)

@@ -18,7 +18,7 @@ class Object;
 // A screen-space canvas: its children are laid out in reference pixels that are scaled to the
 // window as Unity's "scale with screen size" does (match 0 = width, 1 = height, log blend).
 class Canvas : public Component {
-public:
+  public:
     GR_COMPONENT(Canvas)
     static void describe(ClassBuilder<Canvas>& c);
 
@@ -42,7 +42,7 @@ struct UIRect {
 
 // Placement of a widget inside its parent's rectangle (units: reference pixels, y up).
 class RectTransform : public Component {
-public:
+  public:
     GR_COMPONENT(RectTransform)
     static void describe(ClassBuilder<RectTransform>& c);
 
@@ -72,7 +72,7 @@ struct Codec<Binding> {
 
 // Common part of everything drawn on a canvas.
 class Graphic : public Component, public Visual {
-public:
+  public:
     Color color{1.0f};
     void set_visible(bool v) override { set_enabled(v); }
     void set_color(Color c) override { color = c; }
@@ -83,7 +83,7 @@ public:
 };
 
 class UIImage : public Graphic {
-public:
+  public:
     GR_COMPONENT(UIImage)
     static void describe(ClassBuilder<UIImage>& c);
     std::shared_ptr<const Sprite> sprite;
@@ -94,7 +94,7 @@ public:
 };
 
 class UIText : public Graphic {
-public:
+  public:
     GR_COMPONENT(UIText)
     static void describe(ClassBuilder<UIText>& c);
     UIText() { raycast_target = false; }
@@ -109,7 +109,7 @@ public:
 
 // Something that answers the pointer: buttons, toggles, sliders.
 class Selectable : public Component {
-public:
+  public:
     bool interactable = true;
     bool hovered() const { return hovered_; }
     bool pressed() const { return pressed_; }
@@ -120,14 +120,14 @@ public:
     virtual void pointer_drag(glm::vec2 /*screen*/) {}
     virtual void pointer_up(glm::vec2 screen, bool inside);
 
-protected:
+  protected:
     void fire(const std::vector<Binding>& list, const json& own_value);
     bool hovered_ = false;
     bool pressed_ = false;
 };
 
 class UIButton : public Selectable {
-public:
+  public:
     GR_COMPONENT(UIButton)
     static void describe(ClassBuilder<UIButton>& c);
     std::vector<Binding> on_press, on_release, on_enter, on_leave, on_click;
@@ -141,7 +141,7 @@ public:
 };
 
 class UIToggle : public Selectable {
-public:
+  public:
     GR_COMPONENT(UIToggle)
     static void describe(ClassBuilder<UIToggle>& c);
     bool is_on = false;
@@ -155,7 +155,7 @@ public:
 };
 
 class UISlider : public Selectable {
-public:
+  public:
     GR_COMPONENT(UISlider)
     static void describe(ClassBuilder<UISlider>& c);
     float min_value = 0.0f;
@@ -173,7 +173,7 @@ public:
     void pointer_down(glm::vec2 screen) override;
     void pointer_drag(glm::vec2 screen) override;
 
-private:
+  private:
     void from_screen(glm::vec2 screen);
     void layout();
 };

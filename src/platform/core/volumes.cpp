@@ -28,7 +28,9 @@ void TouchVolume::awake() {
 
 void TouchVolume::on_disable() {}
 
-const std::string& TouchVolume::volume_tag() const { return tag.empty() ? object()->tag : tag; }
+const std::string& TouchVolume::volume_tag() const {
+    return tag.empty() ? object()->tag : tag;
+}
 
 std::array<glm::vec2, 4> TouchVolume::corners() const {
     const glm::mat4 m = object()->world_matrix();
@@ -45,7 +47,9 @@ float TouchVolume::world_z() const {
 }
 
 namespace {
-float cross2(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross2(glm::vec2 a, glm::vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // Separating-axis test of two convex quadrilaterals.
 bool quads_overlap(const std::array<glm::vec2, 4>& a, const std::array<glm::vec2, 4>& b) {
@@ -81,13 +85,17 @@ bool TouchVolume::contains(const glm::vec2& p) const {
         const float s = cross2(c[(i + 1) % 4] - c[i], p - c[i]);
         if (std::fabs(s) < 1e-9f) continue;
         const int si = s > 0 ? 1 : -1;
-        if (sign == 0) sign = si;
-        else if (si != sign) return false;
+        if (sign == 0)
+            sign = si;
+        else if (si != sign)
+            return false;
     }
     return true;
 }
 
-bool TouchVolume::overlaps(const TouchVolume& o) const { return quads_overlap(corners(), o.corners()); }
+bool TouchVolume::overlaps(const TouchVolume& o) const {
+    return quads_overlap(corners(), o.corners());
+}
 
 void Volumes::forget(TouchVolume* v) {
     all_.erase(std::remove(all_.begin(), all_.end(), v), all_.end());
@@ -95,7 +103,8 @@ void Volumes::forget(TouchVolume* v) {
 
 bool Volumes::touching(const TouchVolume& a, const TouchVolume& b) const {
     for (const auto& p : touching_)
-        if ((p.a.get() == &a && p.b.get() == &b) || (p.a.get() == &b && p.b.get() == &a)) return true;
+        if ((p.a.get() == &a && p.b.get() == &b) || (p.a.get() == &b && p.b.get() == &a))
+            return true;
     return false;
 }
 
@@ -106,8 +115,10 @@ void tell(App& app, TouchVolume& self, TouchVolume& other, bool enter) {
     Ref<Component> rs(&self), ro(&other);
     for (auto* b : o->get_all<Behaviour>()) {
         if (!rs || !ro) return;
-        if (enter) b->on_volume_enter(other);
-        else b->on_volume_exit(other);
+        if (enter)
+            b->on_volume_enter(other);
+        else
+            b->on_volume_exit(other);
     }
     if (app.events().enabled())
         app.events().add({{"type", enter ? "volume_enter" : "volume_exit"},
@@ -124,10 +135,12 @@ void Volumes::notify() {
     for (auto& p : touching_) {
         auto* a = static_cast<TouchVolume*>(p.a.get());
         auto* b = static_cast<TouchVolume*>(p.b.get());
-        const bool ok = a && b && a->is_active_and_enabled() && b->is_active_and_enabled() &&
-                        a->overlaps(*b);
-        if (ok) still.push_back(p);
-        else left.emplace_back(p.a, p.b);
+        const bool ok =
+            a && b && a->is_active_and_enabled() && b->is_active_and_enabled() && a->overlaps(*b);
+        if (ok)
+            still.push_back(p);
+        else
+            left.emplace_back(p.a, p.b);
     }
     touching_ = std::move(still);
     for (auto& [ra, rb] : left) {

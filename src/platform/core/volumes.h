@@ -15,7 +15,7 @@ class Camera;
 // An oriented box in the XY plane on a part: it is what a touch hits, and what reports other
 // volumes entering and leaving it. A switched-off volume neither collides nor picks.
 class TouchVolume : public Component {
-public:
+  public:
     GR_COMPONENT(TouchVolume)
     static void describe(ClassBuilder<TouchVolume>& c);
     ~TouchVolume() override;
@@ -39,7 +39,7 @@ public:
 };
 
 class Volumes {
-public:
+  public:
     explicit Volumes(App& app) : app_(app) {}
     // Frame step 3: enter and leave notifications.
     void notify();
@@ -49,7 +49,7 @@ public:
     const std::vector<TouchVolume*>& all() const { return all_; }
     bool touching(const TouchVolume& a, const TouchVolume& b) const;
 
-private:
+  private:
     friend class TouchVolume;
     void forget(TouchVolume* v);
     App& app_;

@@ -12,7 +12,7 @@ namespace gr {
 // never dropped, so what a frame asked for stays valid until its end_frame().
 template <class Key, class Value>
 class FrameLru {
-public:
+  public:
     explicit FrameLru(size_t max_bytes, size_t max_entries = std::numeric_limits<size_t>::max())
         : max_bytes_(max_bytes), max_entries_(max_entries) {}
 
@@ -58,7 +58,7 @@ public:
     size_t bytes() const { return bytes_; }
     size_t entries() const { return entries_.size(); }
 
-private:
+  private:
     struct Node {
         Slot slot;
         typename std::list<Key>::iterator lru;

@@ -30,6 +30,8 @@ SDL_Texture* ScaledCache::get(SDL_Texture* key, const SDL_Surface* src, const SD
     return e.value.get();
 }
 
-void ScaledCache::end_frame() { lru_.end_frame(); }
+void ScaledCache::end_frame() {
+    lru_.end_frame();
+}
 
 }  // namespace gr

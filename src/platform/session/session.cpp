@@ -31,7 +31,9 @@ glm::vec2 from_script(const App& app, float x, float y) {
 
 Session::Session(App& app, std::ostream& out, double dt) : app_(app), out_(out), dt_(dt) {}
 
-void Session::add_command(const std::string& name, Command fn) { commands_[name] = std::move(fn); }
+void Session::add_command(const std::string& name, Command fn) {
+    commands_[name] = std::move(fn);
+}
 
 void Session::add_dump(const std::string& key, std::function<nlohmann::json()> fn) {
     dumps_.emplace_back(key, std::move(fn));
@@ -47,7 +49,9 @@ void Session::frames(int n) {
     for (int i = 0; i < n && !app_.quit_requested(); ++i) app_.step(dt_);
 }
 
-void Session::wait(double seconds) { frames(static_cast<int>(std::llround(seconds / dt_))); }
+void Session::wait(double seconds) {
+    frames(static_cast<int>(std::llround(seconds / dt_)));
+}
 
 bool Session::locate(const std::string& name, float& x, float& y, bool& is_widget,
                      std::string& err) const {
@@ -220,8 +224,10 @@ std::string Session::execute(const std::string& raw) {
     }
     if (cmd == "down" || cmd == "up") {
         if (!need(0)) return "usage: " + cmd;
-        if (cmd == "down") in.pointer_down(in.pointer_position());
-        else in.pointer_up(in.pointer_position());
+        if (cmd == "down")
+            in.pointer_down(in.pointer_position());
+        else
+            in.pointer_up(in.pointer_position());
         frames(1);
         return {};
     }

@@ -23,7 +23,7 @@ class Object;
 // widget (pressed at its centre; DX, DY in reference pixels). Every input command runs one
 // frame after queuing its events so that its effect can be seen by the next command.
 class Session {
-public:
+  public:
     using Command = std::function<std::string(Session&, const std::vector<std::string>& args)>;
 
     Session(App& app, std::ostream& out, double frame_dt = 1.0 / 60.0);
@@ -48,11 +48,12 @@ public:
     std::string press_named(const std::string& name);
     void release();
     // The screen point (bottom-left origin) of a named part or widget, or an error.
-    bool locate(const std::string& name, float& x, float& y, bool& is_widget, std::string& err) const;
+    bool locate(const std::string& name, float& x, float& y, bool& is_widget,
+                std::string& err) const;
     // Reads a number argument.
     static bool number(const std::string& s, double& v);
 
-private:
+  private:
     std::string drag(const std::string& name, double dx, double dy, double seconds, bool release,
                      const std::string* target);
     App& app_;

@@ -96,7 +96,8 @@ struct RigView {
         s.frames(1);
         rig->get<_toolScript>()->bind_all();
         // Every tool button shown, whatever the catalogue row.
-        for (int i = 1; i <= 9; ++i) s.app->scene().find_all("btn_gun_meny_" + std::to_string(i))[0]->set_active(true);
+        for (int i = 1; i <= 9; ++i)
+            s.app->scene().find_all("btn_gun_meny_" + std::to_string(i))[0]->set_active(true);
         s.frames(1);
     }
     template <class T>
@@ -104,7 +105,11 @@ struct RigView {
         return rig->find_child(name)->get<T>();
     }
     glm::vec2 widget(int n) {
-        return s.app->scene().find("btn_gun_meny_" + std::to_string(n))->get<RectTransform>()->screen_rect().center();
+        return s.app->scene()
+            .find("btn_gun_meny_" + std::to_string(n))
+            ->get<RectTransform>()
+            ->screen_rect()
+            .center();
     }
     glm::vec2 part_screen(const char* name) {
         const auto w = s.app->main_camera()->world_to_screen(rig->find_child(name)->position());
@@ -172,7 +177,8 @@ TEST(ToolPanel, PitchFollowsSlowMotionButNeverBelowHalf) {
         v.s.frames(1);
         v.in().pointer_up(v.widget(2));
         v.s.frames(1);
-        for (auto* src : v.s.app->audio().sources()) EXPECT_FLOAT_EQ(src->pitch, c.pitch) << c.scale;
+        for (auto* src : v.s.app->audio().sources())
+            EXPECT_FLOAT_EQ(src->pitch, c.pitch) << c.scale;
     }
 }
 
@@ -313,7 +319,8 @@ TEST(ViewControls, EachPanelTapPlaysBothPanelSounds) {
         std::vector<std::string> sounds;
         for (auto& e : v.s.app->events().peek())
             if (e["type"] == "sound" && e["kind"] == "one_shot") sounds.push_back(e["sound"]);
-        EXPECT_EQ(sounds, (open ? std::vector<std::string>{"off", "on"} : std::vector<std::string>{"on", "off"}));
+        EXPECT_EQ(sounds, (open ? std::vector<std::string>{"off", "on"}
+                                : std::vector<std::string>{"on", "off"}));
         EXPECT_EQ(v.s.app->shared<PanelUp>().panelOpen, !open);
     }
 }

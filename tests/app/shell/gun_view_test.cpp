@@ -95,8 +95,7 @@ TEST(GunView, BackWithTheSettingsPanelOpenOnlyClosesIt) {
     EXPECT_FALSE(panel->active_self());
     ASSERT_NE(v.find("_init"), nullptr) << "still in the gun view";
     bool applied = false;
-    for (auto& e : v.s.app->events().peek())
-        applied |= e["name"] == "init_obj_after_settings";
+    for (auto& e : v.s.app->events().peek()) applied |= e["name"] == "init_obj_after_settings";
     EXPECT_TRUE(applied);
     v.s.app->input().back_key();
     v.s.frames(1);
@@ -114,7 +113,8 @@ TEST(GunView, ClonesLeftByThePreviousWeaponAreGoneAfterTheNextSetUp) {
     v.s.seconds(0.5);
     EXPECT_FALSE(rc);
     int clones = 0;
-    v.s.app->scene().for_each([&](Object& o) { clones += o.name().find("(Clone)") != std::string::npos; });
+    v.s.app->scene().for_each(
+        [&](Object& o) { clones += o.name().find("(Clone)") != std::string::npos; });
     EXPECT_EQ(clones, 0);
     EXPECT_EQ(v.find("MasterParent")->child_count(), 1);
     EXPECT_EQ(text_of(v.find("txt_gun_name")), "Corvan Black Finish");
@@ -149,7 +149,8 @@ TEST(GunView, AdvertRequestAndHostCallsSkippedInDevelopmentOrFailing) {
     EXPECT_TRUE(v.s.app->log().contains("reklama_Home_NoAdmob"));
     host(*v.s.app).set_development(true);
     v.s.app->send_message(init, "SarzerReklama");
-    EXPECT_EQ(v.s.host->count("reklama_Home_NoAdmob"), 2) << "skipped in the development environment";
+    EXPECT_EQ(v.s.host->count("reklama_Home_NoAdmob"), 2)
+        << "skipped in the development environment";
 }
 
 TEST(GunView, FirstEntrySwitchesVibrationOnInMemoryOnly) {

@@ -55,7 +55,8 @@ TEST(ColdInit, ThirdDistinctDayRaisesTheCountOnlyOnWednesdayOrSaturday) {
         st.set_int("danzadnjegpokretanja", c.day.day_of_year - 1 + c.day.year * 365);
         s.date = c.day;
         save_load_GlobalSettings::cold_Init(*s.app);
-        EXPECT_EQ(s.app->shared<save_load_GlobalSettings>().br_dostupnih_oruzja, c.count) << c.day.day;
+        EXPECT_EQ(s.app->shared<save_load_GlobalSettings>().br_dostupnih_oruzja, c.count)
+            << c.day.day;
         EXPECT_EQ(s.app->shared<_initScript_globalVar>().novoOruzje, c.novo);
         EXPECT_EQ(st.get_int("starost_app", 0), 3);
         EXPECT_EQ(st.get_int("danzadnjegpokretanja", 0), c.day.day_of_year + c.day.year * 365);
@@ -86,8 +87,8 @@ TEST(StoredSettings, WrongTypesAndShortArraysReadAsDefaultsAndKeepOtherKeys) {
     TempDir d;
     {
         Shell s(d.path, 1280, 720, false);
-        s.st().set_string("slider", "fast");                 // wrong type
-        s.st().set_bools("checkKontrole", {true, true});    // short array
+        s.st().set_string("slider", "fast");              // wrong type
+        s.st().set_bools("checkKontrole", {true, true});  // short array
         s.st().set_int("menu_pozicija", 7);
         s.st().set_ints("vr_Oruzja", std::vector<int>(13, 3));
     }

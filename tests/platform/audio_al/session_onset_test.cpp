@@ -21,7 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+double since(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
 TEST(EndToEnd, ShotStartsInTheWrittenFileAtThePressThatFiredIt) {
     const fs::path dir = fs::temp_directory_path() / ("gr-onset-" + std::to_string(::getpid()));
@@ -42,8 +44,8 @@ TEST(EndToEnd, ShotStartsInTheWrittenFileAtThePressThatFiredIt) {
         ASSERT_TRUE(audio->available());
         AppConfig ac;
         ac.audio = std::move(audio);
-        ac.asset_roots = {fs::path(GR_SOURCE_DIR) / "assets/scenes", fs::path(GR_SOURCE_DIR) / "assets",
-                          fs::path(GR_BINARY_DIR) / "assets"};
+        ac.asset_roots = {fs::path(GR_SOURCE_DIR) / "assets/scenes",
+                          fs::path(GR_SOURCE_DIR) / "assets", fs::path(GR_BINARY_DIR) / "assets"};
         App app(std::move(ac));
         app.open_scene("test_scene");
         Object* button = app.scene().find("FireButton");
@@ -67,7 +69,8 @@ TEST(EndToEnd, ShotStartsInTheWrittenFileAtThePressThatFiredIt) {
             std::this_thread::sleep_until(t0 + std::chrono::duration<double>(frame * (i + 1)));
         }
         bool fired = false;
-        for (auto& e : app.events().peek()) fired |= e["type"] == "sound" && e["kind"] == "one_shot";
+        for (auto& e : app.events().peek())
+            fired |= e["type"] == "sound" && e["kind"] == "one_shot";
         ASSERT_TRUE(fired) << "the press played the shot";
     }  // closing the device finishes the file
 
@@ -80,12 +83,14 @@ TEST(EndToEnd, ShotStartsInTheWrittenFileAtThePressThatFiredIt) {
     ASSERT_GT(peak, 3000) << "the shot is in the file";
     size_t first = 0;
     while (first < s.size() && std::abs(static_cast<int>(s[first])) < peak / 10) ++first;
-    const double onset = static_cast<double>(first / static_cast<size_t>(ch)) / rec.clip->sample_rate;
+    const double onset =
+        static_cast<double>(first / static_cast<size_t>(ch)) / rec.clip->sample_rate;
     // The file's clock starts somewhere inside open(); the mixer adds up to an update period.
     EXPECT_GE(onset, press_at - open_took - 0.045) << "press at " << press_at;
     EXPECT_LE(onset, press_at + 0.045) << "press at " << press_at << ", open took " << open_took;
     RecordProperty("onset_error_ms", static_cast<int>((onset - press_at) * 1000));
-    std::printf("press at %.3f s, onset in the file at %.3f s (open took %.3f s)\n", press_at, onset, open_took);
+    std::printf("press at %.3f s, onset in the file at %.3f s (open took %.3f s)\n", press_at,
+                onset, open_took);
     fs::remove_all(dir);
 }
 

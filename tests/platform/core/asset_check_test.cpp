@@ -15,7 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string wav_header(uint32_t data_len) {
-    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u32 = [](uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
     auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     return "RIFF" + u32(36 + data_len) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(44100) +
            u32(88200) + u16(2) + u16(16) + "data" + u32(data_len);
@@ -26,7 +28,8 @@ TEST(AssetCheck, BadPicturesSoundsArtAndPrefabsAreReportedWithFileAndReason) {
     built.write("pics/broken.png", "this is no picture");
     built.write("sounds/cut.wav", wav_header(4000) + std::string(100, '\0'));  // truncated
     built.write("sounds/fine.wav", wav_header(4) + std::string(4, '\0'));
-    art.write("pics/nomade.svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect");  // no picture made
+    art.write("pics/nomade.svg",
+              "<svg xmlns='http://www.w3.org/2000/svg'><rect");  // no picture made
     src.write("rig.json", R"({"format":"gunroom-prefab","version":1,"root":{"name":"R",
         "components":[{"type":"SpriteRenderer","sprite":"pics/absent"}]}})");
     src.write("recipe.json", R"({"layers": []})");  // another tool's file: not ours to judge

@@ -7,7 +7,7 @@ namespace {
 
 // Logs where in the frame each of its routines resumes.
 class Stepper : public Behaviour {
-public:
+  public:
     GR_COMPONENT(Stepper)
     Journal* journal = nullptr;
     void start() override {

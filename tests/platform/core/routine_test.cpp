@@ -6,9 +6,9 @@ namespace gr::test {
 namespace {
 
 class Worker : public Behaviour {
-public:
+  public:
     GR_COMPONENT(Worker)
-    bool raise = false;   // restart "step" every frame while raised
+    bool raise = false;  // restart "step" every frame while raised
     int progress = 0;
     std::vector<double> stamps;
     void update() override {

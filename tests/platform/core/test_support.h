@@ -23,7 +23,7 @@ struct Journal {
 };
 
 class Recorder : public Behaviour {
-public:
+  public:
     GR_COMPONENT(Recorder)
     static void describe(ClassBuilder<Recorder>& c) {
         c.field("label", &Recorder::label)
