@@ -2,6 +2,7 @@
 
 #include "app/app_module.h"
 #include "app/localisation/TextManager.h"
+#include "weapons/revolver/revolver_module.h"
 
 namespace gr {
 
@@ -9,6 +10,7 @@ void register_game_classes(App& app) {
     register_app_classes(app);
     register_localisation_classes(app);
     // Weapon families register here as they land.
+    register_revolver_classes(app);
 }
 
 }  // namespace gr

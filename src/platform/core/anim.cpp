@@ -710,6 +710,8 @@ void capture_rest(Object& root, const std::vector<const ClipState*>& states,
 void apply_pose(Component& owner, const std::vector<PosePart>& parts,
                 const std::vector<RestPose>* rest) {
     Object& root = *owner.object();
+    // A tree marked for destruction at the end of this frame no longer shows its parts.
+    if (root.destroying()) return;
     App& app = owner.app();
     std::vector<Channel> channels;
     for (const PosePart& part : parts) {

@@ -123,7 +123,9 @@ void Routines::resume_timed() {
                 ready = true;
                 break;
             case WaitKind::seconds:
-                ready = time_ >= s.resume_time;
+                // A wait asked in float seconds must not lose a frame to rounding against the
+                // clock's sum of frame times.
+                ready = time_ + 1e-6 >= s.resume_time;
                 break;
             case WaitKind::until:
                 ready = !s.pred || s.pred();

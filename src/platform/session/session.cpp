@@ -15,11 +15,25 @@
 namespace gr {
 
 namespace {
+// Words separated by blanks; "double quotes" keep a name with spaces together ("Clip moon_0").
 std::vector<std::string> split(const std::string& line) {
     std::vector<std::string> out;
-    std::istringstream in(line);
     std::string w;
-    while (in >> w) out.push_back(w);
+    bool quoted = false, any = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (any) out.push_back(w);
+            w.clear();
+            any = false;
+        } else {
+            w += c;
+            any = true;
+        }
+    }
+    if (any) out.push_back(w);
     return out;
 }
 
@@ -185,7 +199,15 @@ nlohmann::json Session::dump() const {
 
 std::string Session::execute(const std::string& raw) {
     std::string line = raw;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    // A comment starts at a '#' outside quotes.
+    bool in_quotes = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') in_quotes = !in_quotes;
+        if (line[i] == '#' && !in_quotes) {
+            line.resize(i);
+            break;
+        }
+    }
     const auto w = split(line);
     if (w.empty()) return {};
     const std::string& cmd = w[0];

@@ -1,3 +1,4 @@
+# Draws the handguns: python3 tools/art/handguns/gen.py [row1 row2 ...]
 import sys
 from rev_da import *
 def row8():
@@ -9,5 +10,8 @@ def row9():
 from saa import ranch
 from pistols import *
 ALL = dict(row8=row8, row9=row9, row12=ranch, row1=velo, row7=brum, row2=flare, row11=derringer, row6=duel)
-for n in (sys.argv[1:] or ALL):
+# The revolvers' rigs add pictures of their own (tools/rigs/art.py) to these folders, and the
+# animated rigs depend on the part layout: name them explicitly to redraw them.
+ANIMATED = {'row8', 'row9', 'row12'}
+for n in (sys.argv[1:] or [k for k in ALL if k not in ANIMATED]):
     f = ALL[n]().write(); print(f)

@@ -1,5 +1,6 @@
 import re, json, os, math
-ROOT = '/work/main/assets/art'
+# Output goes into the repo's assets/art, wherever the checkout lives.
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'assets', 'art'))
 DEFS = {}
 
 def lin(id, stops, x1=0, y1=0, x2=0, y2=1, extra=''):

@@ -1,7 +1,8 @@
+import os
 """Small SVG toolkit for the long-gun art: shared defs, metal, wood, screws."""
 import math, random, re, os, json
 
-OUT = '/work/main/assets/art'
+OUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'assets/art'))
 
 def f(v):
     s = ('%.2f' % v).rstrip('0').rstrip('.')

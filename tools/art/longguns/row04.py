@@ -1,4 +1,4 @@
-import sys; sys.path.insert(0, '/tmp/art')
+import os, sys; sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lib import *
 
 W = Weapon('r04', 1640, 420)

@@ -1,4 +1,4 @@
-import sys, os, math, random; sys.path.insert(0, '/tmp/art')
+import sys, os, math, random; sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lib import *
 
 def doc(w, h, body, defs=''):

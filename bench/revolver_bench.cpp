@@ -1,0 +1,63 @@
+// One frame of the revolver gun view without drawing: the whole mainScene with a revolver rig,
+// its parts updating, routines resuming, clips and controllers evaluating. A loaded, cocked and
+// a just-fired revolver are timed, each with its cylinder turning.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/app_module.h"
+#include "app/stored_settings.h"
+#include "game/game_module.h"
+#include "host/host.h"
+#include "platform/core/app.h"
+#include "platform/core/prefabs.h"
+#include "weapons/revolver/guncontrol.h"
+
+namespace {
+
+std::unique_ptr<gr::App> gun_view(int row) {
+    gr::AppConfig cfg;
+    cfg.asset_roots = {std::filesystem::path(GR_SOURCE_DIR) / "assets/prefabs",
+                       std::filesystem::path(GR_SOURCE_DIR) / "assets/scenes",
+                       std::filesystem::path(GR_SOURCE_DIR) / "assets",
+                       std::filesystem::path(GR_BINARY_DIR) / "assets"};
+    cfg.record_events = false;
+    cfg.modules.push_back(gr::register_game_classes);
+    auto app = std::make_unique<gr::App>(std::move(cfg));
+    app->events().set_enabled(false);
+    gr::open_settings(*app);
+    app->set_service(
+        std::make_shared<gr::HostBridge>(*app, std::make_unique<gr::RecordingHost>(), false));
+    app->open_scene("mainScene");
+    auto& st = gr::settings(*app);
+    st.set_string("PrviPut", "no");
+    std::vector<int> id(13);
+    for (int i = 0; i < 13; ++i) id[static_cast<size_t>(i)] = i;
+    st.set_ints("vr_Oruzja", id);
+    gr::open_gun_view(*app, row);
+    app->run_seconds(1.0);
+    return app;
+}
+
+void BM_RevolverFrame(benchmark::State& state) {
+    auto app = gun_view(static_cast<int>(state.range(0)));
+    if (!app->scene().find("skripta") || !app->scene().find("barel3d")) {
+        state.SkipWithError("the revolver rig is not up");
+        return;
+    }
+    auto& g = app->shared<gr::guncontrol>();
+    for (int k = 1; k <= 6; ++k) g.state(k) = k % 2 ? 1 : 2;
+    int n = 0;
+    for (auto _ : state) {
+        // Keep the cylinder turning so that the slerps and the view have work every frame.
+        if (++n % 30 == 0) g.metakid = g.metakid <= 60 ? 360 : g.metakid - 60;
+        app->step(1.0 / 60.0);
+    }
+}
+BENCHMARK(BM_RevolverFrame)->Arg(8)->Arg(9)->Arg(12)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,317 @@
+#include "weapons/revolver/DragObjRev.h"
+
+#include "app/shakeRotate.h"
+#include "platform/core/camera.h"
+#include "platform/core/input.h"
+#include "platform/core/volumes.h"
+#include "weapons/revolver/guncontrol.h"
+#include "weapons/revolver/lockSC.h"
+#include "weapons/revolver/rev_util.h"
+
+namespace gr {
+
+void DragObjRev::describe(ClassBuilder<DragObjRev>& c) {
+    c.field("single", &DragObjRev::single)
+        .field("moon", &DragObjRev::moon)
+        .field("singleShot", &DragObjRev::singleShot)
+        .field("distance", &DragObjRev::distance)
+        .field("pickingBullet", &DragObjRev::pickingBullet)
+        .field("grenadeIn", &DragObjRev::grenadeIn)
+        .field("PatronOff", &DragObjRev::PatronOff)
+        .handler("TouchBegan", &DragObjRev::TouchBegan)
+        .handler("TouchDragged", &DragObjRev::TouchDragged)
+        .handler("TouchEnded", &DragObjRev::TouchEnded)
+        .handler("DodajMetak", &DragObjRev::DodajMetak)
+        .handler("DodajMoon", &DragObjRev::DodajMoon)
+        .handler("PrstGore", &DragObjRev::PrstGore)
+        .handler("IdleAnimMetak", &DragObjRev::IdleAnimMetak);
+}
+
+void DragObjRev::on_enable() {
+    shared<DragObjRev>().animRun = false;
+    isDragged = false;
+    MoonGO = Ref<Object>(find("Clip moon_0"));
+    MetakGO = Ref<Object>(find("metakdummy"));
+    moonAnim = Ref<ClipPlayer>(MoonGO ? MoonGO->get<ClipPlayer>() : nullptr);
+    metakAnim = Ref<ClipPlayer>(MetakGO ? MetakGO->get<ClipPlayer>() : nullptr);
+    if (auto* p = metakAnim.get()) p->play("metakIdle");
+    if (!singleShot)
+        if (auto* p = moonAnim.get()) p->play("mooniddle");
+}
+
+void DragObjRev::start() {
+    entered = false;
+    isDragged = false;
+    const Camera* cam = app().main_camera();
+    OduzmiDistanceOnDrag = (cam ? cam->aspect() : 16.0f / 9.0f) > 1.5f ? 4.5f : 3.4f;
+    auto& s = shared<DragObjRev>();
+    s.animRun = s.grIn = s.prstDole = false;
+    grA = Ref<AudioSource>(object()->get<AudioSource>());
+}
+
+void DragObjRev::TouchBegan() {
+    auto& s = shared<DragObjRev>();
+    if (!s.grIn)
+        if (auto* a = object()->get<AnimController>()) a->set_enabled(false);
+    s.prstDole = true;
+    if (auto* a = grA.get()) {
+        a->set_pitch(1.0f);
+        a->play_one_shot(pickingBullet);
+    }
+}
+
+void DragObjRev::TouchDragged() {
+    isDragged = true;
+    if (const Camera* cam = app().main_camera()) {
+        const glm::vec2 p = app().input().pointer_position();
+        object()->set_position(cam->screen_to_world({p.x, p.y, distance - OduzmiDistanceOnDrag}));
+    }
+    shared<DragObjRev>().prstDole = true;
+}
+
+void DragObjRev::on_volume_enter(TouchVolume& other) {
+    if (other.volume_tag() == "cev") entered = true;
+}
+
+// Only leaving the cylinder counts: a cartridge dragged across the trigger on its way in must
+// not forget that it has reached the cylinder when it leaves the trigger behind.
+void DragObjRev::on_volume_exit(TouchVolume& other) {
+    if (other.volume_tag() == "cev") entered = false;
+}
+
+void DragObjRev::TouchEnded() {
+    shared<DragObjRev>().prstDole = false;
+    send_message(find("barel3d"), "ProveriMesto", {}, false);
+    const auto& g = app().shared<guncontrol>();
+    if (!entered || !app().shared<lockSC>().locktrig) return NeIdeAnim();
+    if ((single && g.metakint < 6) || (moon && g.metakint <= 0))
+        UbaciMetak();
+    else
+        NeIdeAnim();
+}
+
+void DragObjRev::DodajMetak() {
+    auto& s = shared<DragObjRev>();
+    s.prstDole = true;
+    if (!app().shared<lockSC>().locktrig) return NeIdeAnim();
+    if (s.animRun || app().shared<guncontrol>().metakint > 5) return NeIdeAnim();
+    UbaciMetak();
+}
+
+void DragObjRev::DodajMoon() {
+    shared<DragObjRev>().prstDole = true;
+    if (app().shared<lockSC>().locktrig && app().shared<guncontrol>().metakint <= 0)
+        UbaciMetak();
+    else
+        NeIdeAnim();
+}
+
+void DragObjRev::PrstGore() {
+    shared<DragObjRev>().prstDole = false;
+}
+
+void DragObjRev::IdleAnimMetak() {
+    if (auto* p = metakAnim.get()) p->stop();
+    if (auto* a = grA.get()) {
+        a->set_pitch(1.25f);
+        a->play_one_shot(PatronOff);
+    }
+}
+
+void DragObjRev::UbaciMetak() {
+    if (!singleShot) {
+        BulletInBarrel();
+        return;
+    }
+    const auto& g = app().shared<guncontrol>();
+    const int k = rev::chamber_at_gate(g.metakid);
+    if (k != 0 && g.state(k) == 0)
+        BulletInBarrel();
+    else
+        NeIdeAnim();
+    send_message(find("barel3d"), "ProveriMesto", {}, false);
+}
+
+void DragObjRev::BulletInBarrel() {
+    auto& s = shared<DragObjRev>();
+    if (s.animRun) return;
+    s.animRun = true;
+    if (isDragged)
+        start_routine(ZvukOdmah());
+    else
+        start_routine(ZvukKasni());
+    start_routine(GrenadeSnd(isDragged));
+    isDragged = false;
+    entered = false;
+}
+
+void DragObjRev::idle_clip() {
+    if (moon) {
+        if (auto* p = moonAnim.get()) p->play("mooniddle");
+    } else if (auto* p = metakAnim.get()) {
+        p->play("metakIdle");
+    }
+}
+
+void DragObjRev::play_own(const char* clip) {
+    auto* p = moon ? moonAnim.get() : metakAnim.get();
+    if (p) p->play(clip);
+}
+
+void DragObjRev::NeIdeAnim() {
+    if (auto* a = grA.get()) {
+        a->set_pitch(single ? 1.25f : 0.8f);
+        a->play_one_shot(PatronOff);
+    }
+    send_message(find("barel3d"), "ProveriMesto", {}, false);
+    isDragged = false;
+    if (!shared<DragObjRev>().animRun) idle_clip();
+    send_message(find("skripta"), "PozHelp", {}, false);
+}
+
+Routine DragObjRev::ZvukOdmah() {
+    auto& g = app().shared<guncontrol>();
+    if (moon) {
+        g.moontrig = true;
+        start_routine("moonwait", moonwait(true));
+        play_own("moonloadShort");
+        g.metakint = g.bulletnumber;
+    } else {
+        g.metakplustrig = true;
+        start_routine("metakwait", metakwait(true));
+        play_own("metakloadShort");
+    }
+    start_routine(AnimatorOff(true));
+    co_await seconds(0.09f);
+    if (auto* a = grA.get()) a->play_one_shot(grenadeIn);
+    send_message(find("barel3d"), "ProveriMesto", {}, false);
+}
+
+Routine DragObjRev::ZvukKasni() {
+    auto& g = app().shared<guncontrol>();
+    if (moon) {
+        stop_routine("moonwait");
+        start_routine("moonwait", moonwait(false));
+        play_own("moonload");
+        g.metakint = g.bulletnumber;
+    } else if (app().shared<lockSC>().locktrig && !g.moontrig) {
+        g.metakplustrig = true;
+        play_own("metakload");
+        start_routine("metakwait", metakwait(false));
+    }
+    co_await seconds(0.33f);
+    if (auto* a = grA.get()) a->play_one_shot(grenadeIn);
+    start_routine(AnimatorOff(false));
+    send_message(find("barel3d"), "ProveriMesto", {}, false);
+}
+
+Routine DragObjRev::metakwait(bool dragged) {
+    if (!dragged) co_await seconds(0.7f);
+    co_await seconds(0.1f);
+    app().shared<guncontrol>().metakplustrig = false;
+    send_message(find("barel3d"), "ProveriMesto", {}, false);
+}
+
+Routine DragObjRev::moonwait(bool dragged) {
+    auto& g = app().shared<guncontrol>();
+    if (!dragged) co_await seconds(0.8f);
+    g.moontrig = true;
+    co_await seconds(0.26f);
+    g.moontrig = false;
+}
+
+Routine DragObjRev::AnimatorOff(bool dragged) {
+    if (!dragged) co_await seconds(0.43f);
+    co_await seconds(0.36f);
+    idle_clip();
+    co_await seconds(0.2f);
+    shared<DragObjRev>().animRun = false;
+}
+
+Routine DragObjRev::GrenadeSnd(bool dragged) {
+    if (!dragged) co_await seconds(0.7f);
+    start_routine(Shake());
+    co_await seconds(0.3f);
+}
+
+Routine DragObjRev::Shake() {
+    auto& sh = app().shared<shakeRotate>();
+    co_await seconds(0.35f);
+    sh.rotate = -1.0f;
+    sh.rotateFloat = 0.09f;
+    co_await seconds(0.13f);
+    sh.rotate = 0.0f;
+    sh.rotateFloat = 0.2f;
+}
+
+void metakload::describe(ClassBuilder<metakload>& c) {
+    c.field("metakobj", &metakload::metakobj).handler("TouchBegan", &metakload::TouchBegan);
+}
+
+void metakload::start() {
+    anime = Ref<AnimController>(metakobj ? metakobj->get<AnimController>() : nullptr);
+    rev::set_drawn(metakobj, false);
+    rev::set_drawn(object(), true);
+}
+
+void metakload::TouchBegan() {
+    auto& g = app().shared<guncontrol>();
+    if (g.moontrig || g.metakint == g.bulletnumber || !app().shared<lockSC>().locktrig) return;
+    g.metakplustrig = true;
+    rev::set_drawn(object(), false);
+    stop_routine("metakwait");
+    rev::play_state(anime, "metakload");
+    rev::set_drawn(metakobj, true);
+    start_routine("metakwait", metakwait());
+}
+
+Routine metakload::metakwait() {
+    co_await seconds(1.0f);
+    rev::set_drawn(metakobj, false);
+    rev::play_state(anime, "iddle");
+    rev::set_drawn(object(), true);
+    app().shared<guncontrol>().metakplustrig = false;
+}
+
+void moon::describe(ClassBuilder<moon>& c) {
+    c.field("moonobj", &moon::moonobj)
+        .handler("TouchBegan", &moon::TouchBegan)
+        .handler("StartMoonwait", &moon::StartMoonwait)
+        .handler("StartShake", &moon::StartShake);
+}
+
+void moon::start() {
+    anime = Ref<AnimController>(moonobj ? moonobj->get<AnimController>() : nullptr);
+    rev::set_drawn(moonobj, false);
+    rev::set_drawn(object(), true);
+}
+
+void moon::TouchBegan() {
+    auto& g = app().shared<guncontrol>();
+    if (g.metakplustrig || !app().shared<lockSC>().locktrig || g.metakint > 0) return;
+    rev::set_drawn(object(), false);
+    rev::set_drawn(moonobj, true);
+    g.moontrig = true;
+    g.metakint = g.bulletnumber;
+}
+
+Routine moon::moonwait() {
+    rev::play_state(anime, "moonload");
+    co_await seconds(0.99f);
+    rev::set_drawn(moonobj, false);
+    rev::play_state(anime, "mooniddle");
+    app().shared<guncontrol>().moontrig = false;
+    rev::set_drawn(object(), true);
+}
+
+Routine moon::Shake() {
+    auto& sh = app().shared<shakeRotate>();
+    co_await seconds(1.0f);
+    sh.rotate = -1.0f;
+    sh.rotateFloat = 0.09f;
+    co_await seconds(0.13f);
+    sh.rotate = 0.0f;
+    sh.rotateFloat = 0.2f;
+}
+
+}  // namespace gr

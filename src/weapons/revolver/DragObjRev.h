@@ -1,0 +1,99 @@
+#pragma once
+#include "platform/core/anim.h"
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+class TouchVolume;
+
+// A cartridge ("metakdummy") or moon clip ("Clip moon_0") dragged into the open cylinder or
+// sent in by a tool button. It checks the room, times the insert animation and its sounds and
+// raises the controller's insert or moon request; a refusal clicks and asks for a hint.
+class DragObjRev : public Behaviour {
+  public:
+    GR_COMPONENT(DragObjRev)
+    struct Shared {
+        bool prstDole = false;
+        bool animRun = false;
+        bool grIn = false;
+        static void describe(Fields<Shared>& f) {
+            f.field("prstDole", &Shared::prstDole)
+                .field("animRun", &Shared::animRun)
+                .field("grIn", &Shared::grIn);
+        }
+    };
+    static void describe(ClassBuilder<DragObjRev>& c);
+
+    bool single = false;
+    bool moon = false;
+    bool singleShot = false;
+    float distance = 20.0f;
+    float OduzmiDistanceOnDrag = 4.5f;
+    bool isDragged = false;
+    bool entered = false;
+    SoundRef pickingBullet, grenadeIn, PatronOff;
+    Ref<AudioSource> grA;
+    Ref<Object> MetakGO, MoonGO;
+    Ref<ClipPlayer> metakAnim, moonAnim;
+
+    void on_enable() override;
+    void start() override;
+    void TouchBegan();
+    void TouchDragged();
+    void TouchEnded();
+    void on_volume_enter(TouchVolume& other) override;
+    void on_volume_exit(TouchVolume& other) override;
+    void DodajMetak();
+    void DodajMoon();
+    void PrstGore();
+    void IdleAnimMetak();
+
+  private:
+    void UbaciMetak();
+    void BulletInBarrel();
+    void NeIdeAnim();
+    void idle_clip();
+    void play_own(const char* clip);
+    Routine ZvukOdmah();
+    Routine ZvukKasni();
+    Routine metakwait(bool dragged);
+    Routine moonwait(bool dragged);
+    Routine AnimatorOff(bool dragged);
+    Routine GrenadeSnd(bool dragged);
+    Routine Shake();
+};
+
+// The cartridge icon: a tap loads one cartridge through its own animation.
+class metakload : public Behaviour {
+  public:
+    GR_COMPONENT(metakload)
+    static void describe(ClassBuilder<metakload>& c);
+    Ref<Object> metakobj;
+    Ref<AnimController> anime;
+    void start() override;
+    void TouchBegan();
+
+  private:
+    Routine metakwait();
+};
+
+// The moon-clip icon: a tap fills the empty open cylinder.
+class moon : public Behaviour {
+  public:
+    GR_COMPONENT(moon)
+    static void describe(ClassBuilder<moon>& c);
+    Ref<Object> moonobj;
+    Ref<AnimController> anime;
+    void start() override;
+    void TouchBegan();
+    // Started by a template's animation events, never by this part itself.
+    void StartMoonwait() { start_routine("moonwait", moonwait()); }
+    void StartShake() { start_routine("Shake", Shake()); }
+
+  private:
+    Routine moonwait();
+    Routine Shake();
+};
+
+}  // namespace gr

@@ -1,0 +1,50 @@
+#pragma once
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+// The cylinder "barel3d": turns smoothly towards the cylinder angle, spins on a tap (double
+// action) or a downward swipe (single action), closes when the open cylinder is tapped, and
+// notes whether the chamber at the loading gate is occupied.
+class chamber3d : public Behaviour {
+  public:
+    GR_COMPONENT(chamber3d)
+    struct Shared {
+        bool Popunjeno = false;
+        float rotateFloat = 0.3f;
+        bool spinTap = false;
+        bool prstDole = false;
+        static void describe(Fields<Shared>& f) {
+            f.field("Popunjeno", &Shared::Popunjeno)
+                .field("rotateFloat", &Shared::rotateFloat)
+                .field("spinTap", &Shared::spinTap)
+                .field("prstDole", &Shared::prstDole);
+        }
+    };
+    static void describe(ClassBuilder<chamber3d>& c);
+
+    Ref<AudioSource> BurenceZat, Spin1, Spin2, Off;
+    bool singleShot = false;
+    float rotateBure = 0.0f;
+    glm::vec2 firstPressPos{0.0f}, secondPressPos{0.0f}, currentSwipe{0.0f};
+    // The piece that turns; empty: this part. A touch volume lies in the screen plane, so a
+    // rig keeps the volume on a part that stays flat and turns a child.
+    Ref<Object> rotor;
+
+    void start() override;
+    void update() override;
+    void TouchBegan();
+    void TouchEnded();
+    void ProveriMesto();
+
+  private:
+    Routine dragbarell();
+    Routine dragbarell2();
+    Routine check();
+};
+
+// Whether a swipe (release minus press, screen pixels) spins the single-action cylinder.
+bool swipe_spins(glm::vec2 swipe);
+
+}  // namespace gr

@@ -1,0 +1,133 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+
+#include "platform/core/anim.h"
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+// The revolver's cylinder on the part "skripta": six chambers (0 empty, 1 live, 2 spent), the
+// cylinder angle, the counts and the request flags that the other revolver parts raise and
+// this controller serves once a frame.
+class guncontrol : public Behaviour {
+  public:
+    GR_COMPONENT(guncontrol)
+    struct Shared {
+        int bullet1State = 0, bullet2State = 0, bullet3State = 0, bullet4State = 0,
+            bullet5State = 0, bullet6State = 0;
+        int metakid = 60;
+        int metakint = 0;
+        int bulletnumber = 0;
+        bool fire = true;
+        bool barell = true;
+        bool metakplustrig = false;
+        bool metakminustrig = false;
+        bool moontrig = false;
+        bool emptytrig = false;
+        bool prazniMetak = false;
+        int NoOfShots = 0;
+        bool helpAnimRun = false;
+        // Chamber k (1..6).
+        int& state(int k);
+        int state(int k) const { return const_cast<Shared*>(this)->state(k); }
+        static void describe(Fields<Shared>& f);
+    };
+    static void describe(ClassBuilder<guncontrol>& c);
+
+    bool singleShot = false;
+    bool Serpa = false;
+    int bulletnumberInt = 6;
+    int brojacmetkova = 0;
+    Ref<AudioSource> mainAudio;
+    Ref<AudioSource> Corak, CorakPrazni, Pucanj, PucanjMetal, Puni, moonpuni;
+    SoundRef ZombieHit1, ZombieHit2, ZombieHit3, ZombieHit4, ZombieHit5;
+    SoundRef ZombieAct1, ZombieAct2, ZombieAct3, ZombieAct4, ZombieAct5;
+    SoundRef Glass1, Glass2, Glass3, Glass4;
+    SoundRef PunMetak, PrazanMetak;
+    Ref<Object> GlavniGO;
+    Ref<ClipPlayer> gunRecoilA;
+    Ref<Object> metak1, metak2, metak3, metak4, metak5, metak6;
+    Ref<Object> buletUsed1, buletUsed2, buletUsed3, buletUsed4, buletUsed5, buletUsed6;
+    Ref<Object> bullet1, bullet2, bullet3, bullet4, bullet5, bullet6;
+    Ref<Object> shell1, shell2, shell3, shell4, shell5, shell6;
+    float RanRange = 1.0f;
+    int RanRangeSnd = 1;
+    // Hints and rain placement.
+    Ref<Object> GO_To_Transform, player;
+    glm::vec2 helpHammer{0.0f}, helpBarrel{0.0f}, helpGate{0.0f}, helpBullet{0.0f}, helpEmpty{0.0f};
+    Ref<AnimController> helpSanim;
+    Ref<Object> RainGO, SplitGO, SplitGO2, BureRain;
+    glm::vec3 StartRainRot{0.0f};
+
+    void on_enable() override;
+    void start() override;
+    void update() override;
+
+    void PozHelp();
+    void eff();
+
+    // The operations of the chamber action, public for the parts' tests.
+    void ugao();
+    void ugaoSingle();
+    void metakplus();
+    void metakminus();
+    void moon();
+    void empty();
+    void ZvukPucnja();
+    void flash();
+
+    // Chamber k's four indicator parts.
+    Object* metak(int k) const;
+    Object* buletUsed(int k) const;
+    Object* bullet(int k) const;
+    Object* shell(int k) const;
+
+    void loaded_look(int k);
+    void fired_look(int k);
+    void full_look();
+
+  private:
+    Routine metakwait();
+    Routine moonwait();
+    Routine emptywait();
+    Routine emptywaitSingle();
+    Routine BulletFall();
+    Routine ShellFall();
+    Routine ZombieEff();
+    Routine GlassEff();
+    Routine NeedHelp();
+    Routine BarrelRainPos();
+    void play_once(const SoundRef& s);
+    void place_rain(int moment);
+    bool wide() const;
+};
+
+// One row of the hint rules: which state the marker plays and where it goes.
+enum class HintSpot { none, unchanged, hammer, barrel, gate, bullet, empty };
+struct HintChoice {
+    int rule = 0;       // 1..15
+    std::string state;  // empty: no hint (the marker is still made)
+    HintSpot spot = HintSpot::none;
+};
+struct HintInputs {
+    bool open = false, cocked = false, half = false, gate_full = false;
+    int live = 0, occupied = 0, counter = 0;
+};
+HintChoice choose_hint(const HintInputs& in);
+
+// Rain holder poses. Moments: when the controller is enabled, its first frame, 0.2 s after it
+// is enabled, when an ejection starts and when it ends. Kinds: Serpa, single action, other.
+enum class RainMoment { enabled, first_frame, barrel_pos, eject_start, eject_end };
+enum class RainKind { serpa, single, other };
+struct RainPose {
+    glm::vec3 angles{0.0f};
+    std::optional<glm::vec3> position;
+};
+RainPose rain_pose(RainMoment m, RainKind k, bool wide);
+// Applies a pose to the holder, if there is one.
+void apply_rain_pose(Object* rain, const RainPose& p);
+
+}  // namespace gr

@@ -1,0 +1,174 @@
+#include "weapons/revolver/gunempty.h"
+
+#include "app/stored_settings.h"
+#include "platform/core/camera.h"
+#include "weapons/revolver/DragObjRev.h"
+#include "weapons/revolver/backtriger.h"
+#include "weapons/revolver/guncontrol.h"
+#include "weapons/revolver/lockSC.h"
+#include "weapons/revolver/rev_util.h"
+
+namespace gr {
+
+void gunempty::describe(ClassBuilder<gunempty>& c) {
+    c.field("EjectingRodClip", &gunempty::EjectingRodClip)
+        .field("Puni", &gunempty::Puni)
+        .field("Prazni", &gunempty::Prazni)
+        .field("NijeSpusten", &gunempty::NijeSpusten)
+        .field("gunobj", &gunempty::gunobj)
+        .field("emptyobj", &gunempty::emptyobj)
+        .field("Serpa", &gunempty::Serpa)
+        .field("SingleShot", &gunempty::SingleShot)
+        .handler("TouchBegan", &gunempty::TouchBegan)
+        .handler("ReloadBack", &gunempty::ReloadBack)
+        .handler("ReloadFwd", &gunempty::ReloadFwd)
+        .handler("TouchEnded", &gunempty::TouchEnded);
+}
+
+void gunempty::on_enable() {
+    RainGO = Ref<Object>(find("RainGO"));
+}
+
+void gunempty::start() {
+    if (!RainGO) RainGO = Ref<Object>(find("RainGO"));
+    anime = Ref<AnimController>(gunobj ? gunobj->get<AnimController>() : nullptr);
+    anime2 = Ref<AnimController>(emptyobj ? emptyobj->get<AnimController>() : nullptr);
+    animRun = false;
+    rev::name_source(Prazni, "Prazni");
+    rev::name_source(NijeSpusten, "NijeSpusten");
+}
+
+AudioSource* gunempty::own_source() const {
+    return object()->get<AudioSource>();
+}
+
+void gunempty::TouchBegan() {
+    shared<gunempty>().prstDole = true;
+    if (!SingleShot || app().shared<backtriger>().halfcock) {
+        PrazniAnim();
+    } else {
+        rev::play(NijeSpusten);
+        send_message(find("skripta"), "PozHelp", {}, false);
+    }
+}
+
+void gunempty::ReloadFwd() {
+    shared<gunempty>().prstDole = false;
+}
+void gunempty::TouchEnded() {
+    shared<gunempty>().prstDole = false;
+}
+
+void gunempty::place_rain(bool starting) {
+    if (!RainGO) return;
+    const Camera* cam = app().main_camera();
+    const bool wide = rev::wide_screen(cam ? cam->aspect() : 16.0f / 9.0f);
+    const RainKind kind = Serpa ? RainKind::serpa : SingleShot ? RainKind::single : RainKind::other;
+    apply_rain_pose(
+        RainGO.get(),
+        rain_pose(starting ? RainMoment::eject_start : RainMoment::eject_end, kind, wide));
+}
+
+namespace {
+// Whether the flare pistol's cartridge is being inserted; that family registers its class
+// under this name when it is linked in.
+bool flare_insert_running(App& app) {
+    const ClassInfo* ci = app.registry().by_name("DragObject");
+    if (!ci || !ci->shared) return false;
+    for (const auto& f : ci->shared_fields) {
+        if (f.name != "animRun") continue;
+        struct Plain : FieldSaveCtx {
+            json object(const Object*) override { return nullptr; }
+            json component(const Component*) override { return nullptr; }
+        } ctx;
+        const json v = f.save(ci->shared.get(), ctx);
+        return v.is_boolean() && v.get<bool>();
+    }
+    return false;
+}
+}  // namespace
+
+void gunempty::PrazniAnim() {
+    auto& g = app().shared<guncontrol>();
+    if (!app().shared<lockSC>().locktrig || animRun || app().shared<DragObjRev>().animRun ||
+        flare_insert_running(app())) {
+        rev::play(NijeSpusten);
+        return;
+    }
+    g.emptytrig = true;
+    animRun = true;
+    place_rain(true);
+    rev::play_state(anime, "gunanime");
+    settings(app()).flush();
+    if (auto* a = own_source()) a->play_one_shot(EjectingRodClip);
+    start_routine("gunwait", gunwait());
+    if (!SingleShot) {
+        rev::play_state(anime2, "emptyanim");
+        start_routine("shellwait", shellwait());
+        start_routine("bulletwait", bulletwait());
+    } else {
+        rev::play_clip(find("IglaBurence"), "extractShell");
+        const int k = rev::chamber_at_gate(g.metakid);
+        if (k != 0 && g.state(k) != 0) rev::play_state(anime2, "emptyanim");
+    }
+}
+
+Routine gunempty::gunwait() {
+    auto& g = app().shared<guncontrol>();
+    co_await seconds(0.22f);
+    g.emptytrig = false;
+    co_await seconds(0.1f);
+    if (!SingleShot)
+        if (auto* a = own_source()) a->play_one_shot(EjectingRodClip);
+    co_await seconds(SingleShot ? 0.2f : 0.5f);
+    place_rain(false);
+    co_await seconds(SingleShot ? 0.2f : 0.5f);
+    rev::play_state(anime, "gunanime stop");
+    auto& s = shared<gunempty>();
+    if (SingleShot) {
+        const int k = rev::chamber_at_gate(g.metakid);
+        if (k != 0 && g.state(k) != 0) rev::play_state(anime2, "emptyanim");
+    } else {
+        rev::play_state(anime2, "emptyanim");
+        g.metakint = 0;
+    }
+    s.brojac = 0;
+    s.brojac2 = 0;
+    if (SingleShot) {
+        rev::play_state(anime2, "emptystop");
+        animRun = false;
+        co_return;
+    }
+    co_await seconds(0.15f);
+    rev::play_state(anime2, "emptystop");
+    co_await seconds(0.05f);
+    animRun = false;
+}
+
+Routine gunempty::shellwait() {
+    auto& s = shared<gunempty>();
+    const auto& g = app().shared<guncontrol>();
+    for (int k = 1; k <= 6; ++k)
+        if (g.state(k) == 2) s.brojac += 1;
+    co_await seconds(0.37f);
+    const int n = s.brojac;
+    for (int i = 0; i < n; ++i) {
+        co_await seconds(0.15f);
+        rev::play(Prazni);
+    }
+}
+
+Routine gunempty::bulletwait() {
+    auto& s = shared<gunempty>();
+    const auto& g = app().shared<guncontrol>();
+    for (int k = 1; k <= 6; ++k)
+        if (g.state(k) == 1) s.brojac2 += 1;
+    co_await seconds(0.25f);
+    const int n = s.brojac2;
+    for (int i = 0; i < n; ++i) {
+        co_await seconds(0.15f);
+        if (auto* a = own_source()) a->play_one_shot(Puni);
+    }
+}
+
+}  // namespace gr

@@ -1,0 +1,50 @@
+#pragma once
+#include "platform/core/anim.h"
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+// The ejector rod: empties the swung-out cylinder (double action) or ejects the chamber at the
+// loading gate (single action, at half cock), with the drop sounds of what fell out.
+class gunempty : public Behaviour {
+  public:
+    GR_COMPONENT(gunempty)
+    struct Shared {
+        bool prstDole = false;
+        int brojac = 0;
+        int brojac2 = 0;
+        static void describe(Fields<Shared>& f) {
+            f.field("prstDole", &Shared::prstDole)
+                .field("brojac", &Shared::brojac)
+                .field("brojac2", &Shared::brojac2);
+        }
+    };
+    static void describe(ClassBuilder<gunempty>& c);
+
+    SoundRef EjectingRodClip, Puni;
+    Ref<AudioSource> Prazni, NijeSpusten;
+    Ref<Object> gunobj, emptyobj;
+    Ref<AnimController> anime, anime2;
+    bool animRun = false;
+    Ref<Object> RainGO;
+    bool Serpa = false;
+    bool SingleShot = false;
+
+    void on_enable() override;
+    void start() override;
+    void TouchBegan();
+    void ReloadBack() { TouchBegan(); }
+    void ReloadFwd();
+    void TouchEnded();
+    void PrazniAnim();
+
+  private:
+    Routine gunwait();
+    Routine shellwait();
+    Routine bulletwait();
+    void place_rain(bool starting);
+    AudioSource* own_source() const;
+};
+
+}  // namespace gr

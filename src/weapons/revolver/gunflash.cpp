@@ -1,0 +1,36 @@
+#include "weapons/revolver/gunflash.h"
+
+#include "weapons/revolver/rev_util.h"
+
+namespace gr {
+
+void gunflash::describe(ClassBuilder<gunflash>& c) {
+    c.field("flash1", &gunflash::flash1)
+        .field("flash2", &gunflash::flash2)
+        .field("animeSmoke", &gunflash::animeSmoke)
+        .handler("firesprite", &gunflash::firesprite)
+        .handler("StartFlash", &gunflash::StartFlash);
+}
+
+void gunflash::start() {
+    anime = Ref<AnimController>(animeSmoke ? animeSmoke->get<AnimController>() : nullptr);
+    rev::set_drawn(object(), false);
+    rev::set_drawn(flash1, false);
+    rev::set_drawn(flash2, false);
+}
+
+Routine gunflash::firespritewait() {
+    rev::set_drawn(flash2, true);
+    co_await seconds(0.02f);
+    rev::set_drawn(flash2, false);
+    co_await seconds(0.03f);
+    rev::set_drawn(object(), true);
+    co_await seconds(0.03f);
+    rev::set_drawn(object(), false);
+    rev::set_drawn(flash1, true);
+    co_await seconds(0.04f);
+    rev::set_drawn(flash1, false);
+    rev::play_state(anime, "smokestart");
+}
+
+}  // namespace gr

@@ -1,0 +1,45 @@
+#include "weapons/revolver/gunshake.h"
+
+#include "app/main_init.h"
+#include "weapons/revolver/rev_util.h"
+
+namespace gr {
+
+void gunshake::describe(ClassBuilder<gunshake>& c) {
+    c.field("SplitGO", &gunshake::SplitGO)
+        .field("SplitGO2", &gunshake::SplitGO2)
+        .handler("BarrelRainOn", &gunshake::BarrelRainOn)
+        .handler("BarrelRainOff", &gunshake::BarrelRainOff)
+        .handler("StartShake", &gunshake::StartShake);
+}
+
+void gunshake::on_enable() {
+    start_routine("NadjiRain", NadjiRain());
+}
+
+void gunshake::start() {
+    animeshake = Ref<AnimController>(object()->get<AnimController>());
+    if (Object* b = find("BureRain")) BureRain = Ref<Object>(b);
+}
+
+Routine gunshake::NadjiRain() {
+    co_await seconds(0.05f);
+    if (Object* b = find("BureRain")) {
+        BureRain = Ref<Object>(b);
+        if (SplitGO2) {
+            b->set_parent(SplitGO2.get());
+            b->set_local_scale({-1, 1, 1});
+        }
+    }
+    co_await seconds(0.05f);
+    const auto& sw = app().shared<main_init>().checkKontrole_b;
+    const bool rain = sw.size() > 10 && sw[10];
+    if (Object* sp = SplitGO.get()) sp->set_active(rain);
+}
+
+Routine gunshake::gunshakewait() {
+    co_await seconds(0.2f);
+    rev::play_state(animeshake, "iddlegun");
+}
+
+}  // namespace gr

@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/core/anim.h"
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+// The revolver latch "otvarac": swings the cylinder out and back, or opens and closes the
+// loading gate of the single action. `locktrig` is the open flag every revolver part reads.
+class lockSC : public Behaviour {
+  public:
+    GR_COMPONENT(lockSC)
+    struct Shared {
+        bool locktrig = false;
+        bool rotate = false;
+        bool prstDole = false;
+        static void describe(Fields<Shared>& f) {
+            f.field("locktrig", &Shared::locktrig)
+                .field("rotate", &Shared::rotate)
+                .field("prstDole", &Shared::prstDole);
+        }
+    };
+    static void describe(ClassBuilder<lockSC>& c);
+
+    bool lockColt = false, lockSlide = false, lockRotate = false, lockSingle = false;
+    Ref<AudioSource> BurenceOtv, BurenceZat;
+    Ref<Object> chamberObj;
+    Ref<AnimController> anime, lockanime;
+    Ref<Object> player;
+    bool stopHelp = false;
+    glm::vec2 helpPosition{0.0f};
+    int P = 0;
+
+    void start() override;
+    void TouchBegan();
+    void LockState() { TouchBegan(); }
+    void TouchEnded();
+
+  private:
+    Routine NeedHelp();
+};
+
+}  // namespace gr

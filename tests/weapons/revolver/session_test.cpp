@@ -1,0 +1,89 @@
+// The scripted sessions of the three revolvers: each loads six chambers by dragging and by the
+// add-round button, fires them, empties the cylinder and fires again; the dumps show the
+// chambers and the counter at each step.
+#include <fstream>
+#include <sstream>
+
+#include "platform/session/session.h"
+#include "rev_fixture.h"
+
+namespace gr::test {
+namespace {
+
+struct Step {
+    std::vector<int> states;
+    std::string counter;
+};
+
+std::vector<Step> run_session(const std::string& file, std::string& events) {
+    Shell s;
+    s.st().set_string("PrviPut", "no");
+    std::ostringstream out, err;
+    Session session(*s.app, out);
+    add_app_commands(session);
+    std::ifstream in(std::string(GR_SOURCE_DIR) + "/tests/sessions/" + file);
+    EXPECT_TRUE(in.good()) << file;
+    EXPECT_EQ(session.run(in, err), 0) << err.str();
+    std::vector<Step> steps;
+    std::istringstream lines(out.str());
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.contains("shared")) {
+            events += line + "\n";
+            continue;
+        }
+        const auto& g = j["shared"]["guncontrol"];
+        Step st;
+        for (int k = 1; k <= 6; ++k)
+            st.states.push_back(g["bullet" + std::to_string(k) + "State"].get<int>());
+        st.counter = j["texts"].value("txt_bullets_num", "");
+        steps.push_back(st);
+    }
+    return steps;
+}
+
+int count_of(const std::string& events, const std::string& sound) {
+    int n = 0;
+    std::istringstream lines(events);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_discarded() && j.value("type", "") == "sound" && j.value("sound", "") == sound &&
+            j.value("kind", "") != "stop")
+            ++n;
+    }
+    return n;
+}
+
+TEST(RevolverSessions, DumpsFollowEveryStep) {
+    const std::vector<int> none(6, 0), live(6, 1), spent(6, 2);
+    const std::vector<Step> double_action = {{none, "0/6"}, {{0, 1, 1, 1, 0, 0}, "3/6"},
+                                             {live, "6/6"}, {spent, "0/6"},
+                                             {none, "0/6"}, {none, "0/6"},
+                                             {live, "6/6"}, {{2, 1, 1, 1, 1, 2}, "4/6"}};
+    const std::vector<Step> single_action = {
+        {none, "0/6"}, {live, "6/6"}, {spent, "0/6"}, {none, "0/6"}, {none, "0/6"}};
+    struct Case {
+        const char* file;
+        const std::vector<Step>* want;
+        int shots, clicks_on_empty;
+    };
+    const Case cases[] = {{"revolver_row08.session", &double_action, 8, 1},
+                          {"revolver_row09.session", &double_action, 8, 1},
+                          {"revolver_row12.session", &single_action, 6, 1}};
+    for (const auto& c : cases) {
+        std::string events;
+        const auto steps = run_session(c.file, events);
+        ASSERT_EQ(steps.size(), c.want->size()) << c.file;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_EQ(steps[i].states, (*c.want)[i].states) << c.file << " dump " << i;
+            EXPECT_EQ(steps[i].counter, (*c.want)[i].counter) << c.file << " dump " << i;
+        }
+        EXPECT_EQ(count_of(events, "Pucanj"), c.shots) << c.file;
+        EXPECT_EQ(count_of(events, "CorakPrazni"), c.clicks_on_empty) << c.file;
+    }
+}
+
+}  // namespace
+}  // namespace gr::test
