@@ -156,9 +156,10 @@ TEST(MenuBanners, WithoutAFeedTheRoutineKeepsWaitingAndTheEffectBlinks) {
     EXPECT_FALSE(eff->active_self());
     m.s.seconds(1.6);
     EXPECT_TRUE(eff->active_self());
-    m.s.seconds(20.0);
+    // Hidden for a tenth of a second twenty seconds after it first showed.
+    m.s.seconds(19.95);
     EXPECT_FALSE(eff->active_self()) << "the blink at 20 s";
-    m.s.seconds(0.15);
+    m.s.seconds(0.1);
     EXPECT_TRUE(eff->active_self());
     EXPECT_EQ(m.menu().routines_named("banners"), 1u);
 }
