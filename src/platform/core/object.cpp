@@ -64,6 +64,8 @@ void Object::set_active(bool active) {
 // Runs the lifecycle hooks of the subtree that enters or leaves the active hierarchy. Hooks may
 // change the tree, so every list is copied and every object re-checked before use.
 void Object::activate_tree(bool entering) {
+    // A tree marked for destruction is going away at the end of the frame: it no longer enters.
+    if (entering && destroying_) return;
     Ref<Object> self(this);
     if (!entering) {
         for (auto* b : get_all<Behaviour>()) b->stop_all_routines();

@@ -101,3 +101,26 @@ TEST(Lifecycle, DisabledBehaviourSkipsUpdateAndCreatedDuringUpdateStartsNextFram
 
 }  // namespace
 }  // namespace gr::test
+
+namespace gr::test {
+namespace {
+
+TEST(Lifecycle, ATreeMarkedForDestructionDoesNotEnterAgain) {
+    App app(headless_config());
+    Journal j;
+    Object* holder = app.scene().create("holder");
+    Object* doomed = app.scene().create("doomed", holder);
+    auto* r = doomed->add<Recorder>();
+    r->journal = &j;
+    app.step(1.0 / 60);
+    app.scene().destroy(doomed);
+    j.lines.clear();
+    holder->set_active(false);
+    holder->set_active(true);  // as a view re-shows its anchor while the old rig is doomed
+    EXPECT_EQ(j.lines, std::vector<std::string>{"r.on_disable"});
+    app.step(1.0 / 60);
+    EXPECT_FALSE(j.has("r.on_enable"));
+}
+
+}  // namespace
+}  // namespace gr::test
