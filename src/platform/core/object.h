@@ -111,6 +111,7 @@ class Object {
 
     Scene& scene_;
     SlotId id_{};
+    size_t storage_index_ = 0;  // where the scene keeps its owner
     uint64_t serial_ = 0;
     std::string name_;
     bool active_ = true;

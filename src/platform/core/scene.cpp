@@ -21,6 +21,7 @@ Object* Scene::create(std::string name, Object* parent) {
     Object* raw = o.get();
     raw->id_ = objects_.insert(raw);
     raw->serial_ = next_serial_++;
+    raw->storage_index_ = storage_.size();
     storage_.push_back(std::move(o));
     ++count_;
     raw->parent_ = parent;
@@ -233,10 +234,13 @@ void Scene::free_tree(Object* o) {
     unindex_name(o);
     objects_.erase(o->id_);
     --count_;
-    auto it = std::find_if(storage_.begin(), storage_.end(),
-                           [o](const std::unique_ptr<Object>& p) { return p.get() == o; });
-    if (it != storage_.end()) {
-        std::iter_swap(it, storage_.end() - 1);
+    // Swap with the last owner slot and drop it; the moved object learns its new place.
+    const size_t at = o->storage_index_;
+    if (at < storage_.size() && storage_[at].get() == o) {
+        if (at + 1 != storage_.size()) {
+            std::swap(storage_[at], storage_.back());
+            storage_[at]->storage_index_ = at;
+        }
         storage_.pop_back();
     }
 }
