@@ -166,6 +166,28 @@ void add_app_commands(Session& session) {
         }
         return usage;
     });
+    session.add_command("theme", [](Session& s, const std::vector<std::string>& a) -> std::string {
+        const std::string t = a.size() == 1 ? a[0] : std::string();
+        if (t != "default" && t != "metal" && t != "zombie" && t != "glass")
+            return "usage: theme default|metal|zombie|glass";
+        // The choice the theme buttons make, exactly one theme set.
+        auto& sh = s.app().shared<SndChange>();
+        sh.defaultSnd = t == "default";
+        sh.metalSnd = t == "metal";
+        sh.zombieSnd = t == "zombie";
+        sh.glassSnd = t == "glass";
+        s.frames(1);
+        return {};
+    });
+    session.add_command("tips", [](Session& s, const std::vector<std::string>& a) -> std::string {
+        if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return "usage: tips on|off";
+        const bool on = a[0] == "on";
+        s.app().shared<showTips>().tipsOn = on;
+        if (Object* t = s.app().scene().find("ShowTips"))
+            if (auto* toggle = t->get<UIToggle>()) toggle->set_is_on(on, false);
+        s.frames(1);
+        return {};
+    });
     session.add_dump("view", [&session]() -> nlohmann::json {
         auto* m = gun_view(session.app());
         if (m && m->object()->active_in_hierarchy()) return "gun";

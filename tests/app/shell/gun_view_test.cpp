@@ -167,3 +167,37 @@ TEST(GunView, FirstEntrySwitchesVibrationOnInMemoryOnly) {
 
 }  // namespace
 }  // namespace gr::test
+
+#include <sstream>
+
+#include "app/PanelUp.h"
+#include "app/SndChange.h"
+#include "platform/session/session.h"
+
+namespace gr::test {
+namespace {
+
+TEST(ShellSessionCommands, RowSwitchSliderThemeAndTips) {
+    Shell s;
+    s.identity_order();
+    std::ostringstream out, err;
+    Session session(*s.app, out);
+    add_app_commands(session);
+    std::istringstream script(
+        "row 9\nwait 0.5\nswitch 5 on\nslider 10\ntheme glass\ntips on\ntool 5 tap\ndump\n");
+    ASSERT_EQ(session.run(script, err), 0) << err.str();
+    const auto d = nlohmann::json::parse(out.str().substr(out.str().rfind("{\"frame\"")));
+    EXPECT_EQ(d["view"], "gun");
+    EXPECT_EQ(d["row"], 9);
+    EXPECT_EQ(d["shared"]["main_init"]["_unlimitAmmo"], true);
+    EXPECT_EQ(d["shared"]["SndChange"]["glassSnd"], true);
+    EXPECT_EQ(d["shared"]["SndChange"]["defaultSnd"], false);
+    EXPECT_EQ(d["shared"]["showTips"]["tipsOn"], true);
+    EXPECT_FLOAT_EQ(s.app->time_scale(), 0.5f);
+    std::istringstream bad("theme loud\n");
+    EXPECT_EQ(session.run(bad, err), 2);
+    EXPECT_NE(err.str().find("line 1: usage: theme"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gr::test

@@ -46,7 +46,8 @@ struct SessionTest : ::testing::Test {
 };
 
 TEST_F(SessionTest, QuotedNamesCommentsAndTaps) {
-    EXPECT_EQ(run("# a comment\ntap \"Clip moon_0\"   # tap the moon clip\nwait 0.5\n"), 0) << err.str();
+    EXPECT_EQ(run("# a comment\ntap \"Clip moon_0\"   # tap the moon clip\nwait 0.5\n"), 0)
+        << err.str();
     EXPECT_EQ(part->begins, 1);
     EXPECT_EQ(part->ends, 1);
     EXPECT_NEAR(app.time(), 2.0 / 60 + 0.5, 1e-9);
