@@ -227,6 +227,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gunroom: %s\n", line.c_str());
     });
     for (const auto& line : early.lines()) app.log().info(line);
+    // Named so that a run can be repeated exactly with --seed.
+    app.log().info("random seed " + std::to_string(app.config().seed));
     gr::open_settings(app);
 
     int rc = 0;

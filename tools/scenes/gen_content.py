@@ -515,8 +515,10 @@ def intro_scene():
                           text("", 14, align="left") | {"valign": "top"},
                           {"type": "tx_LOC", "STRING": "WeaponInfo10"}]),
         ]),
-        node("Continue", [rect((0.5, 0), (0.5, 0), (0, 26), (420, 40)),
-                          text("Tap to continue", 20, bold=True) | {"raycast_target": True},
+        # "Tap to continue" takes a tap anywhere once it shows: its rectangle is the screen.
+        node("Continue", [rect((0, 0), (1, 1), (0, 13), (0, -26)),
+                          text("Tap to continue", 20, bold=True) | {"raycast_target": True,
+                                                                    "valign": "bottom"},
                           {"type": "tx_LOC", "STRING": "IntroContinue"},
                           button(on_click=[{"target": "_intro", "handler": "OpenScene"}])]),
     ])
