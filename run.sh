@@ -19,6 +19,6 @@ set -e
 if [ "$rc" -ne 3 ]; then exit "$rc"; fi
 echo "Running the scripted demo headless instead (scripts/demo.session)."
 mkdir -p out/demo
-"$BUILD/src/gunroom" --headless --data "${TMPDIR:-/tmp}/gunroom-demo" --script scripts/demo.session
+"$BUILD/src/gunroom" --headless --scene mainScene --data "${TMPDIR:-/tmp}/gunroom-demo" --script scripts/demo.session
 echo "Screenshots written:"
 ls -1 out/demo/*.png
