@@ -235,13 +235,7 @@ Routine DragObjRev::GrenadeSnd(bool dragged) {
 }
 
 Routine DragObjRev::Shake() {
-    auto& sh = app().shared<shakeRotate>();
-    co_await seconds(0.35f);
-    sh.rotate = -1.0f;
-    sh.rotateFloat = 0.09f;
-    co_await seconds(0.13f);
-    sh.rotate = 0.0f;
-    sh.rotateFloat = 0.2f;
+    return rev::seat_shake(app(), 0.35f);
 }
 
 void metakload::describe(ClassBuilder<metakload>& c) {
@@ -305,13 +299,7 @@ Routine moon::moonwait() {
 }
 
 Routine moon::Shake() {
-    auto& sh = app().shared<shakeRotate>();
-    co_await seconds(1.0f);
-    sh.rotate = -1.0f;
-    sh.rotateFloat = 0.09f;
-    co_await seconds(0.13f);
-    sh.rotate = 0.0f;
-    sh.rotateFloat = 0.2f;
+    return rev::seat_shake(app(), 1.0f);
 }
 
 }  // namespace gr

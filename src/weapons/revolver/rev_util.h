@@ -3,6 +3,7 @@
 // parts that may be missing, and the cylinder angle rules.
 #include <string_view>
 
+#include "app/shakeRotate.h"
 #include "platform/core/anim.h"
 #include "platform/core/app.h"
 #include "platform/core/audio.h"
@@ -115,6 +116,18 @@ inline int chamber_at_gate(int a) {
 // precision, so that exactly 1.55f (a little below 1.55) is narrow.
 inline bool wide_screen(float aspect) {
     return static_cast<double>(aspect) >= 1.55;
+}
+
+// The small kick of the whole weapon when a cartridge or a moon clip seats, `delay` seconds after
+// it was let go.
+inline Routine seat_shake(App& app, float delay) {
+    auto& sh = app.shared<shakeRotate>();
+    co_await seconds(delay);
+    sh.rotate = -1.0f;
+    sh.rotateFloat = 0.09f;
+    co_await seconds(0.13f);
+    sh.rotate = 0.0f;
+    sh.rotateFloat = 0.2f;
 }
 
 }  // namespace gr::rev
