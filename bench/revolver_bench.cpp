@@ -9,7 +9,7 @@
 
 #include "app/app_module.h"
 #include "app/stored_settings.h"
-#include "game/game_module.h"
+#include "game/game_app.h"
 #include "host/host.h"
 #include "platform/core/app.h"
 #include "platform/core/prefabs.h"
@@ -18,18 +18,10 @@
 namespace {
 
 std::unique_ptr<gr::App> gun_view(int row) {
-    gr::AppConfig cfg;
-    cfg.asset_roots = {std::filesystem::path(GR_SOURCE_DIR) / "assets/prefabs",
-                       std::filesystem::path(GR_SOURCE_DIR) / "assets/scenes",
-                       std::filesystem::path(GR_SOURCE_DIR) / "assets",
-                       std::filesystem::path(GR_BINARY_DIR) / "assets"};
-    cfg.record_events = false;
-    cfg.modules.push_back(gr::register_game_classes);
-    auto app = std::make_unique<gr::App>(std::move(cfg));
+    gr::GameSetup setup;
+    setup.config.record_events = false;
+    auto app = gr::make_game_app(std::move(setup));
     app->events().set_enabled(false);
-    gr::open_settings(*app);
-    app->set_service(
-        std::make_shared<gr::HostBridge>(*app, std::make_unique<gr::RecordingHost>(), false));
     app->open_scene("mainScene");
     auto& st = gr::settings(*app);
     st.set_string("PrviPut", "no");

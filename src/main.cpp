@@ -11,8 +11,7 @@
 #include <string>
 
 #include "app/app_module.h"
-#include "app/stored_settings.h"
-#include "game/game_module.h"
+#include "game/game_app.h"
 #include "host/desktop_host.h"
 #include "host/host.h"
 #include "platform/audio_al/openal_audio.h"
@@ -117,37 +116,14 @@ fs::path default_data_dir() {
     return fs::temp_directory_path() / "gunroom";
 }
 
-// Source assets first (prefabs, scenes, languages), then what the build made (pictures,
-// sounds). GUNROOM_ASSETS names other folders, separated by ':'.
-std::vector<fs::path> asset_roots() {
-    std::vector<fs::path> roots;
-    if (const char* env = std::getenv("GUNROOM_ASSETS"); env && *env) {
-        std::string s = env;
-        size_t start = 0;
-        while (start <= s.size()) {
-            const size_t colon = s.find(':', start);
-            const std::string part = s.substr(start, colon - start);
-            if (!part.empty()) roots.emplace_back(part);
-            if (colon == std::string::npos) break;
-            start = colon + 1;
-        }
-        return roots;
-    }
-    const fs::path src = GR_SOURCE_DIR;
-    const fs::path bin = GR_BINARY_DIR;
-    return {src / "assets/prefabs", src / "assets/scenes", src / "assets", bin / "assets"};
-}
-
-int check(const Options& o) {
-    gr::AppConfig cfg;
-    cfg.asset_roots = asset_roots();
-    cfg.modules.push_back(gr::register_game_classes);
-    gr::App app(std::move(cfg));
-    const auto problems = gr::check_assets(app, fs::path(GR_SOURCE_DIR) / "assets/art",
-                                           fs::path(GR_BINARY_DIR) / "assets");
+int check() {
+    gr::GameSetup setup;
+    setup.open_settings = false;
+    auto app = gr::make_game_app(std::move(setup));
+    const auto problems = gr::check_assets(*app, fs::path(GR_SOURCE_DIR) / "assets/art",
+                                           fs::path(GR_BINARY_DIR) / "assets", "mainScene");
     for (const auto& p : problems)
         std::fprintf(stderr, "%s: %s\n", p.where.c_str(), p.what.c_str());
-    (void)o;
     if (!problems.empty()) {
         std::fprintf(stderr, "asset check: %zu problem(s)\n", problems.size());
         return 1;
@@ -182,13 +158,90 @@ std::unique_ptr<gr::AudioBackend> open_sound(const fs::path& data_dir, gr::Log& 
     return audio;
 }
 
+// A person gets a new random weapon on the intro card each start; a script the same one.
+uint64_t choose_seed(const Options& o) {
+    if (o.seed) return *o.seed;
+    if (o.headless) return 1;
+    return static_cast<uint64_t>(std::random_device{}()) << 32 ^
+           static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+std::unique_ptr<gr::App> build(const Options& o, const fs::path& data, gr::Window* window,
+                               gr::Log& early) {
+    gr::GameSetup setup;
+    setup.config.seed = choose_seed(o);
+    setup.config.width = o.width;
+    setup.config.height = o.height;
+    setup.config.data_dir = data;
+    setup.config.echo_log = false;
+    setup.config.record_events = o.headless;
+    if (window) {
+        setup.config.audio = open_sound(data, early);
+        setup.host = [data, window](gr::App& app) -> std::unique_ptr<gr::Host> {
+            gr::DesktopHost::Options ho;
+            ho.data_dir = data;
+            ho.links_file = data / "links.json";
+            ho.flash = [window](float s) { window->flash(s); };
+            ho.quit = [&app] { app.quit(); };
+            return std::make_unique<gr::DesktopHost>(app, ho);
+        };
+    }
+    // Problems always reach the terminal; ordinary progress only when a person is watching.
+    setup.prepare = [quiet = o.headless, &early](gr::App& app) {
+        app.log().set_sink([quiet](gr::LogLevel level, const std::string& line) {
+            if (level != gr::LogLevel::info || !quiet)
+                std::fprintf(stderr, "gunroom: %s\n", line.c_str());
+        });
+        for (const auto& line : early.lines()) app.log().info(line);
+        // Named so that a run can be repeated exactly with --seed.
+        app.log().info("random seed " + std::to_string(app.config().seed));
+    };
+    return gr::make_game_app(std::move(setup));
+}
+
+int run_window(gr::App& app, gr::Window& window, const Options& o,
+               std::chrono::steady_clock::time_point started) {
+    window.attach(app);
+    app.open_scene(o.scene);
+    app.add_pre_draw_hook([&app, started] {
+        if (app.frame() != 1) return;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
+        app.log().info("first frame drawn " + std::to_string(ms.count()) + " ms after start");
+    });
+    if (o.quit_after > 0)
+        app.add_pre_draw_hook([&app, t = o.quit_after] {
+            if (app.unscaled_time() >= t) app.quit();
+        });
+    window.run(app);
+    return 0;
+}
+
+int run_script(gr::App& app, const Options& o) {
+    if (o.script.empty()) {
+        std::fprintf(stderr, "gunroom: --headless needs --script FILE (or - for standard input)\n");
+        return 2;
+    }
+    app.open_scene(o.scene);
+    gr::Session session(app, std::cout);
+    gr::add_app_commands(session);
+    session.set_screenshot([&app](const std::string& path) { return save_screenshot(app, path); });
+    if (o.script == "-") return session.run(std::cin, std::cerr);
+    std::ifstream in(o.script);
+    if (!in) {
+        std::fprintf(stderr, "gunroom: cannot read script '%s'\n", o.script.c_str());
+        return 2;
+    }
+    return session.run(in, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
-    auto opt = parse(argc, argv);
+    const auto opt = parse(argc, argv);
     if (!opt) return 2;
-    if (opt->check_assets) return check(*opt);
+    if (opt->check_assets) return check();
 
     const fs::path data = opt->data.empty() ? default_data_dir() : opt->data;
     gr::Log early;
@@ -202,83 +255,10 @@ int main(int argc, char** argv) {
             return 3;
         }
     }
-
-    gr::AppConfig cfg;
-    // A person gets a new random weapon on the intro card each start; a script the same one.
-    cfg.seed = opt->seed ? *opt->seed
-               : opt->headless
-                   ? 1
-                   : static_cast<uint64_t>(std::random_device{}()) << 32 ^
-                         static_cast<uint64_t>(
-                             std::chrono::steady_clock::now().time_since_epoch().count());
-    cfg.width = opt->width;
-    cfg.height = opt->height;
-    cfg.asset_roots = asset_roots();
-    cfg.data_dir = data;
-    cfg.echo_log = false;
-    cfg.record_events = opt->headless;
-    cfg.modules.push_back(gr::register_game_classes);
-    if (window) cfg.audio = open_sound(data, early);
-    gr::App app(std::move(cfg));
-    // Problems always reach the terminal; ordinary progress only when a person is watching.
-    const bool quiet = opt->headless;
-    app.log().set_sink([quiet](gr::LogLevel level, const std::string& line) {
-        if (level != gr::LogLevel::info || !quiet)
-            std::fprintf(stderr, "gunroom: %s\n", line.c_str());
-    });
-    for (const auto& line : early.lines()) app.log().info(line);
-    // Named so that a run can be repeated exactly with --seed.
-    app.log().info("random seed " + std::to_string(app.config().seed));
-    gr::open_settings(app);
-
-    int rc = 0;
-    if (window) {
-        gr::DesktopHost::Options ho;
-        ho.data_dir = data;
-        ho.links_file = data / "links.json";
-        ho.flash = [w = window.get()](float s) { w->flash(s); };
-        ho.quit = [&app] { app.quit(); };
-        app.set_service(std::make_shared<gr::HostBridge>(
-            app, std::make_unique<gr::DesktopHost>(app, ho), false));
-        window->attach(app);
-        app.open_scene(opt->scene);
-        app.add_pre_draw_hook([&app, started] {
-            if (app.frame() != 1) return;
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - started);
-            app.log().info("first frame drawn " + std::to_string(ms.count()) + " ms after start");
-        });
-        if (opt->quit_after > 0)
-            app.add_pre_draw_hook([&app, t = opt->quit_after] {
-                if (app.unscaled_time() >= t) app.quit();
-            });
-        window->run(app);
-    } else {
-        app.set_service(
-            std::make_shared<gr::HostBridge>(app, std::make_unique<gr::RecordingHost>(), false));
-        app.open_scene(opt->scene);
-        if (opt->script.empty()) {
-            std::fprintf(stderr,
-                         "gunroom: --headless needs --script FILE (or - for standard input)\n");
-            return 2;
-        }
-        gr::Session session(app, std::cout);
-        gr::add_app_commands(session);
-        session.set_screenshot(
-            [&app](const std::string& path) { return save_screenshot(app, path); });
-        if (opt->script == "-") {
-            rc = session.run(std::cin, std::cerr);
-        } else {
-            std::ifstream in(opt->script);
-            if (!in) {
-                std::fprintf(stderr, "gunroom: cannot read script '%s'\n", opt->script.c_str());
-                return 2;
-            }
-            rc = session.run(in, std::cerr);
-        }
-    }
+    auto app = build(*opt, data, window.get(), early);
+    int rc = window ? run_window(*app, *window, *opt, started) : run_script(*app, *opt);
     if (!opt->screenshot_on_exit.empty()) {
-        const std::string err = save_screenshot(app, opt->screenshot_on_exit);
+        const std::string err = save_screenshot(*app, opt->screenshot_on_exit);
         if (!err.empty()) {
             std::fprintf(stderr, "gunroom: %s\n", err.c_str());
             if (rc == 0) rc = 1;

@@ -14,7 +14,6 @@
 #include "app/btn_Zoom.h"
 #include "app/main_init.h"
 #include "app/save_load_GlobalSettings.h"
-#include "app/shakeRotate.h"
 #include "app/small_helpers.h"
 #include "app/start_init.h"
 #include "app/stored_settings.h"
@@ -36,14 +35,10 @@ void register_app_classes(App& app) {
     app.register_class<main_panel_gun_menu>();
     app.register_class<btn_Zoom>();
     app.register_class<mirror>();
-    app.register_class<bulletsNo>();
     app.register_class<_drag>();
     app.register_class<PanelUp>();
     app.register_class<showTips>();
     app.register_class<SndChange>();
-    app.register_class<shakeRotate>();
-    app.register_class<swingRing>();
-    app.register_class<help>();
     app.register_class<Unisti>();
     app.register_class<_rotate>();
     app.register_class<particlePos>();

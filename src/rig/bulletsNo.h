@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <vector>
+
 #include "platform/core/app.h"
 
 namespace gr {
@@ -8,14 +11,24 @@ namespace gr {
 class bulletsNo : public Behaviour {
   public:
     GR_COMPONENT(bulletsNo)
+    static constexpr const char* kText = "txt_bullets_num";
     struct Shared {
-        int Bullets = 0;
-        int max_bullets = 0;
+        int Bullets = 0;      // rounds now loaded; 0 when the counter starts
+        int max_bullets = 0;  // the capacity, copied from `brojMetkova` every frame
         static void describe(Fields<Shared>& f) {
             f.field("Bullets", &Shared::Bullets).field("max_bullets", &Shared::max_bullets);
         }
     };
     static void describe(ClassBuilder<bulletsNo>& c);
+
+    // What a family does when the counter reaches a mark: the magazine family forgets that its
+    // slide was worked once the counter is empty or set to 100. Families add theirs when they
+    // register; the counter does not know them.
+    struct Hooks {
+        std::vector<std::function<void(App&)>> on_empty;    // every frame the count is 0
+        std::vector<std::function<void(App&)>> on_set_100;  // set_bulets(100)
+    };
+    static Hooks& hooks(App& app);
 
     int brojMetkova = 0;  // the weapon's capacity
 

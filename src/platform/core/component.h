@@ -29,6 +29,27 @@ struct StringHash {
 
 using Handler = std::function<void(Component&, const MsgArg&)>;
 
+// A name that a class's code looks up at run time (an object, a message it sends, a state or
+// clip it plays, a template it clones). Declared next to the class's fields so that the asset
+// check can verify it against every rig and scene that carries the class.
+struct NameUse {
+    enum class Kind { object, message, state, clip, prefab };
+    // Where an object is looked for: inside the file that carries the class (the rig template,
+    // or the scene), or in the scene the gun view runs in ("mainScene"), for names such as
+    // "_init" that a rig reaches outside itself.
+    enum class Scope { file, scene };
+    Kind kind = Kind::object;
+    Scope scope = Scope::file;
+    std::string object;  // the object looked up, the receiver, the animated object, the template
+    std::string name;    // the message, state or clip name (empty for objects and templates)
+    // An object reached through one of the class's fields rather than by name (the state
+    // played on `triggerObj`, say): returns it, or null when the field is empty.
+    std::function<Object*(const Component&)> via;
+    // Only some rigs need the name (a switch of the template says so): null means always.
+    std::function<bool(const Component&)> when;
+    std::string describe() const;
+};
+
 // Everything the engine knows about one component class: how to make it, its fields (shared
 // by prefab loading, validation, cloning and state dumps), its named-message handlers and its
 // class-wide state.
@@ -42,6 +63,8 @@ struct ClassInfo {
     std::shared_ptr<void> shared;
     std::vector<FieldInfo> shared_fields;
     std::function<void()> reset_shared;
+    // Every name the class's code looks up, for the asset check.
+    std::vector<NameUse> names;
 
     const FieldInfo* field(std::string_view n) const {
         for (const auto& f : fields)
@@ -112,7 +135,71 @@ class ClassBuilder : public Fields<T> {
         return *this;
     }
 
+    // Names the class looks up (see NameUse). `when` limits the check to the rigs whose
+    // component says it needs the name.
+    using When = std::function<bool(const T&)>;
+    ClassBuilder& finds(std::string object, When when = {}) {
+        return use(NameUse::Kind::object, NameUse::Scope::file, std::move(object), {}, when);
+    }
+    ClassBuilder& finds_in_scene(std::string object, When when = {}) {
+        return use(NameUse::Kind::object, NameUse::Scope::scene, std::move(object), {}, when);
+    }
+    ClassBuilder& sends(std::string object, std::string message, When when = {}) {
+        return use(NameUse::Kind::message, NameUse::Scope::file, std::move(object),
+                   std::move(message), when);
+    }
+    ClassBuilder& sends_to_scene(std::string object, std::string message, When when = {}) {
+        return use(NameUse::Kind::message, NameUse::Scope::scene, std::move(object),
+                   std::move(message), when);
+    }
+    ClassBuilder& plays_state(std::string object, std::string state, When when = {}) {
+        return use(NameUse::Kind::state, NameUse::Scope::file, std::move(object), std::move(state),
+                   when);
+    }
+    ClassBuilder& plays_clip(std::string object, std::string clip, When when = {}) {
+        return use(NameUse::Kind::clip, NameUse::Scope::file, std::move(object), std::move(clip),
+                   when);
+    }
+    ClassBuilder& spawns(std::string prefab) {
+        return use(NameUse::Kind::prefab, NameUse::Scope::file, std::move(prefab), {}, {});
+    }
+    // A state or clip played on an object that a field of the class holds.
+    template <class R>
+    ClassBuilder& plays_state_on(std::string field, R T::*member, std::string state,
+                                 When when = {}) {
+        return use_via(NameUse::Kind::state, std::move(field), member, std::move(state), when);
+    }
+    template <class R>
+    ClassBuilder& plays_clip_on(std::string field, R T::*member, std::string clip, When when = {}) {
+        return use_via(NameUse::Kind::clip, std::move(field), member, std::move(clip), when);
+    }
+
   private:
+    ClassBuilder& use(NameUse::Kind k, NameUse::Scope s, std::string object, std::string name,
+                      const When& when) {
+        NameUse u;
+        u.kind = k;
+        u.scope = s;
+        u.object = std::move(object);
+        u.name = std::move(name);
+        if (when) u.when = [when](const Component& c) { return when(static_cast<const T&>(c)); };
+        info_.names.push_back(std::move(u));
+        return *this;
+    }
+    template <class R>
+    ClassBuilder& use_via(NameUse::Kind k, std::string field, R T::*member, std::string name,
+                          const When& when) {
+        use(k, NameUse::Scope::file, "field " + field, std::move(name), when);
+        info_.names.back().via = [member](const Component& c) -> Object* {
+            const auto& ref = static_cast<const T&>(c).*member;
+            if constexpr (requires { ref->object(); })
+                return ref ? ref->object() : nullptr;
+            else
+                return ref.get();
+        };
+        return *this;
+    }
+
     ClassInfo& info_;
 };
 

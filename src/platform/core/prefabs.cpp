@@ -385,7 +385,7 @@ std::vector<Object*> Prefabs::load_scene(const std::string& path, std::vector<Lo
     return ctx.tops;
 }
 
-std::vector<LoadError> Prefabs::check(const std::string& path) {
+std::vector<LoadError> Prefabs::check(const std::string& path, const Inspect& inspect) {
     std::vector<LoadError> errors;
     std::string err;
     auto asset = app_.assets().prefab(path, &err);
@@ -412,6 +412,7 @@ std::vector<LoadError> Prefabs::check(const std::string& path) {
             if (!ok) errors.push_back({path, "", std::string(section) + "." + it.key(), e});
         }
     }
+    if (inspect) inspect(made, errors);
     for (Object* o : made) app_.scene().destroy_now(o);
     return errors;
 }

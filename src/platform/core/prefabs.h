@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,8 +51,10 @@ class Prefabs {
     // Loads every root object of a scene file. Returns the roots.
     std::vector<Object*> load_scene(const std::string& path,
                                     std::vector<LoadError>* errors = nullptr);
-    // Loads and discards, reporting every problem (the asset check).
-    std::vector<LoadError> check(const std::string& path);
+    // Loads and discards, reporting every problem (the asset check). `inspect` sees the loaded
+    // roots before they go, for checks of what the file holds.
+    using Inspect = std::function<void(const std::vector<Object*>&, std::vector<LoadError>&)>;
+    std::vector<LoadError> check(const std::string& path, const Inspect& inspect = {});
 
     // A live tree written out with its fields; references inside it become paths.
     json serialize(Object& root);

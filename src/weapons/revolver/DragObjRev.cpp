@@ -1,9 +1,9 @@
 #include "weapons/revolver/DragObjRev.h"
 
-#include "app/shakeRotate.h"
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
 #include "platform/core/volumes.h"
+#include "rig/shakeRotate.h"
 #include "weapons/revolver/guncontrol.h"
 #include "weapons/revolver/lockSC.h"
 #include "weapons/revolver/rev_util.h"

@@ -1,5 +1,6 @@
 #include "weapons/revolver/SW_629_eff.h"
 
+#include "rig/effects.h"
 #include "weapons/revolver/trigerscript.h"
 
 namespace gr {
@@ -9,7 +10,7 @@ void SW_629_eff::describe(ClassBuilder<SW_629_eff>& c) {
 }
 
 void SW_629_eff::eff() {
-    revolver_muzzle_effect(*this);
+    rig::muzzle_effect(*this);
 }
 
 }  // namespace gr

@@ -1,12 +1,10 @@
 #include "weapons/revolver/guncontrol.h"
 
-#include "app/PanelUp.h"
-#include "app/SndChange.h"
-#include "app/main_init.h"
 #include "platform/core/camera.h"
 #include "platform/core/prefabs.h"
 #include "platform/core/ui.h"
 #include "rig/bulletsNo.h"
+#include "rig/shell_view.h"
 #include "weapons/revolver/backtriger.h"
 #include "weapons/revolver/chamber3d.h"
 #include "weapons/revolver/lockSC.h"
@@ -199,7 +197,7 @@ void guncontrol::on_enable() {
 
 void guncontrol::start() {
     auto& s = shared<guncontrol>();
-    if (singleShot) app().shared<main_init>().ShowTipsOnStart = true;
+    if (singleShot) rig::shell(app()).show_tips_on_start();
     s.metakid = 60;
     s.helpAnimRun = false;
     s.NoOfShots = 0;
@@ -229,7 +227,7 @@ void guncontrol::update() {
     auto& s = shared<guncontrol>();
     if (Object* t = find("txt_bullets_num"))
         set_text(t, std::to_string(brojacmetkova) + "/" + std::to_string(bulletnumberInt));
-    if (app().shared<main_init>()._unlimitAmmo && !s.barell) {
+    if (rig::shell(app()).unlimited_ammo() && !s.barell) {
         s.metakint = 6;
         brojacmetkova = 6;
         for (int k = 1; k <= 6; ++k) s.state(k) = 1;
@@ -444,7 +442,7 @@ Routine guncontrol::emptywaitSingle() {
 void guncontrol::ZvukPucnja() {
     auto& s = shared<guncontrol>();
     s.NoOfShots += 1;
-    const auto& th = app().shared<SndChange>();
+    const rig::ShotTheme th = rig::shell(app()).theme();
     auto shoot = [this](const Ref<AudioSource>& src, float lo, float vol) {
         RanRange = random().range(lo, 1.05f);
         if (auto* a = src.get()) {
@@ -453,14 +451,14 @@ void guncontrol::ZvukPucnja() {
             a->play();
         }
     };
-    if (th.defaultSnd) {
+    if (th == rig::ShotTheme::normal) {
         shoot(Pucanj, 0.95f, 1.0f);
-    } else if (th.metalSnd) {
+    } else if (th == rig::ShotTheme::metal) {
         shoot(PucanjMetal, 0.95f, 1.0f);
-    } else if (th.zombieSnd) {
+    } else if (th == rig::ShotTheme::zombie) {
         shoot(Pucanj, 0.97f, 0.9f);
         start_routine(ZombieEff());
-    } else if (th.glassSnd) {
+    } else if (th == rig::ShotTheme::glass) {
         shoot(Pucanj, 0.97f, 0.8f);
         start_routine(GlassEff());
     }
@@ -496,7 +494,7 @@ void guncontrol::flash() {
 }
 
 void guncontrol::eff() {
-    revolver_muzzle_effect(*this);
+    rig::muzzle_effect(*this);
 }
 
 void guncontrol::PozHelp() {
@@ -531,7 +529,7 @@ HintChoice choose_hint(const HintInputs& in) {
 Routine guncontrol::NeedHelp() {
     auto& s = shared<guncontrol>();
     send_message(find("barel3d"), "ProveriMesto", {}, false);
-    if (!(app().shared<showTips>().tipsOn && !s.helpAnimRun)) {
+    if (!(rig::shell(app()).tips_on() && !s.helpAnimRun)) {
         co_await seconds(0.44f);
         s.helpAnimRun = false;
         co_return;

@@ -1,7 +1,7 @@
 #include "weapons/revolver/gunempty.h"
 
-#include "app/stored_settings.h"
 #include "platform/core/camera.h"
+#include "rig/shell_view.h"
 #include "weapons/revolver/DragObjRev.h"
 #include "weapons/revolver/backtriger.h"
 #include "weapons/revolver/guncontrol.h"
@@ -99,7 +99,7 @@ void gunempty::PrazniAnim() {
     animRun = true;
     place_rain(true);
     rev::play_state(anime, "gunanime");
-    settings(app()).flush();
+    rig::shell(app()).flush_settings();
     if (auto* a = own_source()) a->play_one_shot(EjectingRodClip);
     start_routine("gunwait", gunwait());
     if (!SingleShot) {

@@ -1,6 +1,6 @@
 #include "weapons/revolver/gunshake.h"
 
-#include "app/main_init.h"
+#include "rig/shell_view.h"
 #include "weapons/revolver/rev_util.h"
 
 namespace gr {
@@ -32,8 +32,7 @@ Routine gunshake::NadjiRain() {
         }
     }
     co_await seconds(0.05f);
-    const auto& sw = app().shared<main_init>().checkKontrole_b;
-    const bool rain = sw.size() > 10 && sw[10];
+    const bool rain = rig::shell(app()).switch_on(10);
     if (Object* sp = SplitGO.get()) sp->set_active(rain);
 }
 

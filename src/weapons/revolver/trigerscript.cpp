@@ -1,6 +1,5 @@
 #include "weapons/revolver/trigerscript.h"
 
-#include "app/_initScript_globalVar.h"
 #include "platform/core/input.h"
 #include "platform/core/particles.h"
 #include "weapons/revolver/DragObjRev.h"
@@ -12,18 +11,6 @@
 #include "weapons/revolver/rev_util.h"
 
 namespace gr {
-
-void revolver_muzzle_effect(Behaviour& part) {
-    if (Object* parent = part.object()->parent())
-        if (Object* fx = parent->find_child("eff_pucaj"))
-            if (auto* ps = fx->get<ParticleSystem>()) ps->play();
-    // The feedback goes to the host; a failure there must never stop a shot.
-    try {
-        _initScript_globalVar::a_PucajnEfekti(part.app());
-    } catch (...) {
-        part.app().log().warn("shot feedback failed");
-    }
-}
 
 void trigerscript::describe(ClassBuilder<trigerscript>& c) {
     c.field("fireRate", &trigerscript::fireRate)
@@ -156,7 +143,7 @@ void trigerscript::TouchEnded() {
 }
 
 void trigerscript::eff() {
-    revolver_muzzle_effect(*this);
+    rig::muzzle_effect(*this);
 }
 
 }  // namespace gr

@@ -39,8 +39,4 @@ class trigerscript : public Behaviour {
     void trigger_state(const char* state);
 };
 
-// The muzzle effect of a shot, shared by every part that answers "eff": the particles of the
-// child "eff_pucaj" of the part's parent, then the shot feedback.
-void revolver_muzzle_effect(Behaviour& part);
-
 }  // namespace gr

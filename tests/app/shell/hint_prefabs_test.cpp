@@ -15,6 +15,7 @@
 #include <stb/stb_image.h>
 
 #include "app/small_helpers.h"
+#include "rig/help.h"
 #include "platform/core/anim.h"
 #include "platform/core/sprite.h"
 #include "shell_support.h"

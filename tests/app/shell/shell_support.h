@@ -6,7 +6,7 @@
 #include "app/InitGroups.h"
 #include "app/app_module.h"
 #include "app/stored_settings.h"
-#include "game/game_module.h"
+#include "game/game_app.h"
 #include "host/host.h"
 #include "platform/core/app.h"
 #include "platform/core/calendar.h"
@@ -27,21 +27,17 @@ struct Shell {
 
     explicit Shell(std::filesystem::path data = {}, int w = 1280, int h = 720, bool load = true,
                    Entry entry = Entry::scene_file) {
-        AppConfig cfg;
-        cfg.width = w;
-        cfg.height = h;
-        cfg.data_dir = data;
-        cfg.asset_roots = {std::filesystem::path(GR_SOURCE_DIR) / "assets/prefabs",
-                           std::filesystem::path(GR_SOURCE_DIR) / "assets/scenes",
-                           std::filesystem::path(GR_SOURCE_DIR) / "assets",
-                           std::filesystem::path(GR_BINARY_DIR) / "assets"};
-        cfg.modules.push_back(register_game_classes);
-        app = std::make_unique<App>(std::move(cfg));
-        app->set_date_source([this] { return date; });
-        open_settings(*app);
-        auto h_ = std::make_unique<RecordingHost>();
-        host = h_.get();
-        app->set_service(std::make_shared<HostBridge>(*app, std::move(h_), false));
+        GameSetup setup;
+        setup.config.width = w;
+        setup.config.height = h;
+        setup.config.data_dir = data;
+        setup.prepare = [this](App& a) { a.set_date_source([this] { return date; }); };
+        setup.host = [this](App&) -> std::unique_ptr<Host> {
+            auto h_ = std::make_unique<RecordingHost>();
+            host = h_.get();
+            return h_;
+        };
+        app = make_game_app(std::move(setup));
         if (load) enter(entry);
     }
     // Loads the first scene (for a Shell made with load = false, once its settings are set).

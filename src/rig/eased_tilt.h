@@ -1,20 +1,24 @@
 #pragma once
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/app.h"
 
 namespace gr {
 
 // Eases its object's rotation towards `rotate` degrees about the view axis by `rotateFloat`
-// each frame; weapon parts set the two class-wide targets.
+// each frame. Weapon parts set the two class-wide targets of `shakeRotate` (the whole weapon)
+// and `swingRing` (the swinging ring of the break-open weapons).
 template <class Self>
 class EasedTilt : public Behaviour {
   public:
     struct Shared {
-        float rotate = 0.0f;
-        float rotateFloat = 0.5f;
+        float rotate = 0.0f;       // target angle in degrees about the view axis
+        float rotateFloat = 0.5f;  // share of the way to the target taken each frame
         static void describe(Fields<Shared>& f) {
             f.field("rotate", &Shared::rotate).field("rotateFloat", &Shared::rotateFloat);
         }
     };
+    static void describe(ClassBuilder<Self>& c) { c.finds_in_scene("_init"); }
     void on_enable() override { init_ = Ref<Object>(find("_init")); }
     void update() override {
         if (!init_) return;
@@ -25,16 +29,6 @@ class EasedTilt : public Behaviour {
 
   private:
     Ref<Object> init_;
-};
-
-class shakeRotate : public EasedTilt<shakeRotate> {
-  public:
-    GR_COMPONENT(shakeRotate)
-};
-
-class swingRing : public EasedTilt<swingRing> {
-  public:
-    GR_COMPONENT(swingRing)
 };
 
 }  // namespace gr
