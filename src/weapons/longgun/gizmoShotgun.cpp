@@ -1,0 +1,7 @@
+#include "weapons/longgun/gizmoShotgun.h"
+
+namespace gr {
+
+void gizmoShotgun::describe(ClassBuilder<gizmoShotgun>&) {}
+
+}  // namespace gr

@@ -1,0 +1,7 @@
+#include "weapons/magazine/mguntrigger.h"
+
+namespace gr {
+
+void mguntrigger::describe(ClassBuilder<mguntrigger>&) {}
+
+}  // namespace gr

@@ -1,0 +1,7 @@
+#include "weapons/magazine/orozS.h"
+
+namespace gr {
+
+void orozS::describe(ClassBuilder<orozS>&) {}
+
+}  // namespace gr
