@@ -2,13 +2,26 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
+
+#include "platform/core/app.h"
+#include "platform/core/object.h"
 
 namespace gr {
 
 void Routine::promise_type::unhandled_exception() {
     // Behaviour code does not throw across the frame loop; should it do so anyway, the routine
-    // ends quietly rather than taking the program down.
-    if (state) state->done = true;
+    // ends rather than taking the program down, and its owner's log names it.
+    if (!state) return;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        state->error = e.what();
+    } catch (...) {
+        state->error = "an exception that is not a std::exception";
+    }
+    if (state->error.empty()) state->error = "an exception with no message";
+    state->done = true;
 }
 
 namespace {
@@ -78,12 +91,55 @@ void Routines::resume(RoutineState& s) {
     s.running = true;
     s.leaf.resume();
     s.running = false;
+    if (!s.error.empty()) report(s);
     if (s.killed || s.done) {
         if (s.root) s.root.destroy();
         s.root = {};
         s.leaf = {};
         s.done = true;
     }
+}
+
+void Routines::report(RoutineState& s) {
+    if (s.error_reported || !s.owner) return;
+    s.error_reported = true;
+    const Object* o = s.owner->object();
+    s.owner->app().log().error("routine '" + (s.name.empty() ? std::string("(unnamed)") : s.name) +
+                               "' of " + s.owner->type_name() + " on '" +
+                               (o ? o->path() : std::string("?")) +
+                               "' threw and ended: " + s.error);
+}
+
+std::vector<RoutineInfo> Routines::list() const {
+    std::vector<RoutineInfo> out;
+    for (const auto& s : list_) {
+        if (s->done || s->killed) continue;
+        RoutineInfo r;
+        r.owner = s->owner;
+        r.name = s->name;
+        switch (s->wait) {
+            case WaitKind::next_frame:
+                r.wait = "next frame";
+                break;
+            case WaitKind::seconds: {
+                char buf[48];
+                std::snprintf(buf, sizeof buf, "%.3f s", std::max(0.0, s->resume_time - time_));
+                r.wait = buf;
+                break;
+            }
+            case WaitKind::end_of_frame:
+                r.wait = "end of frame";
+                break;
+            case WaitKind::until:
+                r.wait = "condition";
+                break;
+            case WaitKind::none:
+                r.wait = "running";
+                break;
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
 }
 
 void Routines::kill(RoutineState& s) {

@@ -29,6 +29,16 @@ struct RoutineState {
     bool done = false;
     bool killed = false;
     bool running = false;
+    // What the routine threw, if it did: it ends there, and its owner's log says so once.
+    std::string error;
+    bool error_reported = false;
+};
+
+// One running routine as a listing shows it.
+struct RoutineInfo {
+    const Behaviour* owner = nullptr;
+    std::string name;
+    std::string wait;  // "next frame", "0.35 s", "end of frame", "condition"
 };
 
 // The return type of every routine body: `Routine fire() { co_await seconds(0.1f); ... }`.
@@ -47,7 +57,8 @@ class Routine {
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
-                if (p.continuation) {
+                // A routine that threw ends whole: the routine that awaited it does not go on.
+                if (p.continuation && !(p.state && !p.state->error.empty())) {
                     if (p.state) p.state->leaf = p.continuation;
                     return p.continuation;
                 }
@@ -145,6 +156,8 @@ class Routines {
     void resume_end_of_frame();  // frame step 10
     size_t running_count() const;
     size_t count(const Behaviour* owner, std::string_view name) const;
+    // Every routine that is waiting, in start order.
+    std::vector<RoutineInfo> list() const;
 
     double now() const { return time_; }
     uint64_t frame() const { return frame_; }
@@ -152,6 +165,7 @@ class Routines {
 
   private:
     void resume(RoutineState& s);
+    void report(RoutineState& s);
     void kill(RoutineState& s);
     void compact();
     const double& time_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "test_support.h"
 
 namespace gr::test {
@@ -48,6 +50,14 @@ class Worker : public Behaviour {
         stamps.push_back(-1);
         co_await inner();
     }
+    Routine throwing() {
+        co_await next_frame();
+        throw std::runtime_error("the part is gone");
+    }
+    Routine awaits_throwing() {
+        co_await throwing();
+        ++progress;  // never reached: a routine that threw ends the one that awaited it
+    }
 };
 
 struct RoutineTest : ::testing::Test {
@@ -69,6 +79,29 @@ TEST_F(RoutineTest, RestartedByNameEveryFrameMakesNoProgressUntilTheFlagDrops) {
     app.step(1.0 / 60);
     EXPECT_EQ(w->progress, 1);
     EXPECT_EQ(w->routines_named("step"), 0u);
+}
+
+// A routine that throws, directly or in a routine it awaits, ends there and the log names the
+// routine, the component and the object; the listing shows only what still waits.
+TEST_F(RoutineTest, AThrowingRoutineEndsLoggedAndTheListingShowsTheRest) {
+    w->start_routine("doomed", w->awaits_throwing());
+    w->start_routine("tick", w->forever());
+    w->start_routine("later", w->timed(2.0f));
+    auto names = [&] {
+        std::vector<std::string> n;
+        for (const auto& r : app.routines().list()) n.push_back(r.name + " " + r.wait);
+        return n;
+    };
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"doomed next frame", "tick next frame", "later 2.000 s"}));
+    app.step(1.0 / 60);
+    app.step(1.0 / 60);
+    EXPECT_EQ(w->routines_named("doomed"), 0u);
+    EXPECT_EQ(w->progress, 2);  // two ticks of "tick", nothing after the throw
+    EXPECT_TRUE(
+        app.log().contains("routine 'doomed' of Worker on 'w' threw and ended: the part is gone"))
+        << (app.log().lines().empty() ? std::string() : app.log().lines().back());
+    EXPECT_EQ(names().size(), 2u);
 }
 
 TEST_F(RoutineTest, OneFrameWaitEndsAfterTheNextFramesUpdates) {
