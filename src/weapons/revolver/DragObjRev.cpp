@@ -1,4 +1,6 @@
 #include "weapons/revolver/DragObjRev.h"
+#include "weapons/revolver/metakload.h"
+#include "weapons/revolver/moon.h"
 
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
@@ -25,6 +27,13 @@ void DragObjRev::describe(ClassBuilder<DragObjRev>& c) {
         .handler("DodajMoon", &DragObjRev::DodajMoon)
         .handler("PrstGore", &DragObjRev::PrstGore)
         .handler("IdleAnimMetak", &DragObjRev::IdleAnimMetak);
+    // The names the code below looks up, for the asset check.
+    c.finds("metakdummy")
+        .plays_clip("metakdummy", "metakIdle")
+        .finds("Clip moon_0", [](const DragObjRev& d) { return !d.singleShot; })
+        .plays_clip("Clip moon_0", "mooniddle", [](const DragObjRev& d) { return !d.singleShot; })
+        .sends("barel3d", "ProveriMesto")
+        .sends("skripta", "PozHelp");
 }
 
 void DragObjRev::on_enable() {
@@ -236,70 +245,6 @@ Routine DragObjRev::GrenadeSnd(bool dragged) {
 
 Routine DragObjRev::Shake() {
     return rev::seat_shake(app(), 0.35f);
-}
-
-void metakload::describe(ClassBuilder<metakload>& c) {
-    c.field("metakobj", &metakload::metakobj).handler("TouchBegan", &metakload::TouchBegan);
-}
-
-void metakload::start() {
-    anime = Ref<AnimController>(metakobj ? metakobj->get<AnimController>() : nullptr);
-    rev::set_drawn(metakobj, false);
-    rev::set_drawn(object(), true);
-}
-
-void metakload::TouchBegan() {
-    auto& g = app().shared<guncontrol>();
-    if (g.moontrig || g.metakint == g.bulletnumber || !app().shared<lockSC>().locktrig) return;
-    g.metakplustrig = true;
-    rev::set_drawn(object(), false);
-    stop_routine("metakwait");
-    rev::play_state(anime, "metakload");
-    rev::set_drawn(metakobj, true);
-    start_routine("metakwait", metakwait());
-}
-
-Routine metakload::metakwait() {
-    co_await seconds(1.0f);
-    rev::set_drawn(metakobj, false);
-    rev::play_state(anime, "iddle");
-    rev::set_drawn(object(), true);
-    app().shared<guncontrol>().metakplustrig = false;
-}
-
-void moon::describe(ClassBuilder<moon>& c) {
-    c.field("moonobj", &moon::moonobj)
-        .handler("TouchBegan", &moon::TouchBegan)
-        .handler("StartMoonwait", &moon::StartMoonwait)
-        .handler("StartShake", &moon::StartShake);
-}
-
-void moon::start() {
-    anime = Ref<AnimController>(moonobj ? moonobj->get<AnimController>() : nullptr);
-    rev::set_drawn(moonobj, false);
-    rev::set_drawn(object(), true);
-}
-
-void moon::TouchBegan() {
-    auto& g = app().shared<guncontrol>();
-    if (g.metakplustrig || !app().shared<lockSC>().locktrig || g.metakint > 0) return;
-    rev::set_drawn(object(), false);
-    rev::set_drawn(moonobj, true);
-    g.moontrig = true;
-    g.metakint = g.bulletnumber;
-}
-
-Routine moon::moonwait() {
-    rev::play_state(anime, "moonload");
-    co_await seconds(0.99f);
-    rev::set_drawn(moonobj, false);
-    rev::play_state(anime, "mooniddle");
-    app().shared<guncontrol>().moontrig = false;
-    rev::set_drawn(object(), true);
-}
-
-Routine moon::Shake() {
-    return rev::seat_shake(app(), 1.0f);
 }
 
 }  // namespace gr

@@ -64,36 +64,4 @@ class DragObjRev : public Behaviour {
     Routine Shake();
 };
 
-// The cartridge icon: a tap loads one cartridge through its own animation.
-class metakload : public Behaviour {
-  public:
-    GR_COMPONENT(metakload)
-    static void describe(ClassBuilder<metakload>& c);
-    Ref<Object> metakobj;
-    Ref<AnimController> anime;
-    void start() override;
-    void TouchBegan();
-
-  private:
-    Routine metakwait();
-};
-
-// The moon-clip icon: a tap fills the empty open cylinder.
-class moon : public Behaviour {
-  public:
-    GR_COMPONENT(moon)
-    static void describe(ClassBuilder<moon>& c);
-    Ref<Object> moonobj;
-    Ref<AnimController> anime;
-    void start() override;
-    void TouchBegan();
-    // Started by a template's animation events, never by this part itself.
-    void StartMoonwait() { start_routine("moonwait", moonwait()); }
-    void StartShake() { start_routine("Shake", Shake()); }
-
-  private:
-    Routine moonwait();
-    Routine Shake();
-};
-
 }  // namespace gr

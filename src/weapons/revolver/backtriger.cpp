@@ -14,6 +14,8 @@ void backtriger::describe(ClassBuilder<backtriger>& c) {
         .field("singleShot", &backtriger::singleShot)
         .handler("TouchBegan", &backtriger::TouchBegan)
         .handler("TouchEnded", &backtriger::TouchEnded);
+    // The names the code below looks up, for the asset check.
+    c.finds("okidac").finds("Indicator");
 }
 
 void backtriger::start() {

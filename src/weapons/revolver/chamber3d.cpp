@@ -21,6 +21,8 @@ void chamber3d::describe(ClassBuilder<chamber3d>& c) {
         .handler("TouchBegan", &chamber3d::TouchBegan)
         .handler("TouchEnded", &chamber3d::TouchEnded)
         .handler("ProveriMesto", &chamber3d::ProveriMesto);
+    // The names the code below looks up, for the asset check.
+    c.plays_state("chamber", "chamberBack").finds("otvarac");
 }
 
 bool swipe_spins(glm::vec2 swipe) {

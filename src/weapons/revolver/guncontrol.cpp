@@ -117,6 +117,16 @@ void guncontrol::describe(ClassBuilder<guncontrol>& c) {
         .field("StartRainRot", &guncontrol::StartRainRot)
         .handler("PozHelp", &guncontrol::PozHelp)
         .handler("eff", &guncontrol::eff);
+    // The names the code below looks up, for the asset check.
+    c.finds_in_scene("RainGO")
+        .finds_in_scene("BureRain")
+        .finds("txt_bullets_num")
+        .finds("SplitGO")
+        .finds("eff_pucaj")
+        .sends("metakdummy", "IdleAnimMetak")
+        .sends("trigger", "eff")
+        .sends("barel3d", "ProveriMesto")
+        .spawns("HelpMeS");
 }
 
 namespace {

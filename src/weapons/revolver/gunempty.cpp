@@ -23,6 +23,10 @@ void gunempty::describe(ClassBuilder<gunempty>& c) {
         .handler("ReloadBack", &gunempty::ReloadBack)
         .handler("ReloadFwd", &gunempty::ReloadFwd)
         .handler("TouchEnded", &gunempty::TouchEnded);
+    // The names the code below looks up, for the asset check.
+    c.finds_in_scene("RainGO")
+        .plays_clip("IglaBurence", "extractShell", [](const gunempty& g) { return g.SingleShot; })
+        .sends("skripta", "PozHelp");
 }
 
 void gunempty::on_enable() {

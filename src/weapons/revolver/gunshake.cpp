@@ -11,6 +11,8 @@ void gunshake::describe(ClassBuilder<gunshake>& c) {
         .handler("BarrelRainOn", &gunshake::BarrelRainOn)
         .handler("BarrelRainOff", &gunshake::BarrelRainOff)
         .handler("StartShake", &gunshake::StartShake);
+    // The names the code below looks up, for the asset check.
+    c.finds_in_scene("BureRain");
 }
 
 void gunshake::on_enable() {

@@ -18,6 +18,8 @@ void lockSC::describe(ClassBuilder<lockSC>& c) {
         .handler("TouchBegan", &lockSC::TouchBegan)
         .handler("LockState", &lockSC::LockState)
         .handler("TouchEnded", &lockSC::TouchEnded);
+    // The names the code below looks up, for the asset check.
+    c.sends_to_scene("_init", "SarzerReklama").finds("EmptObj");
 }
 
 void lockSC::start() {

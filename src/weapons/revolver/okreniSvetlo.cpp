@@ -4,6 +4,8 @@ namespace gr {
 
 void okreniSvetlo::describe(ClassBuilder<okreniSvetlo>& c) {
     c.field("darker", &okreniSvetlo::darker);
+    // The names the code below looks up, for the asset check.
+    c.finds("SvetloRev");
 }
 
 glm::vec3 okreniSvetlo::target() {

@@ -10,6 +10,8 @@
 #include "weapons/revolver/gunflash.h"
 #include "weapons/revolver/gunshake.h"
 #include "weapons/revolver/lockSC.h"
+#include "weapons/revolver/metakload.h"
+#include "weapons/revolver/moon.h"
 #include "weapons/revolver/okreniSvetlo.h"
 #include "weapons/revolver/trigerscript.h"
 

@@ -25,6 +25,12 @@ void trigerscript::describe(ClassBuilder<trigerscript>& c) {
         .handler("TouchBegan", &trigerscript::TouchBegan)
         .handler("TouchEnded", &trigerscript::TouchEnded)
         .handler("eff", &trigerscript::eff);
+    // The names the code below looks up, for the asset check.
+    c.finds("CockInd")
+        .finds("Indicator")
+        .plays_state("Oroz", "orozHalfCockMaloBack")
+        .finds("eff_pucaj")
+        .sends("skripta", "PozHelp");
 }
 
 void trigerscript::start() {
