@@ -5,6 +5,8 @@
 #include "app/_initScript_globalVar.h"
 #include "app/btn_Zoom.h"
 #include "app/main_init.h"
+#include "app/mirror.h"
+#include "app/showTips.h"
 #include "app/stored_settings.h"
 
 namespace gr {

@@ -1,4 +1,5 @@
 #include "app/_toolScript.h"
+#include "app/_toolScript_ButtonsReflection.h"
 
 #include <algorithm>
 #include <string>
@@ -6,6 +7,7 @@
 #include "platform/core/audio.h"
 #include "platform/core/input.h"
 #include "platform/core/ui.h"
+#include "rig/shell_view.h"
 
 namespace gr {
 
@@ -13,7 +15,7 @@ void follow_time_scale(App& app, float& last) {
     const float scale = app.time_scale();
     if (scale == last) return;
     last = scale;
-    app.audio().set_all_pitch(std::max(scale, 0.5f));
+    app.audio().set_all_pitch(rig::sound_pitch(app));
 }
 
 void _toolScript::describe(ClassBuilder<_toolScript>& c) {
@@ -88,135 +90,6 @@ void _toolScript::bind_all() {
     GunStock(true);
     FrontHandle(true);
     RammingRod(true);
-}
-
-void _toolScript_ButtonsReflection::describe(ClassBuilder<_toolScript_ButtonsReflection>& c) {
-    c.field("button", &_toolScript_ButtonsReflection::button)
-        .handler("OnPress", &_toolScript_ButtonsReflection::OnPress)
-        .handler("OnRelease", &_toolScript_ButtonsReflection::OnRelease)
-        .handler("OnEnter", &_toolScript_ButtonsReflection::OnEnter)
-        .handler("OnLeave", &_toolScript_ButtonsReflection::OnLeave)
-        .handler("OnClick", &_toolScript_ButtonsReflection::OnClick);
-}
-
-int _toolScript_ButtonsReflection::number() const {
-    const std::string& n = object()->name();
-    const std::string prefix = "btn_gun_meny_";
-    if (n.rfind(prefix, 0) != 0) return 0;
-    return std::atoi(n.c_str() + prefix.size());
-}
-
-void _toolScript_ButtonsReflection::slowdown() {
-    follow_time_scale(app(), lastScale);
-}
-
-void _toolScript_ButtonsReflection::OnPress() {
-    slowdown();
-    Object* t = button.get();
-    if (!t) return;
-    switch (number()) {
-        case 1:
-            send_message(t, "TouchHeld");
-            break;
-        case 2:
-            send_message(t, "ReloadBack");
-            break;
-        case 3:
-            send_message(t, "LockState");
-            break;
-        case 4:
-            send_message(t, "TouchBegan", {}, false);
-            break;
-        case 5:
-            send_message(t, "DodajMetak");
-            break;
-        case 6:
-            send_message(t, "DodajMoon");
-            break;
-        case 7:
-            send_message(t, "StaviKapislu");
-            break;
-        case 8:
-            send_message(t, "DodajBarut");
-            break;
-        case 9:
-            send_message(t, "TouchBegan", {}, false);
-            break;
-        default:
-            break;
-    }
-}
-
-void _toolScript_ButtonsReflection::OnRelease() {
-    slowdown();
-    Object* t = button.get();
-    if (!t) return;
-    switch (number()) {
-        case 1:
-            send_message(t, "TouchEnded", {}, false);
-            break;
-        case 2:
-            send_message(t, "ReloadFwd");
-            break;
-        case 3:
-            send_message(t, "TouchEnded", {}, false);
-            break;
-        case 4:
-            send_message(t, "TouchEnded", {}, false);
-            break;
-        case 5:
-            send_message(t, "PrstGore");
-            break;
-        case 6:
-            send_message(t, "PrstGore");
-            break;
-        case 9:
-            send_message(t, "TouchEnded", {}, false);
-            break;
-        default:
-            break;  // 7 and 8 send nothing on release
-    }
-}
-
-void _toolScript_ButtonsReflection::OnEnter() {
-    isInside = true;
-}
-void _toolScript_ButtonsReflection::OnLeave() {
-    isInside = false;
-}
-
-void _toolScript_ButtonsReflection::update() {
-    if (!isInside || !app().input().button_held()) return;
-    slowdown();
-    if (Object* t = button.get(); t && number() == 1) send_message(t, "TouchHeld");
-}
-
-void main_panel_gun_menu::describe(ClassBuilder<main_panel_gun_menu>& c) {
-    c.field("cekaj_smanji_alpha", &main_panel_gun_menu::cekaj_smanji_alpha)
-        .handler("SET_cekaj_smanji_alpha", &main_panel_gun_menu::SET_cekaj_smanji_alpha);
-}
-
-void main_panel_gun_menu::start() {
-    start_routine("fade", fade());
-}
-
-void main_panel_gun_menu::set_alpha(float a) {
-    for (int i = 1; i <= 9; ++i)
-        if (Object* b = object()->find_child("btn_gun_meny_" + std::to_string(i)))
-            if (auto* img = b->get<UIImage>()) img->color.a = a;
-}
-
-Routine main_panel_gun_menu::fade() {
-    for (;;) {
-        if (cekaj_smanji_alpha == 1) set_alpha(0.2f);
-        if (cekaj_smanji_alpha > 0) --cekaj_smanji_alpha;
-        co_await seconds(1.0f);
-    }
-}
-
-void main_panel_gun_menu::SET_cekaj_smanji_alpha() {
-    cekaj_smanji_alpha = 5;
-    set_alpha(1.0f);
 }
 
 }  // namespace gr

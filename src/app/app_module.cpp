@@ -7,16 +7,27 @@
 #include "app/PanelUp.h"
 #include "app/Panel_Main_Menu2.h"
 #include "app/SndChange.h"
+#include "app/Unisti.h"
+#include "app/_ResizeSprite.h"
+#include "app/_drag.h"
 #include "app/_initScript_globalVar.h"
+#include "app/_rotate.h"
 #include "app/_swipe.h"
 #include "app/_toolScript.h"
+#include "app/_toolScript_ButtonsReflection.h"
 #include "app/btn_Flash.h"
 #include "app/btn_Zoom.h"
 #include "app/main_init.h"
+#include "app/main_panel_gun_menu.h"
+#include "app/mirror.h"
+#include "app/openUrl.h"
+#include "app/particlePos.h"
 #include "app/save_load_GlobalSettings.h"
-#include "app/small_helpers.h"
+#include "app/showTips.h"
+#include "app/sli_slow_tools.h"
 #include "app/start_init.h"
 #include "app/stored_settings.h"
+#include "app/testEff.h"
 #include "platform/core/input.h"
 #include "platform/core/ui.h"
 #include "platform/session/session.h"
@@ -80,13 +91,22 @@ void open_gun_view(App& app, int slot) {
         if (Object* o = g->get()) o->set_active(true);
 }
 
+// `row` and `slot` work from any scene: the intro card (or any other) hands over to the
+// main scene first, as a tap on the intro card would.
+std::string reach_gun_view(Session& s) {
+    if (gun_view(s.app())) return {};
+    s.app().load_scene("mainScene");
+    s.frames(1);
+    return gun_view(s.app()) ? std::string() : "the main scene has no gun view";
+}
+
 void add_app_commands(Session& session) {
     session.add_command("slot", [](Session& s, const std::vector<std::string>& a) -> std::string {
         double v = 0;
         if (a.size() != 1 || !Session::number(a[0], v) || v < 0 || v > 12 ||
             v != static_cast<int>(v))
             return "usage: slot S (0 to 12)";
-        if (!gun_view(s.app())) return "this scene has no gun view";
+        if (auto e = reach_gun_view(s); !e.empty()) return e;
         open_gun_view(s.app(), static_cast<int>(v));
         s.frames(1);
         return {};
@@ -96,7 +116,7 @@ void add_app_commands(Session& session) {
         if (a.size() != 1 || !Session::number(a[0], v) || v < 0 || v > 12 ||
             v != static_cast<int>(v))
             return "usage: row R (0 to 12)";
-        if (!gun_view(s.app())) return "this scene has no gun view";
+        if (auto e = reach_gun_view(s); !e.empty()) return e;
         // The slot that shows this row in this installation's order.
         auto order = s.app().shared<save_load_GlobalSettings>().vr_Oruzja;
         if (order.size() != 13) {
@@ -128,8 +148,8 @@ void add_app_commands(Session& session) {
     });
     session.add_command("slider", [](Session& s, const std::vector<std::string>& a) -> std::string {
         double v = 0;
-        if (a.size() != 1 || !Session::number(a[0], v) || v < 0 || v > 100)
-            return "usage: slider V (0 to 100)";
+        if (a.size() != 1 || !Session::number(a[0], v) || v < 1 || v > 100)
+            return "usage: slider V (1 to 100)";
         settings(s.app()).set_float("slider", static_cast<float>(v));
         if (auto* m = gun_view(s.app()); m && m->object()->active_in_hierarchy())
             m->init_obj_after_settings();

@@ -80,9 +80,7 @@ std::vector<std::vector<std::string>> build_weapon_table() {
         t[static_cast<size_t>(r)][0] = row.name;
         for (const char* b = row.buttons; *b; ++b) {
             const int c = *b - '0';
-            // Assigned as a character: GCC 12 at -O3 misreads a short literal's copy here as an
-            // overlapping one.
-            t[static_cast<size_t>(r)][static_cast<size_t>(c)].assign(1, c == 1 ? 'P' : '1');
+            t[static_cast<size_t>(r)][static_cast<size_t>(c)] = c == 1 ? "P" : "1";
         }
     }
     return t;

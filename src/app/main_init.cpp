@@ -5,6 +5,7 @@
 #include "app/_toolScript.h"
 #include "app/btn_Zoom.h"
 #include "app/catalogue.h"
+#include "app/mirror.h"
 #include "app/save_load_GlobalSettings.h"
 #include "app/start_init.h"
 #include "app/stored_settings.h"

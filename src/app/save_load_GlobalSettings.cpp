@@ -86,11 +86,4 @@ void save_load_GlobalSettings::cold_Init(App& app) {
     st.set_int("br_dostupnih_o", sh.br_dostupnih_oruzja);
 }
 
-void sli_slow_tools::sli_calc_text(float value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f%%", static_cast<double>(value) * 5.0);
-    set_text(object(), buf);
-    settings(app()).set_float("slider", value);
-}
-
 }  // namespace gr

@@ -37,16 +37,6 @@ class save_load_GlobalSettings : public Behaviour {
     static void cold_Init(App& app);
 };
 
-// The slow-motion slider's label: value x 5 as a percentage; also stores the value.
-class sli_slow_tools : public Behaviour {
-  public:
-    GR_COMPONENT(sli_slow_tools)
-    static void describe(ClassBuilder<sli_slow_tools>& c) {
-        c.handler("sli_calc_text", &sli_slow_tools::sli_calc_text);
-    }
-    void sli_calc_text(float value);
-};
-
 // The class-wide state of the shot feedback that the day rule touches.
 class _initScript_globalVar;
 

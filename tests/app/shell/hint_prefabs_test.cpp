@@ -14,10 +14,9 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
-#include "app/small_helpers.h"
-#include "rig/help.h"
 #include "platform/core/anim.h"
 #include "platform/core/sprite.h"
+#include "rig/help.h"
 #include "shell_support.h"
 
 namespace gr::test {

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "app/_toolScript.h"
+#include "app/_toolScript_ButtonsReflection.h"
 #include "rev_fixture.h"
 
 namespace gr::test {

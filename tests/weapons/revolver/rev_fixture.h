@@ -9,6 +9,7 @@
 #include "app/SndChange.h"
 #include "app/main_init.h"
 #include "app/save_load_GlobalSettings.h"
+#include "app/showTips.h"
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
 #include "platform/core/particles.h"

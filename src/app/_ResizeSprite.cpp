@@ -1,4 +1,4 @@
-#include "app/small_helpers.h"
+#include "app/_ResizeSprite.h"
 
 #include "host/host.h"
 #include "platform/core/audio.h"
@@ -20,20 +20,6 @@ void _ResizeSprite::start() {
     const float b = 2.0f * o / static_cast<float>(app().screen_height()) *
                     static_cast<float>(app().screen_width()) / size.x;
     if (b > 2.0f * o / size.y) object()->set_local_scale({b, 0.9f * b, z});
-}
-
-void testEff::start() {
-    if (Object* o = find("SoundObj")) source_ = Ref<Component>(o->get<AudioSource>());
-}
-
-void testEff::Pucanj() {
-    if (auto* s = static_cast<AudioSource*>(source_.get())) s->play();
-}
-
-void openUrl::start() {
-    if (Object* i = init_.get()) send_message(i, "btn_menu_back");
-    // The store page opens through the host, which knows how to reach a browser or a store.
-    host(app()).call("More", {url});
 }
 
 }  // namespace gr
