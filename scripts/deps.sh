@@ -9,6 +9,7 @@ GR_PACKAGES=(
   librsvg2-bin libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  python3 clang-format
 )
 
 gr_install_deps() {

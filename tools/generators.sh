@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs every generator of committed assets, in the order they depend on each other (the rig
+# generators read the art). The files they write are generated: change the generator and run
+# this, never the files. tests/tools/regenerate_test.sh checks that what is committed is what
+# these write.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+# Weapon art (SVG): the handguns, the long guns and the interface pictures.
+python3 tools/art/handguns/gen.py row8 row9 row12 row1 row7 row2 row11 row6
+for f in tools/art/longguns/row*.py tools/art/longguns/ui.py; do python3 "$f"; done
+# The revolver rigs' extra pictures, then the rig templates.
+python3 tools/rigs/art.py
+python3 tools/rigs/rigs.py
+# The scenes and the rig templates of the rows that are still static pictures.
+python3 tools/scenes/gen_content.py
