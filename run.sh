@@ -8,7 +8,7 @@ gr_install_deps
 
 BUILD=${GR_RUN_BUILD:-build/release}
 JOBS=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGR_TESTS=OFF -DGR_BENCH=OFF >/dev/null
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGR_WERROR=ON -DGR_TESTS=OFF -DGR_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j "$JOBS" --target gunroom gr_art gr_sounds
 
 set +e

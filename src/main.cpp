@@ -20,6 +20,7 @@
 #include "platform/core/prefabs.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/render/window.h"
+#include "platform/session/listing.h"
 #include "platform/session/session.h"
 
 namespace fs = std::filesystem;
@@ -224,9 +225,16 @@ int run_script(gr::App& app, const Options& o) {
     }
     app.open_scene(o.scene);
     gr::Session session(app, std::cout);
+    gr::add_listing_commands(session);
     gr::add_app_commands(session);
     session.set_screenshot([&app](const std::string& path) { return save_screenshot(app, path); });
     if (o.script == "-") return session.run(std::cin, std::cerr);
+    std::error_code ec;
+    if (fs::is_directory(o.script, ec)) {
+        std::fprintf(stderr, "gunroom: the script '%s' is a folder, not a file\n",
+                     o.script.c_str());
+        return 2;
+    }
     std::ifstream in(o.script);
     if (!in) {
         std::fprintf(stderr, "gunroom: cannot read script '%s'\n", o.script.c_str());
@@ -256,6 +264,11 @@ int main(int argc, char** argv) {
         }
     }
     auto app = build(*opt, data, window.get(), early);
+    if (std::string err; !app->assets().prefab(opt->scene, &err)) {
+        std::fprintf(stderr, "gunroom: there is no scene '%s' (%s)\n", opt->scene.c_str(),
+                     err.c_str());
+        return 2;
+    }
     int rc = window ? run_window(*app, *window, *opt, started) : run_script(*app, *opt);
     if (!opt->screenshot_on_exit.empty()) {
         const std::string err = save_screenshot(*app, opt->screenshot_on_exit);

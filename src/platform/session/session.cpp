@@ -208,6 +208,7 @@ std::string Session::execute(const std::string& raw) {
             break;
         }
     }
+    if (in_quotes) return "a quote is not closed";
     const auto w = split(line);
     if (w.empty()) return {};
     const std::string& cmd = w[0];

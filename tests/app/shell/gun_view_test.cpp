@@ -172,6 +172,8 @@ TEST(GunView, FirstEntrySwitchesVibrationOnInMemoryOnly) {
 
 #include "app/PanelUp.h"
 #include "app/SndChange.h"
+#include "app/showTips.h"
+#include "platform/session/listing.h"
 #include "platform/session/session.h"
 
 namespace gr::test {
@@ -197,6 +199,38 @@ TEST(ShellSessionCommands, RowSwitchSliderThemeAndTips) {
     std::istringstream bad("theme loud\n");
     EXPECT_EQ(session.run(bad, err), 2);
     EXPECT_NE(err.str().find("line 1: usage: theme"), std::string::npos);
+}
+
+// A script written as a user writes it starts wherever the program starts (the intro card) and
+// names the row it wants; bad lines stop it with their line number.
+TEST(ShellSessionCommands, RowOpensTheGunViewFromTheIntroCardAndBadLinesStopTheScript) {
+    Shell s({}, 1280, 720, true, Entry::intro);
+    s.identity_order();
+    std::ostringstream out, err;
+    Session session(*s.app, out);
+    add_listing_commands(session);
+    add_app_commands(session);
+    std::istringstream script("row 8\nwait 0.5\nparts\nroutines\ndump\n");
+    ASSERT_EQ(session.run(script, err), 0) << err.str();
+    const std::string o = out.str();
+    const auto d = nlohmann::json::parse(o.substr(o.rfind("{\"frame\"")));
+    EXPECT_EQ(d["view"], "gun");
+    EXPECT_EQ(d["row"], 8);
+    EXPECT_NE(o.find("{\"parts\":["), std::string::npos);
+    EXPECT_NE(o.find("\"name\":\"trigger\""), std::string::npos) << o.substr(0, 400);
+    EXPECT_NE(o.find("{\"routines\":["), std::string::npos);
+    struct Bad {
+        const char* line;
+        const char* says;
+    };
+    for (const Bad& b : {Bad{"slider 0", "usage: slider V (1 to 100)"},
+                         Bad{"slider 101", "usage: slider V (1 to 100)"},
+                         Bad{"press \"Clip moon_0", "a quote is not closed"}}) {
+        std::ostringstream e;
+        std::istringstream bad(std::string("wait 0\n") + b.line + "\n");
+        EXPECT_EQ(session.run(bad, e), 2) << b.line;
+        EXPECT_NE(e.str().find(std::string("line 2: ") + b.says), std::string::npos) << e.str();
+    }
 }
 
 }  // namespace
