@@ -33,6 +33,10 @@ void _drag::start() {
     shared<_drag>().prstDole = false;
 }
 
+void _drag::on_disable() {
+    shared<_drag>().prstDole = false;
+}
+
 glm::vec3 _drag::pointer_world() const {
     Camera* cam = app().main_camera();
     if (!cam) return {};

@@ -20,6 +20,7 @@ class _drag : public Behaviour {
 
     void on_enable() override;
     void start() override;
+    void on_disable() override;
     void TouchBegan();
     void TouchDragged();
     void TouchEnded();

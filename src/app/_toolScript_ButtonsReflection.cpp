@@ -27,7 +27,7 @@ int _toolScript_ButtonsReflection::number() const {
 }
 
 void _toolScript_ButtonsReflection::slowdown() {
-    follow_time_scale(app(), lastScale);
+    follow_time_scale(app());
 }
 
 void _toolScript_ButtonsReflection::OnPress() {

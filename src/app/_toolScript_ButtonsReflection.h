@@ -12,9 +12,9 @@ class _toolScript_ButtonsReflection : public Behaviour {
 
     Ref<Object> button;
     bool isInside = false;
-    float lastScale = 1.0f;
 
     void update() override;
+    void on_disable() override { isInside = false; }
     void OnPress();
     void OnRelease();
     void OnEnter();

@@ -124,6 +124,16 @@ void Input::handle(const Event& e) {
 }
 
 void Input::process() {
+    // A widget hidden while it holds the pointer, or while the pointer is over it, lets go of
+    // it: it does not stay pressed or "inside" for the next time it shows.
+    if (auto* s = static_cast<Selectable*>(ui_pressed_.get()); s && !s->is_active_and_enabled()) {
+        ui_pressed_.reset();
+        s->pointer_up(pos_, false);
+    }
+    if (auto* s = static_cast<Selectable*>(ui_hover_.get()); s && !s->is_active_and_enabled()) {
+        ui_hover_.reset();
+        s->pointer_leave();
+    }
     went_down_ = went_up_ = back_ = false;
     scroll_ = 0;
     began_this_frame_ = false;

@@ -1,4 +1,5 @@
 #include "weapons/revolver/DragObjRev.h"
+#include "weapons/revolver/gunempty.h"
 #include "weapons/revolver/metakload.h"
 #include "weapons/revolver/moon.h"
 
@@ -128,6 +129,8 @@ void DragObjRev::IdleAnimMetak() {
 }
 
 void DragObjRev::UbaciMetak() {
+    // Rounds falling out of the cylinder and a round going in cannot share it.
+    if (app().shared<gunempty>().ejecting) return NeIdeAnim();
     if (!singleShot) {
         BulletInBarrel();
         return;

@@ -210,6 +210,8 @@ void guncontrol::start() {
     if (singleShot) rig::shell(app()).show_tips_on_start();
     s.metakid = 60;
     s.helpAnimRun = false;
+    // Requests the last weapon shown left pending are not this weapon's.
+    s.metakplustrig = s.metakminustrig = s.moontrig = s.emptytrig = s.prazniMetak = false;
     s.NoOfShots = 0;
     if (!RainGO) RainGO = Ref<Object>(find("RainGO"));
     place_rain(static_cast<int>(RainMoment::first_frame));
@@ -318,6 +320,9 @@ void guncontrol::ugao() {
         }
         int& st = s.state(k);
         if (!s.fire) {
+            // A moon clip on its way has claimed every chamber: a cartridge arriving now stays
+            // out, so the count never runs past the cylinder.
+            if (st == 0 && s.metakint >= bulletnumberInt) return;
             if (st == 0) {
                 st = 1;
                 s.metakint += 1;

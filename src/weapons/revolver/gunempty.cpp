@@ -38,6 +38,8 @@ void gunempty::start() {
     anime = Ref<AnimController>(gunobj ? gunobj->get<AnimController>() : nullptr);
     anime2 = Ref<AnimController>(emptyobj ? emptyobj->get<AnimController>() : nullptr);
     animRun = false;
+    // A finger or an emptying of the last weapon shown must not carry over to this one.
+    shared<gunempty>() = Shared{};
     rev::name_source(Prazni, "Prazni");
     rev::name_source(NijeSpusten, "NijeSpusten");
 }
@@ -94,13 +96,15 @@ bool flare_insert_running(App& app) {
 
 void gunempty::PrazniAnim() {
     auto& g = app().shared<guncontrol>();
+    // A round still on its way into the cylinder is not pushed out with the rest.
     if (!app().shared<lockSC>().locktrig || animRun || app().shared<DragObjRev>().animRun ||
-        flare_insert_running(app())) {
+        g.metakplustrig || g.moontrig || flare_insert_running(app())) {
         rev::play(NijeSpusten);
         return;
     }
     g.emptytrig = true;
     animRun = true;
+    shared<gunempty>().ejecting = true;
     place_rain(true);
     rev::play_state(anime, "gunanime");
     rig::shell(app()).flush_settings();
@@ -141,12 +145,14 @@ Routine gunempty::gunwait() {
     if (SingleShot) {
         rev::play_state(anime2, "emptystop");
         animRun = false;
+        s.ejecting = false;
         co_return;
     }
     co_await seconds(0.15f);
     rev::play_state(anime2, "emptystop");
     co_await seconds(0.05f);
     animRun = false;
+    s.ejecting = false;
 }
 
 Routine gunempty::shellwait() {

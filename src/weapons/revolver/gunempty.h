@@ -14,8 +14,11 @@ class gunempty : public Behaviour {
         bool prstDole = false;
         int brojac = 0;
         int brojac2 = 0;
+        // An emptying runs (from the rod's push to its return): nothing may be loaded then.
+        bool ejecting = false;
         static void describe(Fields<Shared>& f) {
             f.field("prstDole", &Shared::prstDole)
+                .field("ejecting", &Shared::ejecting)
                 .field("brojac", &Shared::brojac)
                 .field("brojac2", &Shared::brojac2);
         }

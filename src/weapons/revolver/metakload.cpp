@@ -5,6 +5,7 @@
 #include "platform/core/volumes.h"
 #include "rig/shakeRotate.h"
 #include "weapons/revolver/guncontrol.h"
+#include "weapons/revolver/gunempty.h"
 #include "weapons/revolver/lockSC.h"
 #include "weapons/revolver/rev_util.h"
 
@@ -22,7 +23,9 @@ void metakload::start() {
 
 void metakload::TouchBegan() {
     auto& g = app().shared<guncontrol>();
-    if (g.moontrig || g.metakint == g.bulletnumber || !app().shared<lockSC>().locktrig) return;
+    if (g.moontrig || g.metakint == g.bulletnumber || !app().shared<lockSC>().locktrig ||
+        app().shared<gunempty>().ejecting)
+        return;
     g.metakplustrig = true;
     rev::set_drawn(object(), false);
     stop_routine("metakwait");

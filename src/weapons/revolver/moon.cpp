@@ -5,6 +5,7 @@
 #include "platform/core/volumes.h"
 #include "rig/shakeRotate.h"
 #include "weapons/revolver/guncontrol.h"
+#include "weapons/revolver/gunempty.h"
 #include "weapons/revolver/lockSC.h"
 #include "weapons/revolver/rev_util.h"
 
@@ -25,7 +26,9 @@ void moon::start() {
 
 void moon::TouchBegan() {
     auto& g = app().shared<guncontrol>();
-    if (g.metakplustrig || !app().shared<lockSC>().locktrig || g.metakint > 0) return;
+    if (g.metakplustrig || !app().shared<lockSC>().locktrig || g.metakint > 0 ||
+        app().shared<gunempty>().ejecting)
+        return;
     rev::set_drawn(object(), false);
     rev::set_drawn(moonobj, true);
     g.moontrig = true;

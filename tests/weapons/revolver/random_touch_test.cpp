@@ -9,16 +9,36 @@
 namespace gr::test {
 namespace {
 
-// What holds at every moment; the occupied count may run ahead of the chambers while a moon clip
-// or an emptying is under way.
+// What holds after every frame: the chambers' values, the hammer, the counter against the live
+// rounds, and (whenever no loading or emptying is under way) the occupied count against the
+// chambers.
 void check_always(Rev& r, int row, double t) {
     const auto& g = r.g();
-    for (int k = 1; k <= 6; ++k)
+    int occupied = 0, live = 0;
+    for (int k = 1; k <= 6; ++k) {
         ASSERT_TRUE(g.state(k) >= 0 && g.state(k) <= 2) << row << " t=" << t;
+        occupied += g.state(k) != 0;
+        live += g.state(k) == 1;
+    }
     ASSERT_TRUE(g.metakid >= 0 && g.metakid <= 420 && g.metakid % 30 == 0)
         << row << " t=" << t << " " << g.metakid;
     ASSERT_FALSE(r.bt().cock && r.bt().halfcock && row == 12) << row << " t=" << t;
-    ASSERT_TRUE(r.ctl()->brojacmetkova >= 0 && r.ctl()->brojacmetkova <= 6) << row << " t=" << t;
+    ASSERT_EQ(r.ctl()->brojacmetkova, live) << row << " t=" << t;
+    const bool in_flight =
+        g.metakplustrig || g.moontrig || g.emptytrig || r.app().shared<DragObjRev>().animRun ||
+        r.app().shared<gunempty>().ejecting || r.app().routines().count(r.ctl(), "moonwait") > 0;
+    if (!in_flight) {
+        ASSERT_EQ(g.metakint, occupied) << row << " t=" << t;
+    }
+    ASSERT_LE(g.metakint, 6) << row << " t=" << t;
+}
+
+// Runs n frames, checking after each.
+void frames_checked(Rev& r, int row, int n) {
+    for (int i = 0; i < n && !::testing::Test::HasFatalFailure(); ++i) {
+        r.s.frames(1);
+        check_always(r, row, r.app().time());
+    }
 }
 
 void ten_random_minutes(int row) {
@@ -46,7 +66,7 @@ void ten_random_minutes(int row) {
                 if (!r.find(p)) continue;
                 const glm::vec2 at = r.screen_of(p);
                 r.app().input().pointer_down(at);
-                r.s.frames(frames(1, 20));
+                frames_checked(r, row, frames(1, 20));
                 r.app().input().pointer_up(at);
             } else if (kind < 7) {
                 // A drag from a part to another part (or a swipe off into space).
@@ -56,12 +76,12 @@ void ten_random_minutes(int row) {
                 glm::vec2 to = from + glm::vec2(frames(-300, 300), frames(-300, 300));
                 if (frames(0, 1)) to = r.screen_of(drag_targets[pick(drag_targets.size())]);
                 r.app().input().pointer_down(from);
-                r.s.frames(1);
+                frames_checked(r, row, 1);
                 const int steps = frames(3, 20);
                 for (int i = 1; i <= steps; ++i) {
                     r.app().input().pointer_move(
                         from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
-                    r.s.frames(1);
+                    frames_checked(r, row, 1);
                 }
                 r.app().input().pointer_up(to);
             } else {
@@ -71,11 +91,10 @@ void ten_random_minutes(int row) {
                 if (!o || !o->active_in_hierarchy()) continue;
                 auto* btn = o->get<_toolScript_ButtonsReflection>();
                 btn->OnPress();
-                r.s.frames(frames(1, 30));
+                frames_checked(r, row, frames(1, 30));
                 btn->OnRelease();
             }
-            r.s.frames(frames(1, 40));
-            check_always(r, row, r.app().time());
+            frames_checked(r, row, frames(1, 40));
             if (::testing::Test::HasFatalFailure()) return;
         }
         // Let every running sequence finish, then the counts must agree with the chambers.
