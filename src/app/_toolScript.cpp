@@ -11,11 +11,8 @@
 
 namespace gr {
 
-void follow_time_scale(App& app, float& last) {
-    const float scale = app.time_scale();
-    if (scale == last) return;
-    last = scale;
-    app.audio().set_all_pitch(rig::sound_pitch(app));
+void follow_time_scale(App& app) {
+    app.audio().set_pitch_scale(rig::sound_pitch(app));
 }
 
 void _toolScript::describe(ClassBuilder<_toolScript>& c) {

@@ -30,8 +30,8 @@ class _toolScript : public Behaviour {
     void bind(int button, const Ref<Object>& target);
 };
 
-// Sets every sound's pitch to the time scale (never below 0.5) when the scale has changed
-// since `last`; the slow-motion follow-up of the tool buttons and the gun view.
-void follow_time_scale(App& app, float& last);
+// Makes every sound, including those of parts made later, follow the time scale (never below
+// 0.5): the slow-motion follow-up of the tool buttons and the gun view.
+void follow_time_scale(App& app);
 
 }  // namespace gr

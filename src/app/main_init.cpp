@@ -82,9 +82,11 @@ void main_init::on_enable() {
     // First entry into the gun view: vibration on for the rest of this run.
     auto& st = settings(app());
     if (st.get_int("FirstTimeInApp", 0) == 0) {
-        auto& sw = shared<save_load_GlobalSettings>().checkKontrole_b;
+        auto& sl = shared<save_load_GlobalSettings>();
+        auto& sw = sl.checkKontrole_b;
         if (!sw.empty()) {
             sw[0] = true;
+            sl.vibrateThisRun = true;
             st.set_int("FirstTimeInApp", 1);
             st.flush();
         }
@@ -236,7 +238,7 @@ void main_init::init_obj_after_settings() {
         }
     }
     app().set_time_scale(std::min(st.get_float("slider", 100.0f) / 20.0f, 1.0f));
-    follow_time_scale(app(), lastScale);
+    follow_time_scale(app());
     const int particle_switch[4] = {12, 11, 10, 10};
     for (size_t i = 0; i < 4 && i < Particle_Media_Effect.size(); ++i)
         if (Object* p = Particle_Media_Effect[i].get())
@@ -268,6 +270,7 @@ void main_init::btn_menu_back() {
         if (Object* b = BureRain.get()) b->set_parent(rain);
     }
     app().set_time_scale(1.0f);
+    follow_time_scale(app());
     if (Object* mp = M_Parent.get())
         if (Object* rig = mp->child(0)) scene().destroy(rig);
     destroy_clones();

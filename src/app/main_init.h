@@ -37,7 +37,6 @@ class main_init : public Behaviour {
     Ref<Object> RainGO, BureRain, RainSplit;
     Ref<Object> panel_gun_meny;
     Ref<Object> go_GUN;
-    float lastScale = 1.0f;
 
     void on_enable() override;
     void start() override;

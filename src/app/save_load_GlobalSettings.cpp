@@ -22,6 +22,8 @@ void save_load_GlobalSettings::on_enable() {
         menu->FlashTurnedOn = st.get_int("FlashUkljucen", 0);
     auto& sh = shared<save_load_GlobalSettings>();
     sh.checkKontrole_b = st.get_bools("checkKontrole", checkKontrole.size());
+    // The panel shows what applies: vibration on for this run shows on.
+    if (sh.vibrateThisRun && !sh.checkKontrole_b.empty()) sh.checkKontrole_b[0] = true;
     for (size_t i = 0; i < checkKontrole.size(); ++i)
         if (auto* t = checkKontrole[i].get()) t->set_is_on(sh.checkKontrole_b[i]);
     if (auto* s = slider.get()) s->set_value(st.get_float("slider", 100.0f));
@@ -34,7 +36,14 @@ void save_load_GlobalSettings::on_disable() {
     sh.checkKontrole_b.resize(checkKontrole.size(), false);
     for (size_t i = 0; i < checkKontrole.size(); ++i)
         if (auto* t = checkKontrole[i].get()) sh.checkKontrole_b[i] = t->is_on;
-    st.set_bools("checkKontrole", sh.checkKontrole_b);
+    // Switched off by the user, vibration for this run ends; left on, it stays a run's
+    // setting and the stored switch keeps what it was.
+    std::vector<bool> stored = sh.checkKontrole_b;
+    if (!stored.empty()) {
+        if (!stored[0]) sh.vibrateThisRun = false;
+        if (sh.vibrateThisRun) stored[0] = st.get_bools("checkKontrole", stored.size())[0];
+    }
+    st.set_bools("checkKontrole", stored);
     if (auto* s = slider.get()) st.set_float("slider", s->value);
     if (Object* m = initMenuGO.get(); m && m->active_in_hierarchy())
         send_message(m, "init_obj_after_settings");

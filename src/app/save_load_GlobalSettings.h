@@ -16,6 +16,9 @@ class save_load_GlobalSettings : public Behaviour {
         std::vector<bool> checkKontrole_b;
         std::vector<int> vr_Oruzja;
         int br_dostupnih_oruzja = 10;
+        // Vibration is on for the rest of this run whatever switch 0 stores (the first entry
+        // into the gun view turns it on), until the user changes switch 0 in a panel.
+        bool vibrateThisRun = false;
         static void describe(Fields<Shared>& f) {
             f.field("checkKontrole_b", &Shared::checkKontrole_b)
                 .field("vr_Oruzja", &Shared::vr_Oruzja)

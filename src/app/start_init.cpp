@@ -7,6 +7,7 @@
 #include "app/stored_settings.h"
 #include "host/host.h"
 #include "platform/core/anim.h"
+#include "platform/core/audio.h"
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
 #include "platform/core/visual.h"
@@ -72,6 +73,7 @@ Routine start_init::flash_check_later() {
 void start_init::start() {
     P = 0;
     app().set_time_scale(1.0f);
+    app().audio().set_pitch_scale(1.0f);
     save_load_GlobalSettings::cold_Init(app());
     restart("music", music_routine());
 }

@@ -70,7 +70,7 @@ void AudioSource::record(const char* kind, const std::string& field, const Audio
             {"clip", c ? c->path : std::string()},
             {"object", object()->name()},
             {"time", app().time()},
-            {"pitch", pitch},
+            {"pitch", effective_pitch()},
             {"volume", vol}});
 }
 
@@ -79,7 +79,7 @@ void AudioSource::play() {
     ensure_source();
     playing_ = true;
     position_ = 0;
-    app().audio().backend().play(src_, *clip.clip, mute ? 0.0f : volume, pitch, loop);
+    app().audio().backend().play(src_, *clip.clip, mute ? 0.0f : volume, effective_pitch(), loop);
     record("play", clip.field, clip.clip.get(), volume);
 }
 
@@ -87,8 +87,8 @@ void AudioSource::play_one_shot(const SoundRef& s, float volume_scale) {
     if (!s.clip || !is_active_and_enabled()) return;
     ensure_source();
     const float v = volume * volume_scale;
-    app().audio().backend().one_shot(src_, *s.clip, mute ? 0.0f : v, pitch);
-    voices_.push_back(s.clip->length() / std::max(pitch, 0.01f));
+    app().audio().backend().one_shot(src_, *s.clip, mute ? 0.0f : v, effective_pitch());
+    voices_.push_back(s.clip->length() / std::max(effective_pitch(), 0.01f));
     record("one_shot", s.field, s.clip.get(), v);
 }
 
@@ -110,20 +110,23 @@ bool AudioSource::is_playing() const {
 
 void AudioSource::set_pitch(float p) {
     pitch = p;
-    if (src_) app().audio().backend().set_params(src_, mute ? 0.0f : volume, pitch, loop);
+    if (src_)
+        app().audio().backend().set_params(src_, mute ? 0.0f : volume, effective_pitch(), loop);
 }
 void AudioSource::set_volume(float v) {
     volume = v;
-    if (src_) app().audio().backend().set_params(src_, mute ? 0.0f : volume, pitch, loop);
+    if (src_)
+        app().audio().backend().set_params(src_, mute ? 0.0f : volume, effective_pitch(), loop);
 }
 void AudioSource::set_loop(bool l) {
     loop = l;
-    if (src_) app().audio().backend().set_params(src_, mute ? 0.0f : volume, pitch, loop);
+    if (src_)
+        app().audio().backend().set_params(src_, mute ? 0.0f : volume, effective_pitch(), loop);
 }
 
 void AudioSource::advance(double dt) {
     if (playing_ && clip) {
-        position_ += dt * pitch;
+        position_ += dt * effective_pitch();
         const double len = clip.clip->length();
         if (position_ >= len) {
             if (loop && len > 0)
@@ -145,8 +148,14 @@ void Audio::update(double real_dt) {
     backend_->update(app_.unscaled_time());
 }
 
-void Audio::set_all_pitch(float p) {
-    for (auto* s : sources_) s->set_pitch(p);
+float AudioSource::effective_pitch() const {
+    return pitch * app().audio().pitch_scale();
+}
+
+void Audio::set_pitch_scale(float p) {
+    if (p == pitch_scale_) return;
+    pitch_scale_ = p;
+    for (auto* s : sources_) s->set_pitch(s->pitch);
 }
 
 }  // namespace gr

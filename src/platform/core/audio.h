@@ -73,6 +73,8 @@ class AudioSource : public Component {
     void set_volume(float v);
     void set_loop(bool l);
     void set_clip(SoundRef s) { clip = std::move(s); }
+    // The pitch the source sounds at: its own times the scene-wide pitch scale.
+    float effective_pitch() const;
     // Seconds into the playing clip.
     double playback_time() const { return position_; }
 
@@ -99,14 +101,16 @@ class Audio {
     AudioBackend& backend() { return *backend_; }
     const std::vector<AudioSource*>& sources() const { return sources_; }
     void update(double real_dt);  // frame step 9
-    // Pitch of every source in the scene (the slow-motion follow-up).
-    void set_all_pitch(float p);
+    // A factor on every source's own pitch, for sources made later too (slow motion).
+    void set_pitch_scale(float p);
+    float pitch_scale() const { return pitch_scale_; }
 
   private:
     friend class AudioSource;
     App& app_;
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioSource*> sources_;
+    float pitch_scale_ = 1.0f;
 };
 
 }  // namespace gr

@@ -177,8 +177,9 @@ TEST(ToolPanel, PitchFollowsSlowMotionButNeverBelowHalf) {
         v.s.frames(1);
         v.in().pointer_up(v.widget(2));
         v.s.frames(1);
+        EXPECT_FLOAT_EQ(v.s.app->audio().pitch_scale(), c.pitch) << c.scale;
         for (auto* src : v.s.app->audio().sources())
-            EXPECT_FLOAT_EQ(src->pitch, c.pitch) << c.scale;
+            EXPECT_FLOAT_EQ(src->effective_pitch(), src->pitch * c.pitch) << c.scale;
     }
 }
 

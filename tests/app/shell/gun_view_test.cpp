@@ -76,7 +76,7 @@ TEST(GunView, SlowMotionHalvesTimeAndPitchAndBackRestoresFullSpeed) {
     v.find("_init")->get<main_init>()->init_obj_after_settings();
     EXPECT_FLOAT_EQ(v.s.app->time_scale(), 0.5f);
     ASSERT_FALSE(v.s.app->audio().sources().empty());
-    for (auto* src : v.s.app->audio().sources()) EXPECT_FLOAT_EQ(src->pitch, 0.5f);
+    for (auto* src : v.s.app->audio().sources()) EXPECT_FLOAT_EQ(src->effective_pitch(), 0.5f);
     v.s.app->input().back_key();
     v.s.frames(1);
     EXPECT_FLOAT_EQ(v.s.app->time_scale(), 1.0f);
@@ -153,16 +153,33 @@ TEST(GunView, AdvertRequestAndHostCallsSkippedInDevelopmentOrFailing) {
         << "skipped in the development environment";
 }
 
-TEST(GunView, FirstEntrySwitchesVibrationOnInMemoryOnly) {
+TEST(GunView, FirstEntrySwitchesVibrationOnForTheRunInMemoryOnly) {
     Shell s;  // the scene opens on the gun view: the first entry
     s.frames(2);
+    auto vibrate = [&] { return s.app->shared<save_load_GlobalSettings>().checkKontrole_b[0]; };
     EXPECT_EQ(s.st().get_int("FirstTimeInApp", 0), 1);
-    EXPECT_TRUE(s.app->shared<save_load_GlobalSettings>().checkKontrole_b[0]);
-    EXPECT_FALSE(s.st().get_bools("checkKontrole", 20)[0]) << "the stored switch stays off";
-    // Later entries leave it to the stored switches.
+    EXPECT_TRUE(vibrate());
+    // The settings refresh a second later and another weapon's entry keep it on.
+    s.seconds(1.5);
+    EXPECT_TRUE(vibrate()) << "the settings refresh undid it";
     open_gun_view(*s.app, 12);
-    s.frames(2);
-    EXPECT_FALSE(s.app->shared<save_load_GlobalSettings>().checkKontrole_b[0]);
+    s.seconds(1.5);
+    EXPECT_TRUE(vibrate());
+    EXPECT_FALSE(s.st().get_bools("checkKontrole", 20)[0]) << "the stored switch stays off";
+    // The user turning the switch off in the panel ends it.
+    Object* panel = nullptr;
+    for (Object* o : s.app->scene().find_all("PanelSettings")) panel = o;
+    ASSERT_NE(panel, nullptr);
+    panel->set_active(true);
+    s.frames(1);
+    auto* sl = panel->get<save_load_GlobalSettings>();
+    if (!sl) sl = panel->child(0)->get<save_load_GlobalSettings>();
+    ASSERT_NE(sl, nullptr);
+    EXPECT_TRUE(sl->checkKontrole[0].get()->is_on) << "the panel shows what applies";
+    sl->checkKontrole[0].get()->set_is_on(false);
+    panel->set_active(false);
+    s.frames(1);
+    EXPECT_FALSE(vibrate());
 }
 
 }  // namespace
