@@ -312,8 +312,13 @@ void SdlRenderer::draw_text_mesh(App& app, Frame& f, const TextMesh& t, const gl
     const glm::vec4 local[4] = {{x0, y0, 0, 1}, {x1, y0, 0, 1}, {x1, y1, 0, 1}, {x0, y1, 0, 1}};
     SDL_FPoint pts[4];
     for (int i = 0; i < 4; ++i) pts[i] = f.world_to_output(glm::vec3(m * local[i]));
+    // A mirrored view mirrors where text stands, never its glyphs: a text whose corners came
+    // out turned over left to right is drawn with its picture turned back.
+    const bool turned = (pts[1].x - pts[0].x) * (pts[3].y - pts[0].y) -
+                            (pts[1].y - pts[0].y) * (pts[3].x - pts[0].x) >
+                        0.0f;
     SDL_FPoint uv[4];
-    upright_uv(uv, 0.0f, 1.0f, false, false);
+    upright_uv(uv, 0.0f, 1.0f, turned, false);
     quad(img->texture, pts, uv, to_sdl(t.color), img->cpu);
     ++stats_.texts;
 }
@@ -420,8 +425,13 @@ void SdlRenderer::draw_ui_text(App& app, Frame& f, const UIText& t) {
     x = std::round(x);
     y = std::round(y);
     const SDL_FPoint pts[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
+    // A mirrored view mirrors where text stands, never its glyphs: a text whose corners came
+    // out turned over left to right is drawn with its picture turned back.
+    const bool turned = (pts[1].x - pts[0].x) * (pts[3].y - pts[0].y) -
+                            (pts[1].y - pts[0].y) * (pts[3].x - pts[0].x) >
+                        0.0f;
     SDL_FPoint uv[4];
-    upright_uv(uv, 0.0f, 1.0f, false, false);
+    upright_uv(uv, 0.0f, 1.0f, turned, false);
     quad(img->texture, pts, uv, to_sdl(t.color), img->cpu);
     ++stats_.texts;
 }

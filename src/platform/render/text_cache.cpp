@@ -6,6 +6,24 @@
 
 namespace gr {
 
+// The fonts have no glyph for a tab: it is drawn as the space up to the next stop of four.
+std::string without_tabs(const std::string& text) {
+    if (text.find('\t') == std::string::npos) return text;
+    std::string out;
+    size_t column = 0;
+    for (char c : text) {
+        if (c == '\t') {
+            const size_t n = 4 - column % 4;
+            out.append(n, ' ');
+            column += n;
+        } else {
+            out += c;
+            column = c == '\n' ? 0 : column + 1;
+        }
+    }
+    return out;
+}
+
 namespace {
 constexpr int kMinPixelSize = 4;
 constexpr int kMaxPixelSize = 400;
@@ -64,8 +82,9 @@ const TextCache::Image* TextCache::get(const Request& r, Log& log) {
                                    : r.align == TextAlign::right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                  : TTF_WRAPPED_ALIGN_CENTER);
         const SDL_Color white{255, 255, 255, 255};
+        const std::string shown = without_tabs(r.text);
         sdl::Surface s(
-            TTF_RenderUTF8_Blended_Wrapped(f, r.text.c_str(), white, static_cast<Uint32>(wrap)));
+            TTF_RenderUTF8_Blended_Wrapped(f, shown.c_str(), white, static_cast<Uint32>(wrap)));
         if (!s) {
             log.warn_once("render:text:" + r.text.substr(0, 40),
                           "cannot draw text '" + r.text.substr(0, 40) + "': " + TTF_GetError());

@@ -19,6 +19,9 @@ enum class TextAlign { left, center, right };
 // Lines of text rendered white with SDL_ttf; the caller tints them with vertex colour, so a
 // colour fade reuses one texture. Entries unused for a while are dropped once the cache holds
 // more than its limits.
+// The text as it is drawn: each tab becomes the spaces up to the next stop of four columns.
+std::string without_tabs(const std::string& text);
+
 class TextCache {
   public:
     struct Fonts {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/ui.h"
+#include "platform/render/text_cache.h"
 #include "render_fixture.h"
 
 namespace gr::test {
@@ -192,6 +193,15 @@ TEST_F(UiDraw, MissingFontIsReportedOnceAndDrawsNothing) {
         lines += l.find("no_such_font.ttf") != std::string::npos;
     EXPECT_EQ(lines, 1);
     EXPECT_TRUE(box_of([](Rgba p) { return p.r > 0; }).empty());
+}
+
+TEST(TextTabs, ATabIsDrawnAsSpaceToTheNextStopOfFour) {
+    struct Case {
+        const char *in, *out;
+    };
+    for (const Case c : {Case{"Caliber:\t45/70", "Caliber:    45/70"}, Case{"ab\tc", "ab  c"},
+                         Case{"a\nxyz\tq", "a\nxyz q"}, Case{"no tab", "no tab"}})
+        EXPECT_EQ(without_tabs(c.in), c.out) << c.in;
 }
 
 }  // namespace

@@ -272,6 +272,33 @@ TEST_F(WorldDraw, WorldTextDrawsAtItsObject) {
     EXPECT_EQ(count_green(-6.0f, 2.5f, -4.0f, 4.0f), 0);
 }
 
+TEST_F(WorldDraw, MirroredViewMovesTextButKeepsItReadable) {
+    open(400, 200);  // 20 pixels a unit
+    Object* o = app->scene().create("counter");
+    o->set_local_position({3, 0, 0});
+    auto* t = o->add<TextMesh>();
+    t->text = "L";
+    t->char_size = 4.0f;
+    t->color = {0, 1, 0, 1};
+    // Green pixels left and right of a world x, over the text's height.
+    auto green = [&](float x0, float x1) {
+        int n = 0;
+        for (float y = -2.0f; y <= 2.0f; y += 0.1f)
+            for (float x = x0; x <= x1; x += 0.1f) n += at_world({x, y, 0}).g > 128;
+        return n;
+    };
+    frame();
+    const int left = green(1.0f, 3.0f), right = green(3.0f, 5.0f);
+    EXPECT_GT(left, right) << "an L has its stroke on the left";
+    cam->mirror = true;
+    frame();
+    // The text moves to the mirrored place of its object and still reads as an L: its stroke
+    // is on the screen's left, which in the mirrored view shows the larger world x.
+    const int m_screen_left = green(3.0f, 5.0f), m_screen_right = green(1.0f, 3.0f);
+    EXPECT_GT(m_screen_left + m_screen_right, 0) << "the text moved with the layout";
+    EXPECT_GT(m_screen_left, m_screen_right) << "the glyphs were mirrored";
+}
+
 TEST_F(WorldDraw, FlashCoversEverythingAndFadesOut) {
     open(100, 100);
     sprite("r", "red", {0, 0, 0}, {2, 2});
