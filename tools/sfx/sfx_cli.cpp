@@ -19,10 +19,13 @@ int run_cli(const std::vector<std::string>& args, std::ostream& err) {
             << parsed.error.reason << "\n";
         return kExitBadRecipe;
     }
-    const std::string failure = write_wav(args[1], render(*parsed.recipe));
-    if (!failure.empty()) {
-        err << args[1] << ": " << failure << "\n";
-        return kExitWriteFailed;
+    for (int v = 0; v < parsed.recipe->variants; ++v) {
+        const std::string out = variant_file(args[1], v);
+        const std::string failure = write_wav(out, render(*parsed.recipe, v));
+        if (!failure.empty()) {
+            err << out << ": " << failure << "\n";
+            return kExitWriteFailed;
+        }
     }
     return kExitOk;
 }

@@ -3,6 +3,7 @@
 // samples on every machine, so rendered sounds are byte-for-byte repeatable.
 
 #include <array>
+#include <complex>
 #include <cstdint>
 #include <vector>
 
@@ -97,5 +98,23 @@ class RoomReverb {
     double feedback_;
     double damp_;
 };
+
+// In-place radix-2 FFT; the size must be a power of two. The inverse divides by the size.
+void fft(std::vector<std::complex<double>>& a, bool inverse);
+
+// Linear convolution of x with h by FFT (result length x.size() + h.size() - 1).
+std::vector<double> convolve(const std::vector<double>& x, const std::vector<double>& h);
+
+// The impulse response of the `room` reverb for one channel: early reflections, then a dense
+// decaying noise tail whose high frequencies fall faster (damping). Unit energy.
+std::vector<double> room_impulse(const Reverb& params, std::uint64_t seed);
+
+// The `room` reverb: each channel convolved with its own synthesised response (the two
+// responses are independent, so a stereo room is wide; `width` narrows it).
+void convolution_room(const Reverb& params, std::uint64_t seed,
+                      std::vector<std::vector<double>>& channels);
+
+// Holds peaks above threshold_db (relative to the loudest sample) down, all channels linked.
+void limit(const Limiter& params, std::vector<std::vector<double>>& channels);
 
 }  // namespace gr::sfx

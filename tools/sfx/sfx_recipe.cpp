@@ -176,11 +176,17 @@ constexpr std::pair<const char*, FilterType> kFilters[] = {{"lowpass", FilterTyp
 constexpr std::pair<const char*, LoopMode> kLoopModes[] = {{"crossfade", LoopMode::Crossfade},
                                                            {"wrap", LoopMode::Wrap}};
 
-enum class SourceKind { Noise, Tone, Click, Ring };
-constexpr std::pair<const char*, SourceKind> kSources[] = {{"noise", SourceKind::Noise},
-                                                           {"tone", SourceKind::Tone},
-                                                           {"click", SourceKind::Click},
-                                                           {"ring", SourceKind::Ring}};
+constexpr std::pair<const char*, ReverbType> kReverbTypes[] = {{"freeverb", ReverbType::Freeverb},
+                                                               {"room", ReverbType::Room}};
+constexpr std::pair<const char*, SoundKind> kKinds[] = {{"shot", SoundKind::Shot},
+                                                        {"mechanical", SoundKind::Mechanical},
+                                                        {"loop", SoundKind::Loop},
+                                                        {"other", SoundKind::Other}};
+
+enum class SourceKind { Noise, Tone, Click, Ring, NWave, Modes };
+constexpr std::pair<const char*, SourceKind> kSources[] = {
+    {"noise", SourceKind::Noise}, {"tone", SourceKind::Tone},   {"click", SourceKind::Click},
+    {"ring", SourceKind::Ring},   {"nwave", SourceKind::NWave}, {"modes", SourceKind::Modes}};
 
 Source parse_source(const json& j, const std::string& path) {
     Obj o(j, path);
@@ -227,6 +233,25 @@ Source parse_source(const json& j, const std::string& path) {
                 p.finish();
                 s.partials.push_back(part);
             }
+            out = s;
+            break;
+        }
+        case SourceKind::NWave: {
+            NWaveSource s;
+            s.duration = o.num("duration", s.duration, 0.00005, 0.01);
+            s.rise = o.num("rise", s.rise, 0.0, 0.001);
+            out = s;
+            break;
+        }
+        case SourceKind::Modes: {
+            ModesSource s;
+            s.freq = o.req_num("freq", kMinFreq, kMaxFreq);
+            s.count = o.integer("count", s.count, 1, 64);
+            s.spread = o.num("spread", s.spread, 1.0, 100.0);
+            s.decay = o.num("decay", s.decay, 0.001, 10.0);
+            s.tilt = o.num("tilt", s.tilt, 0.0, 3.0);
+            s.rolloff = o.num("rolloff", s.rolloff, -24.0, 12.0);
+            s.excite = o.num("excite", s.excite, 0.0, 0.05);
             out = s;
             break;
         }
@@ -437,9 +462,29 @@ Recipe parse_root(const json& j) {
     }
     r.peak_dbfs = o.num("peak_dbfs", -1.0, -60.0, 0.0);
     r.master_filters = parse_filters(o, "filters");
+    r.variants = o.integer("variants", 1, 1, 16);
+    if (const json* v = o.find("vary")) {
+        Obj vy(*v, o.sub("vary"));
+        r.vary_pitch = vy.num("pitch", 0.0, 0.0, 0.5);
+        r.vary_gain_db = vy.num("gain_db", 0.0, 0.0, 24.0);
+        vy.finish();
+    }
+    if (const json* v = o.find("limiter")) {
+        Obj lm(*v, o.sub("limiter"));
+        Limiter lim;
+        lim.threshold_db = lm.num("threshold_db", lim.threshold_db, -40.0, 0.0);
+        lim.release = lm.num("release", lim.release, 0.0005, 2.0);
+        lm.finish();
+        r.limiter = lim;
+    }
+    r.fade = o.num("fade", 0.0, 0.0, kMaxLength);
+    if (o.find("kind") != nullptr) r.kind = o.choice("kind", kKinds, std::nullopt);
     if (const json* v = o.find("reverb")) {
         Obj rv(*v, o.sub("reverb"));
         Reverb rev;
+        rev.type = rv.choice("type", kReverbTypes, std::optional(ReverbType::Freeverb));
+        rev.decay = rv.num("decay", rev.decay, 0.05, 10.0);
+        rev.reflections = rv.integer("reflections", rev.reflections, 0, 64);
         rev.room = rv.num("room", rev.room, 0.0, 1.0);
         rev.damping = rv.num("damping", rev.damping, 0.0, 1.0);
         rev.wet = rv.num("wet", rev.wet, 0.0, 1.0);
@@ -469,6 +514,8 @@ Recipe parse_root(const json& j) {
         }
         if (r.loop && r.loop->time > r.length) throw Fault{tpath, "must not exceed the length"};
     }
+    if (r.fade > r.length) throw Fault{o.sub("fade"), "must not exceed the length"};
+    if (r.fade > 0.0 && r.loop) throw Fault{o.sub("fade"), "a loop has no end to fade"};
     const json& layers = array_at(o, "layers");
     if (layers.empty()) throw Fault{o.sub("layers"), "must list at least one layer"};
     for (std::size_t i = 0; i < layers.size(); ++i) {

@@ -55,7 +55,28 @@ struct RingSource {
     std::vector<Partial> partials;
 };
 
-using Source = std::variant<NoiseSource, ToneSource, ClickSource, RingSource>;
+// A supersonic bullet's bow shock as heard beside its path: a jump up, a straight fall through
+// zero to the same depth, and a jump back, `duration` long; each jump takes `rise`.
+struct NWaveSource {
+    double duration = 0.0004;
+    double rise = 0.00002;
+};
+
+// A struck metal part: a short noise burst rings a bank of `count` inharmonic modes spread
+// (seeded, stratified on a log scale) from freq to freq * spread. Mode gains fall by `rolloff`
+// dB per octave; decays are `decay` at the lowest mode and shorter above it, by (f0/f)^tilt.
+struct ModesSource {
+    double freq = 1000.0;
+    int count = 16;
+    double spread = 6.0;
+    double decay = 0.08;
+    double tilt = 0.6;
+    double rolloff = -3.0;
+    double excite = 0.001;  // length of the exciting noise burst, seconds
+};
+
+using Source =
+    std::variant<NoiseSource, ToneSource, ClickSource, RingSource, NWaveSource, ModesSource>;
 
 struct Envelope {
     double attack = 0.001;
@@ -140,7 +161,15 @@ struct Layer {
     std::variant<std::monostate, Repeat, Sequence, Scatter> events;
 };
 
+enum class ReverbType { Freeverb, Room };
+
 struct Reverb {
+    // Freeverb: the comb-and-allpass room of old recipes. Room: convolution with an impulse
+    // response synthesised from the seed: early reflections and a dense noise tail whose highs
+    // die faster, so it has no modes of its own to ring at.
+    ReverbType type = ReverbType::Freeverb;
+    double decay = 0.8;    // room only: seconds for the tail to fall 60 dB
+    int reflections = 12;  // room only: early reflections
     double room = 0.5;
     double damping = 0.5;
     double wet = 0.2;
@@ -157,8 +186,26 @@ struct Loop {
     double time = 0.25;
 };
 
+// Peak limiter on the master bus before normalisation: peaks more than threshold_db above the
+// body are held down (1 ms look-ahead, release in seconds), so the body gains loudness.
+struct Limiter {
+    double threshold_db = -6.0;  // relative to the bus peak
+    double release = 0.04;
+};
+
+// What the sound gate checks a sound against (see README); empty: inferred from the name.
+enum class SoundKind { Unset, Shot, Mechanical, Loop, Other };
+
 struct Recipe {
     int channels = 1;
+    // Seeded variants: variant 0 is the recipe's own seed; variant k draws its randomness from
+    // a seed derived from it and shifts pitch and layer gains by up to vary_pitch / vary_gain_db.
+    int variants = 1;
+    double vary_pitch = 0.0;
+    double vary_gain_db = 0.0;
+    std::optional<Limiter> limiter;
+    double fade = 0.0;  // final fade-out, seconds (one-shots only)
+    SoundKind kind = SoundKind::Unset;
     double length = 1.0;
     std::uint64_t seed = 1;
     double peak_dbfs = -1.0;

@@ -221,6 +221,61 @@ void render_ring(const RingSource& s, const Event& e, std::vector<double>& out) 
     }
 }
 
+void render_nwave(const NWaveSource& s, std::vector<double>& out) {
+    const double sr = kSampleRate;
+    const double rise = std::max(s.rise * sr, 1.0);
+    const double len = s.duration * sr;
+    const auto n = std::min(out.size(), static_cast<std::size_t>(std::ceil(len + rise)) + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i);
+        // The straight fall from +1 to -1, cut in by raised-cosine jumps at both shocks.
+        const double ramp = 1.0 - 2.0 * std::clamp(t / len, 0.0, 1.0);
+        const double in = t < rise ? 0.5 - 0.5 * std::cos(kPi * t / rise) : 1.0;
+        const double u = t - len;
+        const double outj = u <= 0.0 ? 1.0 : u < rise ? 0.5 + 0.5 * std::cos(kPi * u / rise) : 0.0;
+        out[i] += ramp * in * outj;
+    }
+}
+
+void render_modes(const ModesSource& s, const Event& e, Rng& rng, std::vector<double>& out) {
+    if (out.empty()) return;
+    const double base = s.freq * e.pitch;
+    // The exciting burst: white noise with a falling square-law window.
+    const auto nex = std::min(
+        out.size(), std::max<std::size_t>(1, static_cast<std::size_t>(s.excite * kSampleRate)));
+    std::vector<double> ex(nex);
+    for (std::size_t i = 0; i < nex; ++i) {
+        const double w = 1.0 - static_cast<double>(i) / static_cast<double>(nex);
+        ex[i] = (nex == 1 ? 1.0 : rng.bipolar()) * w * w;
+    }
+    const double norm = 1.0 / std::sqrt(static_cast<double>(s.count));
+    for (int m = 0; m < s.count; ++m) {
+        // Stratified on a log scale: every mode has its own slice of the range, so none
+        // coincide and the bank stays dense however the seed falls.
+        const double u = s.count == 1 ? 0.0 : (m + rng.uniform()) / s.count;
+        const double f = base * std::pow(s.spread, u);
+        const double gain =
+            rng.between(0.35, 1.0) * std::pow(10.0, s.rolloff * std::log2(f / base) / 20.0);
+        const double decay = s.decay * std::pow(base / f, s.tilt) * rng.between(0.7, 1.3);
+        if (f >= 0.45 * kSampleRate) continue;
+        const double w = 2.0 * kPi * f / kSampleRate;
+        const double r = std::exp(-kLn1000 / (decay * kSampleRate));
+        const double c1 = 2.0 * r * std::cos(w);
+        const double c2 = -r * r;
+        const double in_gain = std::sin(w) * gain * norm;
+        double y1 = 0.0, y2 = 0.0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const double x = i < nex ? ex[i] * in_gain : 0.0;
+            const double y = c1 * y1 + c2 * y2 + x;
+            y2 = y1;
+            y1 = y;
+            out[i] += y;
+            // A mode that has fallen 120 dB below its start adds nothing more.
+            if (i > nex && std::abs(y) < 1e-9 && std::abs(y2) < 1e-9) break;
+        }
+    }
+}
+
 void render_click(const ClickSource& s, std::vector<double>& out) {
     if (out.empty()) return;
     const double width = s.width * kSampleRate;
@@ -252,6 +307,10 @@ std::vector<double> render_event(const Layer& layer, const Event& e, std::uint64
                 render_tone(src, e, rng, x);
             } else if constexpr (std::is_same_v<T, ClickSource>) {
                 render_click(src, x);
+            } else if constexpr (std::is_same_v<T, NWaveSource>) {
+                render_nwave(src, x);
+            } else if constexpr (std::is_same_v<T, ModesSource>) {
+                render_modes(src, e, rng, x);
             } else {
                 render_ring(src, e, x);
             }
@@ -276,12 +335,35 @@ std::vector<double> render_event(const Layer& layer, const Event& e, std::uint64
     return x;
 }
 
-void mix_layer(const Layer& layer, std::size_t layer_index, const Recipe& r,
+// What sets one variant apart: its seed, a pitch factor for every event, and a gain offset per
+// layer. Variant 0 is the recipe exactly as written.
+struct Variation {
+    std::uint64_t seed = 0;
+    double pitch = 1.0;
+    std::vector<double> layer_gain;
+};
+
+Variation variation(const Recipe& r, int variant) {
+    Variation v;
+    v.seed = variant == 0 ? r.seed
+                          : mix_seed(r.seed, 0x7A41A700ULL + static_cast<std::uint64_t>(variant));
+    v.layer_gain.assign(r.layers.size(), 1.0);
+    if (variant == 0) return v;
+    Rng rng(mix_seed(v.seed, 0xA11));
+    v.pitch = 1.0 + r.vary_pitch * rng.bipolar();
+    for (double& g : v.layer_gain) g = db_to_gain(r.vary_gain_db * rng.bipolar());
+    return v;
+}
+
+void mix_layer(const Layer& layer, std::size_t layer_index, const Variation& var,
                std::vector<std::vector<double>>& bus) {
     const std::size_t total = bus[0].size();
-    Rng rng(mix_seed(r.seed, layer_index));
-    const std::vector<Event> events =
-        expand_events(layer, static_cast<double>(total) / kSampleRate, rng);
+    Rng rng(mix_seed(var.seed, layer_index));
+    std::vector<Event> events = expand_events(layer, static_cast<double>(total) / kSampleRate, rng);
+    for (Event& e : events) {
+        e.pitch *= var.pitch;
+        e.gain *= var.layer_gain[layer_index];
+    }
     const bool stereo = bus.size() == 2;
     for (const Event& e : events) {
         const auto offset = static_cast<std::size_t>(std::llround(e.time * kSampleRate));
@@ -330,17 +412,35 @@ void fold_loop(const Loop& loop, std::size_t length, std::vector<double>& ch) {
 
 }  // namespace
 
-Audio render(const Recipe& r) {
+Audio render(const Recipe& r, int variant) {
+    const Variation var = variation(r, variant);
     const auto length = static_cast<std::size_t>(std::llround(r.length * kSampleRate));
     const std::size_t extra =
         r.loop ? static_cast<std::size_t>(std::llround(r.loop->time * kSampleRate)) : 0;
     std::vector<std::vector<double>> bus(static_cast<std::size_t>(r.channels),
                                          std::vector<double>(length + extra, 0.0));
-    for (std::size_t i = 0; i < r.layers.size(); ++i) mix_layer(r.layers[i], i, r, bus);
+    for (std::size_t i = 0; i < r.layers.size(); ++i) mix_layer(r.layers[i], i, var, bus);
     for (auto& ch : bus) FilterChain(r.master_filters).process(ch);
-    if (r.reverb) RoomReverb(*r.reverb).process(bus);
+    if (r.reverb) {
+        if (r.reverb->type == ReverbType::Room)
+            convolution_room(*r.reverb, mix_seed(var.seed, 0x800), bus);
+        else
+            RoomReverb(*r.reverb).process(bus);
+    }
     if (r.loop) {
         for (auto& ch : bus) fold_loop(*r.loop, length, ch);
+    }
+    if (r.limiter) limit(*r.limiter, bus);
+    if (r.fade > 0.0) {
+        const auto n =
+            std::min(length, static_cast<std::size_t>(std::llround(r.fade * kSampleRate)));
+        for (auto& ch : bus) {
+            for (std::size_t i = 0; i < n; ++i) {
+                // Raised cosine to exactly zero on the last sample.
+                const double u = static_cast<double>(i) / std::max<std::size_t>(1, n - 1);
+                ch[length - 1 - i] *= 0.5 - 0.5 * std::cos(kPi * u);
+            }
+        }
     }
 
     double peak = 0.0;
@@ -358,6 +458,19 @@ Audio render(const Recipe& r) {
         }
     }
     return out;
+}
+
+}  // namespace gr::sfx
+
+namespace gr::sfx {
+
+std::string variant_file(const std::string& first, int variant) {
+    if (variant == 0) return first;
+    const std::string tag = ".v" + std::to_string(variant + 1);
+    const auto dot = first.rfind('.');
+    const auto slash = first.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return first + tag;
+    return first.substr(0, dot) + tag + first.substr(dot);
 }
 
 }  // namespace gr::sfx

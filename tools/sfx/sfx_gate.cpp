@@ -1,0 +1,186 @@
+#include "sfx/sfx_gate.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "sfx/sfx_measure.hpp"
+#include "sfx/sfx_recipe.hpp"
+
+namespace gr::sfx {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string num(double v, int digits) {
+    if (v <= -199.0) return "-inf";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+    return buf;
+}
+
+std::string pct(double share) {
+    return num(100.0 * share, 1);
+}
+
+const char* kHeader =
+    "| sound | kind | ms | peak dBFS | onset ms | last dBFS | DC dBFS | <200 % | 200-800 % | "
+    "0.8-2k % | 2-6k % | >6k % | centroid Hz | >2k % | HP400 loss dB | blast ms | tail tone dB "
+    "| gate |\n"
+    "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n";
+
+std::string row(const std::string& name, SoundKind kind, const Figures& f, bool pass) {
+    std::ostringstream s;
+    s << "| " << name << " | " << kind_name(kind) << " | " << num(f.length_ms, 0) << " | "
+      << num(f.peak_dbfs, 1) << " | " << num(f.onset_ms, 2) << " | " << num(f.last_dbfs, 1) << " | "
+      << num(f.dc_dbfs, 1);
+    for (double b : f.band) s << " | " << pct(b);
+    s << " | " << num(f.centroid_hz, 0) << " | " << pct(f.above2k) << " | "
+      << num(f.hp400_loss_db, 1) << " | " << num(f.blast_ms, 0) << " | " << num(f.tail_tone_db, 1)
+      << " | " << (pass ? "pass" : "FAIL") << " |\n";
+    return s.str();
+}
+
+struct Checked {
+    bool pass = true;
+    std::string row;
+};
+
+Checked check_file(const fs::path& file, const std::string& name, SoundKind kind, std::ostream& err,
+                   std::optional<Audio>* keep = nullptr) {
+    Checked c;
+    const WavRead w = read_wav16(file);
+    if (!w.audio) {
+        err << file.string() << ": " << w.error << "\n";
+        c.pass = false;
+        return c;
+    }
+    const Figures f = measure(*w.audio);
+    for (const Rule& r : check(f, kind)) {
+        err << file.string() << ": " << r.name << ": " << r.figure << " (" << r.bound << ")\n";
+        c.pass = false;
+    }
+    c.row = row(name, kind, f, c.pass);
+    if (keep) *keep = *w.audio;
+    return c;
+}
+
+int measure_files(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::optional<SoundKind> kind;
+    std::vector<std::string> files;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--kind" && i + 1 < args.size()) {
+            const std::string& k = args[++i];
+            kind = k == "shot"         ? SoundKind::Shot
+                   : k == "mechanical" ? SoundKind::Mechanical
+                   : k == "loop"       ? SoundKind::Loop
+                                       : SoundKind::Other;
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.empty()) {
+        err << "usage: gr_sfx_gate --measure [--kind shot|mechanical|loop|other] FILE.wav...\n";
+        return kGateUsage;
+    }
+    bool pass = true;
+    out << kHeader;
+    for (const std::string& f : files) {
+        const std::string stem = fs::path(f).stem().string();
+        const SoundKind k =
+            kind.value_or(stem.rfind("shot_", 0) == 0 ? SoundKind::Shot : SoundKind::Other);
+        const Checked c = check_file(f, fs::path(f).filename().string(), k, err);
+        pass = pass && c.pass;
+        out << c.row;
+    }
+    return pass ? kGatePass : kGateFail;
+}
+
+}  // namespace
+
+int run_gate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args[0] == "--measure") return measure_files(args, out, err);
+    if (args.size() != 3) {
+        err << "usage: gr_sfx_gate RECIPES_DIR SOUNDS_DIR TABLE.md\n"
+               "       gr_sfx_gate --measure [--kind K] FILE.wav...\n";
+        return kGateUsage;
+    }
+    const fs::path recipes = args[0], sounds = args[1], table = args[2];
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(recipes, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    }
+    if (ec) {
+        err << recipes.string() << ": " << ec.message() << "\n";
+        return kGateBadInput;
+    }
+    std::sort(files.begin(), files.end());
+    bool pass = true, bad_input = false;
+    std::string rows;
+    int count = 0;
+    for (const fs::path& recipe_file : files) {
+        const ParseResult parsed = load_recipe(recipe_file);
+        if (!parsed.recipe) {
+            err << recipe_file.string() << ": "
+                << (parsed.error.path.empty() ? "(document)" : parsed.error.path) << ": "
+                << parsed.error.reason << "\n";
+            bad_input = true;
+            continue;
+        }
+        fs::path rel = fs::relative(recipe_file, recipes, ec);
+        rel.replace_extension(".wav");
+        const SoundKind kind = kind_of(*parsed.recipe, rel.stem().string());
+        std::vector<Audio> rendered;
+        for (int v = 0; v < parsed.recipe->variants; ++v) {
+            const fs::path rel_v = variant_file(rel.generic_string(), v);
+            std::optional<Audio> audio;
+            const Checked c = check_file(sounds / rel_v, rel_v.generic_string(), kind, err, &audio);
+            pass = pass && c.pass;
+            rows += c.row;
+            ++count;
+            if (audio) rendered.push_back(*audio);
+        }
+        // Variants exist so that a sound never repeats itself: two that are the same (or all
+        // but the same) would defeat that.
+        for (std::size_t i = 0; i < rendered.size(); ++i) {
+            for (std::size_t j = i + 1; j < rendered.size(); ++j) {
+                const double d = difference_db(rendered[i], rendered[j]);
+                if (d < -20.0) {
+                    err << (sounds / rel).string() << ": variants " << i + 1 << " and " << j + 1
+                        << " alike: difference " << num(d, 1) << " dB (at least -20 dB)\n";
+                    pass = false;
+                }
+            }
+        }
+    }
+    if (bad_input) return kGateBadInput;
+    const fs::path part = table.string() + ".part";
+    fs::remove(table, ec);
+    if (!pass) {
+        err << "sound gate: broken rules above (" << count << " sounds measured)\n";
+        return kGateFail;
+    }
+    {
+        std::ofstream t(part, std::ios::binary | std::ios::trunc);
+        t << "# Figures of every rendered sound\n\nWritten by gr_sfx_gate; rules in "
+             "tools/sfx/README.md.\n\n"
+          << kHeader << rows;
+        if (!t) {
+            err << part.string() << ": cannot be written\n";
+            return kGateBadInput;
+        }
+    }
+    fs::rename(part, table, ec);
+    if (ec) {
+        err << table.string() << ": " << ec.message() << "\n";
+        return kGateBadInput;
+    }
+    out << "sound gate: " << count << " sounds pass\n";
+    return kGatePass;
+}
+
+}  // namespace gr::sfx

@@ -1,0 +1,70 @@
+#pragma once
+// Figures of a rendered sound and the rules of the sound gate (tools/sfx/README.md, "Sound
+// gate"). Everything is measured on the 16-bit samples as they will be played.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sfx/sfx_recipe.hpp"
+#include "sfx/sfx_render.hpp"
+
+namespace gr::sfx {
+
+struct WavRead {
+    std::optional<Audio> audio;
+    int sample_rate = 0;
+    std::string error;
+};
+// Reads a 16-bit PCM RIFF/WAVE file (the kind gr_sfx writes; other formats are refused).
+WavRead read_wav16(const std::filesystem::path& file);
+
+struct Figures {
+    double length_ms = 0;
+    double peak_dbfs = -200;
+    double rms_dbfs = -200;
+    double onset_ms = 0;      // first sample within 20 dB of the peak
+    double last_dbfs = -200;  // the loudest channel's last sample
+    double dc_dbfs = -200;    // the largest channel mean
+    int clipped = 0;          // samples at or above -0.1 dBFS
+    double join_jump = 0;     // loops: last-to-first step over the typical step near the join
+    // Over the first 100 ms from the onset, mono mix:
+    double band[5] = {0, 0, 0, 0, 0};  // energy shares: <200, 200-800, 800-2k, 2k-6k, >6k Hz
+    double sub100 = 0;                 // energy share below 100 Hz
+    double above2k = 0;                // energy share above 2 kHz
+    double centroid_hz = 0;
+    double hp400_loss_db = 0;  // level lost through a 4th-order 400 Hz high-pass
+    double blast_ms = 0;       // 300 Hz-6 kHz band within 20 dB of its loudest
+    double tail_tone_db = 0;   // tail after 150 ms: strongest narrow peak over its surroundings
+};
+
+Figures measure(const Audio& audio);
+
+struct Rule {
+    std::string name;
+    std::string figure;  // the measured value as shown in the failure
+    std::string bound;
+};
+
+// The rules of a sound's kind that it breaks (empty: it passes).
+std::vector<Rule> check(const Figures& f, SoundKind kind);
+
+// The kind of a recipe: its `kind`, or loop for a looping recipe, shot for a file named shot_*,
+// mechanical for anything else.
+SoundKind kind_of(const Recipe& r, const std::string& file_stem);
+const char* kind_name(SoundKind k);
+
+// Bounds of the rules, shown in the README and in failures.
+inline constexpr double kMaxOnsetMs = 10.0;
+inline constexpr double kMaxLastDbfs = -60.0;
+inline constexpr double kMaxDcDbfs = -50.0;
+inline constexpr double kMaxJoinJump = 4.0;
+inline constexpr double kShotMinAbove2k = 0.10;
+inline constexpr double kShotMaxAbove2k = 0.75;
+inline constexpr double kShotMaxHp400LossDb = 4.0;
+
+// Energy of the difference of two renderings relative to the first, dB (-200: identical).
+double difference_db(const Audio& a, const Audio& b);
+
+}  // namespace gr::sfx
