@@ -1,5 +1,7 @@
 # Every assets/sounds/**/NAME.json recipe becomes ${CMAKE_BINARY_DIR}/assets/sounds/**/NAME.wav
-# (and NAME.v2.wav ... for a recipe with "variants").
+# (and NAME.v2.wav ... for a recipe with "variants"). Then the sound gate measures them all and
+# fails the build with the file and the figure when a sound breaks its kind's rules; it writes
+# the figures of every sound to ${CMAKE_BINARY_DIR}/assets/sounds/figures.md.
 # This file is included before tools/ is added; commands name gr_sfx as a target, which CMake
 # resolves when it generates the build, so the order does not matter.
 if(NOT EXISTS ${PROJECT_SOURCE_DIR}/tools/sfx/main.cpp)
@@ -37,4 +39,11 @@ foreach(recipe IN LISTS GR_SOUND_RECIPES)
     VERBATIM)
   list(APPEND GR_SOUND_OUTPUTS ${outputs})
 endforeach()
-add_custom_target(gr_sounds ALL DEPENDS ${GR_SOUND_OUTPUTS})
+set(GR_SOUND_TABLE ${CMAKE_BINARY_DIR}/assets/sounds/figures.md)
+add_custom_command(
+  OUTPUT ${GR_SOUND_TABLE}
+  COMMAND gr_sfx_gate ${GR_SOUND_SOURCE_DIR} ${CMAKE_BINARY_DIR}/assets/sounds ${GR_SOUND_TABLE}
+  DEPENDS gr_sfx_gate ${GR_SOUND_OUTPUTS} ${GR_SOUND_RECIPES}
+  COMMENT "Sound gate: measuring every sound"
+  VERBATIM)
+add_custom_target(gr_sounds ALL DEPENDS ${GR_SOUND_OUTPUTS} ${GR_SOUND_TABLE})

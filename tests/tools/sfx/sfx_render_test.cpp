@@ -233,8 +233,12 @@ TEST_P(SfxShot, StartsAtOnceAndPeaksAtItsLevelWithoutClipping) {
 
 INSTANTIATE_TEST_SUITE_P(Assets, SfxShot,
                          testing::Values("shot_pistol", "shot_revolver", "shot_metal",
-                                         "rev/shot_default", "rev/shot_metal", "rev/shot_zombie",
-                                         "rev/shot_glass"));
+                                         "rev/shot_default", "rev/shot_metal", "shots/shot_22lr",
+                                         "shots/shot_6mm", "shots/shot_9mm", "shots/shot_357",
+                                         "shots/shot_380", "shots/shot_380_snub", "shots/shot_45bp",
+                                         "shots/shot_58bp", "shots/shot_12ga", "shots/shot_4570",
+                                         "shots/shot_flare", "shots/shot_357_metal",
+                                         "shots/shot_12ga_metal", "shots/shot_4570_metal"));
 
 }  // namespace
 }  // namespace gr::sfx
