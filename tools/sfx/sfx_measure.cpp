@@ -60,22 +60,31 @@ double energy(const std::vector<double>& x, std::size_t from, std::size_t to) {
 }
 
 // Welch-averaged power spectrum of x[from, to) with Hann windows of n samples, half overlap.
+// Each frame is normalised to unit power before it is averaged, so that a decaying tail counts
+// every frame alike (otherwise its first frames decide alone and the average stays as rough as
+// one periodogram); frames more than 50 dB below the loudest are left out.
 std::vector<double> welch(const std::vector<double>& x, std::size_t from, std::size_t to,
                           std::size_t n) {
     std::vector<double> p(n / 2 + 1, 0.0);
     std::vector<std::complex<double>> buf(n);
-    int frames = 0;
+    std::vector<std::vector<double>> frames;
+    std::vector<double> powers;
     for (std::size_t at = from; at + n <= to; at += n / 2) {
         for (std::size_t i = 0; i < n; ++i) {
             const double w = 0.5 - 0.5 * std::cos(2.0 * 3.141592653589793 * i / (n - 1));
             buf[i] = {x[at + i] * w, 0.0};
         }
         fft(buf, false);
-        for (std::size_t k = 0; k < p.size(); ++k) p[k] += std::norm(buf[k]);
-        ++frames;
+        std::vector<double> f(p.size());
+        double sum = 0.0;
+        for (std::size_t k = 0; k < p.size(); ++k) sum += f[k] = std::norm(buf[k]);
+        frames.push_back(std::move(f));
+        powers.push_back(sum);
     }
-    if (frames > 0) {
-        for (double& v : p) v /= frames;
+    const double top = powers.empty() ? 0.0 : *std::max_element(powers.begin(), powers.end());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (powers[i] <= 0.0 || powers[i] < top * 1e-5) continue;
+        for (std::size_t k = 0; k < p.size(); ++k) p[k] += frames[i][k] / powers[i];
     }
     return p;
 }
@@ -215,7 +224,8 @@ Figures measure(const Audio& a) {
     const double e_hp = energy(highpass400(m), onset, end);
     f.hp400_loss_db = e_all > 0.0 && e_hp > 0.0 ? 10.0 * std::log10(e_all / e_hp) : 0.0;
 
-    // Blast: the 300 Hz-6 kHz band in 1 ms frames.
+    // Blast: the 300 Hz-6 kHz band in 1 ms frames, first to last frame within 10 dB of the
+    // loudest (the room's tail stays below that).
     std::vector<double> bp = m;
     for (int s = 0; s < 2; ++s) {
         Biquad hp, lp;
@@ -232,7 +242,7 @@ Figures measure(const Audio& a) {
         if (top > 0.0) {
             std::size_t first = env.size(), last = 0;
             for (std::size_t i = 0; i < env.size(); ++i) {
-                if (env[i] >= top * 0.01) {
+                if (env[i] >= top * 0.1) {
                     first = std::min(first, i);
                     last = i;
                 }

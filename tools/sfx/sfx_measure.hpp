@@ -35,7 +35,7 @@ struct Figures {
     double above2k = 0;                // energy share above 2 kHz
     double centroid_hz = 0;
     double hp400_loss_db = 0;  // level lost through a 4th-order 400 Hz high-pass
-    double blast_ms = 0;       // 300 Hz-6 kHz band within 20 dB of its loudest
+    double blast_ms = 0;       // 300 Hz-6 kHz band within 10 dB of its loudest
     double tail_tone_db = 0;   // tail after 150 ms: strongest narrow peak over its surroundings
 };
 
