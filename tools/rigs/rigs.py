@@ -279,10 +279,15 @@ def build(row):
         'PunMetak': 'sounds/rev/PunMetak', 'PrazanMetak': 'sounds/rev/PrazanMetak', 'GlavniGO': 'GunPose/gun',
         'GO_To_Transform': 'GunPose/gun/HintAnchor', 'helpHammer': row['help']['hammer'], 'helpBarrel': row['help']['barrel'],
         'helpGate': row['help']['gate'], 'helpBullet': row['help']['bullet'], 'helpEmpty': row['help']['empty']},
-        **{'ZombieHit%d' % i: 'sounds/rev/shot_zombie' for i in range(1, 6)}, **{'ZombieAct%d' % i: 'sounds/rev/shot_zombie' for i in range(1, 6)},
-        **{'Glass%d' % i: 'sounds/rev/shot_glass' for i in range(1, 5)}, **fields), {'type': 'AudioSource'}]))
-    for n, s in (('Corak', 'Corak'), ('CorakPrazni', 'CorakPrazni'), ('Pucanj', 'shot_default'), ('PucanjMetal', 'shot_metal'), ('Puni', 'Puni'), ('moonpuni', 'moonpuni')):
-        sk.add(audio(n, s))
+        **{'ZombieHit%d' % i: 'sounds/theme/zombie_hit_%d' % i for i in range(1, 6)}, **{'ZombieAct%d' % i: 'sounds/theme/zombie_growl_%d' % i for i in range(1, 6)},
+        **{'Glass%d' % i: 'sounds/theme/glass_break_%d' % i for i in range(1, 5)}, **fields), {'type': 'AudioSource'}]))
+    # Each revolver fires its own calibre (the shots are shared with the other weapons).
+    shots = {'Pucanj': row['shot'], 'PucanjMetal': row['shot'] + '_metal'}
+    for n, s in (('Corak', 'Corak'), ('CorakPrazni', 'CorakPrazni'), ('Pucanj', None), ('PucanjMetal', None), ('Puni', 'Puni'), ('moonpuni', 'moonpuni')):
+        if s is None:
+            sk.add(Node(n, None, [{'type': 'AudioSource', 'clip': 'sounds/shots/' + shots[n], 'volume': 1.0}]))
+        else:
+            sk.add(audio(n, s))
     root.add(Node('SvetloRev', cyl, [{'type': 'okreniSvetlo', 'darker': row['darker']}]))
 
     # Loaders.
@@ -406,19 +411,19 @@ def build(row):
 
 DA = ['ejector_rod', 'trigger', 'frame', 'barrel', 'crane', 'cylinder', 'cylinder_latch', 'hammer', 'grip']
 ROWS = [
-    {'file': 'row08.json', 'dir': 'row08_corvan', 'root': 'rig_row08_corvan', 'single': False, 'colt': True, 'serpa': False,
+    {'file': 'row08.json', 'dir': 'row08_corvan', 'root': 'rig_row08_corvan', 'shot': 'shot_357', 'single': False, 'colt': True, 'serpa': False,
      'latch': 'lockColt', 'stack': DA, 'muzzle': (1104, 326), 'tilt': 38, 'fireRate': 0.35, 'trigger_angle': -18,
      'hammer_angle': 38, 'hammer_half': 18, 'hammer_vol': ([-0.3, 0.5], [0.9, 0.7]), 'indicator': (360, 262),
      'flute': (387.6, 484.0, 80.6), 'latch_help': [-0.3, -0.2], 'empt_obj': (330, 460), 'view_at': (150, 140), 'view_scale': 0.55,
      'darker': True, 'dummy_rest': (430, 722), 'load_at': (360, 500), 'icon_at': (980, 735), 'moon_rest': (620, 690), 'moon_icon_at': (1130, 735),
      'help': {'hammer': [-1.5, 0.9], 'barrel': [0, -0.2], 'gate': [-1.0, 0.35], 'bullet': [4.0, -2.7], 'empty': [2.2, -0.05]}},
-    {'file': 'row09.json', 'dir': 'row09_serpa', 'root': 'rig_row09_serpa', 'single': False, 'colt': False, 'serpa': True,
+    {'file': 'row09.json', 'dir': 'row09_serpa', 'root': 'rig_row09_serpa', 'shot': 'shot_380_snub', 'single': False, 'colt': False, 'serpa': True,
      'latch': 'lockRotate', 'stack': DA, 'muzzle': (1000, 326), 'tilt': 38, 'fireRate': 0.35, 'trigger_angle': -18,
      'hammer_angle': 38, 'hammer_half': 18, 'hammer_vol': ([-0.3, 0.5], [0.9, 0.7]), 'indicator': (470, 262),
      'flute': (497.6, 594.0, 80.6), 'latch_help': [-0.3, -0.2], 'empt_obj': (440, 460), 'view_at': (150, 140), 'view_scale': 0.55,
      'darker': False, 'dummy_rest': (540, 722), 'load_at': (470, 500), 'icon_at': (980, 735), 'moon_rest': (730, 690), 'moon_icon_at': (1130, 735),
      'help': {'hammer': [-1.5, 0.9], 'barrel': [0, -0.2], 'gate': [-1.0, 0.35], 'bullet': [3.3, -2.7], 'empty': [2.2, -0.05]}},
-    {'file': 'row12.json', 'dir': 'row12_ranch', 'root': 'rig_row12_ranch', 'single': True, 'colt': False, 'serpa': False,
+    {'file': 'row12.json', 'dir': 'row12_ranch', 'root': 'rig_row12_ranch', 'shot': 'shot_380', 'single': True, 'colt': False, 'serpa': False,
      'latch': 'lockSingle', 'stack': ['trigger', 'frame', 'barrel', 'cylinder', 'ejector_rod', 'gate', 'hammer', 'grip'], 'muzzle': (1068, 326),
      'tilt': 40, 'fireRate': 0.35, 'trigger_angle': -12, 'hammer_angle': 45, 'hammer_half': 22, 'hammer_vol': ([-0.3, 0.6], [0.8, 0.75]),
      'indicator': (392, 270), 'flute': (440.0, 518.4, 80.6), 'latch_help': [0.2, -0.4], 'empt_obj': (377, 430), 'view_at': (150, 140),

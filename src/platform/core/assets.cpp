@@ -205,6 +205,22 @@ std::shared_ptr<const AudioClip> Assets::sound(const std::string& path) {
         } else {
             r.clip->path = path;
             r.clip->name = fs::path(path).filename().string();
+            // Its other versions, as long as they go on without a gap.
+            for (int k = 2;; ++k) {
+                const std::string vpath = path + ".v" + std::to_string(k);
+                auto vfile = locate(vpath, {".wav"});
+                if (!vfile) break;
+                auto v = read_wav(*vfile);
+                if (!v.clip) {
+                    log_.warn_once("sound:" + vpath,
+                                   "sound '" + vpath + "' (" + vfile->string() + "): " + v.error);
+                    break;
+                }
+                v.clip->path = path;
+                v.clip->name = r.clip->name;
+                v.clip->variant = k - 1;
+                r.clip->variants.push_back(v.clip);
+            }
             result = r.clip;
         }
     }

@@ -29,10 +29,14 @@ struct Sprite {
     glm::vec2 world_size() const { return glm::vec2(width, height) / pixels_per_unit; }
 };
 
-// Sound samples, interleaved 16-bit.
+// Sound samples, interleaved 16-bit. A sound rendered in several versions (NAME.wav,
+// NAME.v2.wav, NAME.v3.wav...) is one clip, the first version, holding the others; a source
+// playing it picks one of them each time (Audio::pick).
 struct AudioClip {
     std::string path;
     std::string name;
+    int variant = 0;  // 0 for the first version, k - 1 for NAME.vK
+    std::vector<std::shared_ptr<const AudioClip>> variants;  // versions 2, 3...
     int sample_rate = 44100;
     int channels = 1;
     std::vector<int16_t> samples;

@@ -14,10 +14,10 @@ void RecordingAudio::destroy_source(uint32_t src) {
     calls.push_back({"destroy", src});
 }
 void RecordingAudio::play(uint32_t src, const AudioClip& c, float v, float p, bool loop) {
-    calls.push_back({"play", src, c.path, v, p, loop});
+    calls.push_back({"play", src, c.path, v, p, loop, c.variant});
 }
 void RecordingAudio::one_shot(uint32_t src, const AudioClip& c, float v, float p) {
-    calls.push_back({"one_shot", src, c.path, v, p});
+    calls.push_back({"one_shot", src, c.path, v, p, false, c.variant});
 }
 void RecordingAudio::stop(uint32_t src) {
     calls.push_back({"stop", src});
@@ -71,7 +71,8 @@ void AudioSource::record(const char* kind, const std::string& field, const Audio
             {"object", object()->name()},
             {"time", app().time()},
             {"pitch", effective_pitch()},
-            {"volume", vol}});
+            {"volume", vol},
+            {"variant", c ? c->variant + 1 : 0}});
 }
 
 void AudioSource::play() {
@@ -79,17 +80,20 @@ void AudioSource::play() {
     ensure_source();
     playing_ = true;
     position_ = 0;
-    app().audio().backend().play(src_, *clip.clip, mute ? 0.0f : volume, effective_pitch(), loop);
-    record("play", clip.field, clip.clip.get(), volume);
+    const AudioClip& c = app().audio().pick(*clip.clip);
+    playing_length_ = c.length();
+    app().audio().backend().play(src_, c, mute ? 0.0f : volume, effective_pitch(), loop);
+    record("play", clip.field, &c, volume);
 }
 
 void AudioSource::play_one_shot(const SoundRef& s, float volume_scale) {
     if (!s.clip || !is_active_and_enabled()) return;
     ensure_source();
     const float v = volume * volume_scale;
-    app().audio().backend().one_shot(src_, *s.clip, mute ? 0.0f : v, effective_pitch());
-    voices_.push_back(s.clip->length() / std::max(effective_pitch(), 0.01f));
-    record("one_shot", s.field, s.clip.get(), v);
+    const AudioClip& c = app().audio().pick(*s.clip);
+    app().audio().backend().one_shot(src_, c, mute ? 0.0f : v, effective_pitch());
+    voices_.push_back(c.length() / std::max(effective_pitch(), 0.01f));
+    record("one_shot", s.field, &c, v);
 }
 
 void AudioSource::play_one_shot(const std::shared_ptr<const AudioClip>& c, float volume_scale) {
@@ -127,7 +131,7 @@ void AudioSource::set_loop(bool l) {
 void AudioSource::advance(double dt) {
     if (playing_ && clip) {
         position_ += dt * effective_pitch();
-        const double len = clip.clip->length();
+        const double len = playing_length_;
         if (position_ >= len) {
             if (loop && len > 0)
                 position_ = std::fmod(position_, len);
@@ -141,7 +145,25 @@ void AudioSource::advance(double dt) {
 }
 
 Audio::Audio(App& app, std::unique_ptr<AudioBackend> backend)
-    : app_(app), backend_(backend ? std::move(backend) : std::make_unique<RecordingAudio>()) {}
+    : app_(app),
+      backend_(backend ? std::move(backend) : std::make_unique<RecordingAudio>()),
+      pick_random_(app.config().seed ^ 0x50D0u) {}
+
+const AudioClip& Audio::pick(const AudioClip& clip) {
+    if (clip.variants.empty()) return clip;
+    const int n = static_cast<int>(clip.variants.size()) + 1;
+    auto [it, fresh] = last_pick_.try_emplace(&clip, -1);
+    int k = 0;
+    if (it->second < 0) {
+        k = pick_random_.range(0, n);
+    } else {
+        // One of the other n - 1, evenly.
+        k = pick_random_.range(0, n - 1);
+        if (k >= it->second) ++k;
+    }
+    it->second = k;
+    return k == 0 ? clip : *clip.variants[static_cast<size_t>(k - 1)];
+}
 
 void Audio::update(double real_dt) {
     for (auto* s : sources_) s->advance(real_dt);

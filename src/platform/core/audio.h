@@ -1,10 +1,12 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/assets.h"
 #include "platform/core/component.h"
+#include "platform/core/random.h"
 #include "platform/core/registry.h"
 
 namespace gr {
@@ -37,6 +39,7 @@ class RecordingAudio : public AudioBackend {
         std::string clip;
         float volume = 0, pitch = 0;
         bool loop = false;
+        int variant = 0;
     };
     uint32_t create_source() override;
     void destroy_source(uint32_t src) override;
@@ -90,6 +93,7 @@ class AudioSource : public Component {
     uint32_t src_ = 0;
     bool playing_ = false;
     double position_ = 0;
+    double playing_length_ = 0;  // of the version playing
     // Remaining real seconds of each one-shot voice, for is_playing of one-shots.
     std::vector<double> voices_;
 };
@@ -104,6 +108,9 @@ class Audio {
     // A factor on every source's own pitch, for sources made later too (slow motion).
     void set_pitch_scale(float p);
     float pitch_scale() const { return pitch_scale_; }
+    // The version of a sound to play now: one of its versions at random, never the one it
+    // played last time (a clip without versions is itself).
+    const AudioClip& pick(const AudioClip& clip);
 
   private:
     friend class AudioSource;
@@ -111,6 +118,9 @@ class Audio {
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioSource*> sources_;
     float pitch_scale_ = 1.0f;
+    // Its own stream, so that picking versions leaves the game's random numbers alone.
+    Random pick_random_;
+    std::map<const AudioClip*, int> last_pick_;
 };
 
 }  // namespace gr

@@ -56,6 +56,20 @@ int count_of(const std::string& events, const std::string& sound) {
     return n;
 }
 
+// The clip and version of every shot fired, in order.
+std::vector<std::pair<std::string, int>> shots_of(const std::string& events) {
+    std::vector<std::pair<std::string, int>> out;
+    std::istringstream lines(events);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_discarded() && j.value("type", "") == "sound" &&
+            j.value("sound", "") == "Pucanj" && j.value("kind", "") == "play")
+            out.emplace_back(j.value("clip", ""), j.value("variant", 0));
+    }
+    return out;
+}
+
 TEST(RevolverSessions, DumpsFollowEveryStep) {
     const std::vector<int> none(6, 0), live(6, 1), spent(6, 2);
     const std::vector<Step> double_action = {{none, "0/6"}, {{0, 1, 1, 1, 0, 0}, "3/6"},
@@ -68,10 +82,12 @@ TEST(RevolverSessions, DumpsFollowEveryStep) {
         const char* file;
         const std::vector<Step>* want;
         int shots, clicks_on_empty;
+        const char* shot;  // each revolver fires its own calibre
     };
-    const Case cases[] = {{"revolver_row08.session", &double_action, 8, 1},
-                          {"revolver_row09.session", &double_action, 8, 1},
-                          {"revolver_row12.session", &single_action, 6, 1}};
+    const Case cases[] = {
+        {"revolver_row08.session", &double_action, 8, 1, "sounds/shots/shot_357"},
+        {"revolver_row09.session", &double_action, 8, 1, "sounds/shots/shot_380_snub"},
+        {"revolver_row12.session", &single_action, 6, 1, "sounds/shots/shot_380"}};
     for (const auto& c : cases) {
         std::string events;
         const auto steps = run_session(c.file, events);
@@ -82,6 +98,16 @@ TEST(RevolverSessions, DumpsFollowEveryStep) {
         }
         EXPECT_EQ(count_of(events, "Pucanj"), c.shots) << c.file;
         EXPECT_EQ(count_of(events, "CorakPrazni"), c.clicks_on_empty) << c.file;
+        // Every shot is one of the rendered versions, never the same one twice in a row.
+        const auto shots = shots_of(events);
+        ASSERT_EQ(shots.size(), static_cast<size_t>(c.shots)) << c.file;
+        for (size_t i = 0; i < shots.size(); ++i) {
+            EXPECT_EQ(shots[i].first, c.shot) << c.file;
+            EXPECT_GE(shots[i].second, 1) << c.file;
+            if (i > 0) {
+                EXPECT_NE(shots[i].second, shots[i - 1].second) << c.file << " shot " << i;
+            }
+        }
     }
 }
 
