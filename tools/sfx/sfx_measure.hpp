@@ -61,7 +61,7 @@ inline constexpr double kMaxLastDbfs = -60.0;
 inline constexpr double kMaxDcDbfs = -50.0;
 inline constexpr double kMaxJoinJump = 4.0;
 inline constexpr double kShotMinAbove2k = 0.10;
-inline constexpr double kShotMaxAbove2k = 0.75;
+inline constexpr double kShotMaxAbove2k = 0.80;
 inline constexpr double kShotMaxHp400LossDb = 4.0;
 
 // Energy of the difference of two renderings relative to the first, dB (-200: identical).
