@@ -13,3 +13,5 @@ python3 tools/rigs/art.py
 python3 tools/rigs/rigs.py
 # The scenes and the rig templates of the rows that are still static pictures.
 python3 tools/scenes/gen_content.py
+# The shared mechanical sound recipes.
+python3 tools/sfx/mech_recipes.py
