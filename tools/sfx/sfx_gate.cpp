@@ -28,10 +28,14 @@ std::string pct(double share) {
 const char* kHeader =
     "| sound | kind | ms | peak dBFS | onset ms | last dBFS | DC dBFS | <200 % | 200-800 % | "
     "0.8-2k % | 2-6k % | >6k % | centroid Hz | >2k % | HP400 loss dB | blast ms | tail tone dB "
-    "| gate |\n"
-    "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n";
+    "| loop join × | nearest version dB | gate |\n"
+    "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+    "---|\n";
 
-std::string row(const std::string& name, SoundKind kind, const Figures& f, bool pass) {
+// `nearest`: the difference to the most alike other version of the same recipe, dB (none: a
+// recipe with one version, or a file measured on its own).
+std::string row(const std::string& name, SoundKind kind, const Figures& f, bool pass,
+                std::optional<double> nearest) {
     std::ostringstream s;
     s << "| " << name << " | " << kind_name(kind) << " | " << num(f.length_ms, 0) << " | "
       << num(f.peak_dbfs, 1) << " | " << num(f.onset_ms, 2) << " | " << num(f.last_dbfs, 1) << " | "
@@ -39,31 +43,31 @@ std::string row(const std::string& name, SoundKind kind, const Figures& f, bool 
     for (double b : f.band) s << " | " << pct(b);
     s << " | " << num(f.centroid_hz, 0) << " | " << pct(f.above2k) << " | "
       << num(f.hp400_loss_db, 1) << " | " << num(f.blast_ms, 0) << " | " << num(f.tail_tone_db, 1)
-      << " | " << (pass ? "pass" : "FAIL") << " |\n";
+      << " | " << (kind == SoundKind::Loop ? num(f.join_jump, 1) : "") << " | "
+      << (nearest ? num(*nearest, 1) : "") << " | " << (pass ? "pass" : "FAIL") << " |\n";
     return s.str();
 }
 
 struct Checked {
     bool pass = true;
-    std::string row;
+    std::optional<Figures> figures;  // none: the file could not be read
+    std::optional<Audio> audio;
 };
 
-Checked check_file(const fs::path& file, const std::string& name, SoundKind kind, std::ostream& err,
-                   std::optional<Audio>* keep = nullptr) {
+Checked check_file(const fs::path& file, SoundKind kind, std::ostream& err) {
     Checked c;
-    const WavRead w = read_wav16(file);
+    WavRead w = read_wav16(file);
     if (!w.audio) {
         err << file.string() << ": " << w.error << "\n";
         c.pass = false;
         return c;
     }
-    const Figures f = measure(*w.audio);
-    for (const Rule& r : check(f, kind)) {
+    c.figures = measure(*w.audio);
+    for (const Rule& r : check(*c.figures, kind)) {
         err << file.string() << ": " << r.name << ": " << r.figure << " (" << r.bound << ")\n";
         c.pass = false;
     }
-    c.row = row(name, kind, f, c.pass);
-    if (keep) *keep = *w.audio;
+    c.audio = std::move(w.audio);
     return c;
 }
 
@@ -91,9 +95,9 @@ int measure_files(const std::vector<std::string>& args, std::ostream& out, std::
         const std::string stem = fs::path(f).stem().string();
         const SoundKind k =
             kind.value_or(stem.rfind("shot_", 0) == 0 ? SoundKind::Shot : SoundKind::Other);
-        const Checked c = check_file(f, fs::path(f).filename().string(), k, err);
+        const Checked c = check_file(f, k, err);
         pass = pass && c.pass;
-        out << c.row;
+        if (c.figures) out << row(fs::path(f).filename().string(), k, *c.figures, c.pass, {});
     }
     return pass ? kGatePass : kGateFail;
 }
@@ -134,27 +138,34 @@ int run_gate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         fs::path rel = fs::relative(recipe_file, recipes, ec);
         rel.replace_extension(".wav");
         const SoundKind kind = kind_of(*parsed.recipe, rel.stem().string());
-        std::vector<Audio> rendered;
+        std::vector<Checked> versions;
         for (int v = 0; v < parsed.recipe->variants; ++v) {
-            const fs::path rel_v = variant_file(rel.generic_string(), v);
-            std::optional<Audio> audio;
-            const Checked c = check_file(sounds / rel_v, rel_v.generic_string(), kind, err, &audio);
-            pass = pass && c.pass;
-            rows += c.row;
+            versions.push_back(
+                check_file(sounds / variant_file(rel.generic_string(), v), kind, err));
+            pass = pass && versions.back().pass;
             ++count;
-            if (audio) rendered.push_back(*audio);
         }
-        // Variants exist so that a sound never repeats itself: two that are the same (or all
+        // Versions exist so that a sound never repeats itself: two that are the same (or all
         // but the same) would defeat that.
-        for (std::size_t i = 0; i < rendered.size(); ++i) {
-            for (std::size_t j = i + 1; j < rendered.size(); ++j) {
-                const double d = difference_db(rendered[i], rendered[j]);
-                if (d < -20.0) {
+        const std::size_t n = versions.size();
+        std::vector<std::optional<double>> nearest(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t j = i + 1; j < n; ++j) {
+                if (!versions[i].audio || !versions[j].audio) continue;
+                const double d = difference_db(*versions[i].audio, *versions[j].audio);
+                for (std::size_t k : {i, j}) nearest[k] = std::min(nearest[k].value_or(d), d);
+                if (d < kMinVersionDifferenceDb) {
                     err << (sounds / rel).string() << ": variants " << i + 1 << " and " << j + 1
-                        << " alike: difference " << num(d, 1) << " dB (at least -20 dB)\n";
-                    pass = false;
+                        << " alike: difference " << num(d, 1) << " dB (at least "
+                        << num(kMinVersionDifferenceDb, 0) << " dB)\n";
+                    versions[i].pass = versions[j].pass = pass = false;
                 }
             }
+        }
+        for (std::size_t v = 0; v < n; ++v) {
+            if (!versions[v].figures) continue;
+            rows += row(variant_file(rel.generic_string(), static_cast<int>(v)), kind,
+                        *versions[v].figures, versions[v].pass, nearest[v]);
         }
     }
     if (bad_input) return kGateBadInput;

@@ -340,4 +340,24 @@ double difference_db(const Audio& a, const Audio& b) {
     return ea > 0.0 ? 10.0 * std::log10(ed / ea) : 200.0;
 }
 
+BandSeparation band_separation(const std::vector<Figures>& a, const std::vector<Figures>& b) {
+    BandSeparation best;
+    if (a.empty() || b.empty()) return best;
+    auto db = [](double share) { return 10.0 * std::log10(std::max(share, 1e-9)); };
+    for (int band = 0; band < 5; ++band) {
+        double lo_a = 1e9, hi_a = -1e9, lo_b = 1e9, hi_b = -1e9;
+        for (const Figures& f : a) {
+            lo_a = std::min(lo_a, db(f.band[band]));
+            hi_a = std::max(hi_a, db(f.band[band]));
+        }
+        for (const Figures& f : b) {
+            lo_b = std::min(lo_b, db(f.band[band]));
+            hi_b = std::max(hi_b, db(f.band[band]));
+        }
+        const double gap = std::max({0.0, lo_b - hi_a, lo_a - hi_b});
+        if (gap > best.db) best = {gap, band};
+    }
+    return best;
+}
+
 }  // namespace gr::sfx

@@ -63,6 +63,20 @@ inline constexpr double kMaxJoinJump = 4.0;
 inline constexpr double kShotMinAbove2k = 0.10;
 inline constexpr double kShotMaxAbove2k = 0.80;
 inline constexpr double kShotMaxHp400LossDb = 4.0;
+// Every two versions of a recipe differ by at least this (difference_db).
+inline constexpr double kMinVersionDifferenceDb = -20.0;
+
+// How far apart two sets of sounds (the versions of two recipes) lie in their band energies: for
+// each band of Figures::band, the gap in dB between the two ranges of its share that the two
+// sets cover (0 where they overlap), and the largest of those gaps. Two shots whose every version
+// differs from every version of the other by 3 dB in some band are told apart by ear.
+struct BandSeparation {
+    double db = 0;  // the largest gap
+    int band = -1;  // the band it is in (-1: the sets overlap in every band)
+};
+BandSeparation band_separation(const std::vector<Figures>& a, const std::vector<Figures>& b);
+inline constexpr const char* kBandNames[5] = {"<200 Hz", "200-800 Hz", "0.8-2 kHz", "2-6 kHz",
+                                              ">6 kHz"};
 
 // Energy of the difference of two renderings relative to the first, dB (-200: identical).
 double difference_db(const Audio& a, const Audio& b);
