@@ -11,14 +11,26 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGR_WERROR=ON -DGR_TESTS=OFF -DGR_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j "$JOBS" --target gunroom gr_art gr_sounds
 
+demo() {
+  mkdir -p out/demo
+  "$BUILD/src/gunroom" --headless --scene mainScene --data "${TMPDIR:-/tmp}/gunroom-demo" \
+    --script scripts/demo.session >out/demo/session.log
+  echo "Screenshots written (the session's answers are in out/demo/session.log):"
+  ls -1 out/demo/*.png
+}
+
+# No display at all: nothing is wrong, the demo runs without a window.
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display here: running the scripted demo headless (scripts/demo.session)."
+  demo
+  exit 0
+fi
+
 set +e
 "$BUILD/src/gunroom" "$@"
 rc=$?
 set -e
-# 3: no window could be opened (no display); anything else is the program's own answer.
+# 3: no window could be opened on the display; anything else is the program's own answer.
 if [ "$rc" -ne 3 ]; then exit "$rc"; fi
 echo "Running the scripted demo headless instead (scripts/demo.session)."
-mkdir -p out/demo
-"$BUILD/src/gunroom" --headless --scene mainScene --data "${TMPDIR:-/tmp}/gunroom-demo" --script scripts/demo.session
-echo "Screenshots written:"
-ls -1 out/demo/*.png
+demo

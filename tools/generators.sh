@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 # Weapon art (SVG): the handguns, the long guns and the interface pictures.
 python3 tools/art/handguns/gen.py row8 row9 row12 row1 row7 row2 row11 row6
 for f in tools/art/longguns/row*.py tools/art/longguns/ui.py; do python3 "$f"; done
+python3 tools/art/fx.py
 # The revolver rigs' extra pictures, then the rig templates.
 python3 tools/rigs/art.py
 python3 tools/rigs/rigs.py

@@ -2,6 +2,8 @@
 
 #include "app/btn_Zoom.h"
 
+#include <algorithm>
+
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
 #include "platform/core/ui.h"
@@ -45,15 +47,32 @@ glm::vec3 _drag::pointer_world() const {
     return w;
 }
 
+glm::vec2 _drag::pan_limit(float size, float unzoomed_size, float aspect) {
+    const float room = std::max(unzoomed_size - size, 0.0f);
+    return {room * aspect, room};
+}
+
 void _drag::TouchBegan() {
     if (Camera* cam = app().main_camera()) screenPoint = cam->world_to_screen(object()->position());
-    offset = object()->position() - pointer_world();
+    offset = pointer_world();
+    panAtGrab = shared<_drag>().pan;
     shared<_drag>().prstDole = true;
 }
 
 void _drag::TouchDragged() {
     if (shared<btn_Zoom>().zoom_ratio == 0) return;
-    object()->set_position(pointer_world() + offset);
+    Camera* cam = app().main_camera();
+    Object* mp = find("MasterParent");
+    if (!cam || !mp) return;
+    const float aspect = cam->aspect();
+    const glm::vec2 limit = pan_limit(cam->size, aspect >= 1.7f ? 5.0f : 4.1f, aspect);
+    // World units under the finger (a mirrored camera maps the pointer accordingly).
+    const glm::vec3 moved = pointer_world() - offset;
+    auto& pan = shared<_drag>().pan;
+    const glm::vec2 want = glm::clamp(panAtGrab + glm::vec2(moved), -limit, limit);
+    const glm::vec2 step = want - pan;
+    pan = want;
+    mp->set_local_position(mp->local_position() + glm::vec3(step, 0.0f));
 }
 
 void _drag::TouchEnded() {

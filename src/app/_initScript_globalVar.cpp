@@ -1,5 +1,7 @@
 #include "app/_initScript_globalVar.h"
 
+#include <vector>
+
 #include <algorithm>
 #include <cctype>
 
@@ -26,10 +28,12 @@ void _initScript_globalVar::on_enable() {
 Routine _initScript_globalVar::refresh() {
     co_await seconds(1.0f);
     // Opening and closing each settings panel loads, re-checks and announces the settings.
+    // A panel the user has opened meanwhile stays open: it loaded the settings itself.
+    std::vector<Object*> closed;
     for (Ref<Object>* s : {&settings1, &settings2})
-        if (Object* o = s->get()) o->set_active(true);
-    for (Ref<Object>* s : {&settings1, &settings2})
-        if (Object* o = s->get()) o->set_active(false);
+        if (Object* o = s->get(); o && !o->active_self()) closed.push_back(o);
+    for (Object* o : closed) o->set_active(true);
+    for (Object* o : closed) o->set_active(false);
     shared<_initScript_globalVar>().novoOruzje = false;
 }
 

@@ -1,5 +1,7 @@
 #include "app/app_module.h"
 
+#include "app/EffectSwitch.h"
+
 #include <string>
 
 #include "app/InitGroups.h"
@@ -41,6 +43,7 @@ void register_app_classes(App& app) {
     app.register_class<sli_slow_tools>();
     app.register_class<_initScript_globalVar>();
     app.register_class<main_init>();
+    app.register_class<EffectSwitch>();
     app.register_class<_toolScript>();
     app.register_class<_toolScript_ButtonsReflection>();
     app.register_class<main_panel_gun_menu>();

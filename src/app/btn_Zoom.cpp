@@ -1,5 +1,7 @@
 #include "app/btn_Zoom.h"
 
+#include "app/_drag.h"
+
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
 #include "platform/core/ui.h"
@@ -111,6 +113,7 @@ void btn_Zoom::show_step(int step) {
     picture(step == 0 ? Z0 : step == 1 ? Z1 : Z2);
     if (step == 0) {
         if (Object* mp = find("MasterParent")) mp->set_local_position({0.0f, 0.0f, -3.0f});
+        shared<_drag>().pan = {0.0f, 0.0f};
         reset_drag(app());
     }
 }

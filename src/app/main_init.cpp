@@ -1,10 +1,13 @@
 #include "app/main_init.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "app/_drag.h"
 #include "app/_toolScript.h"
 #include "app/btn_Zoom.h"
 #include "app/catalogue.h"
+#include "app/localisation/tx_LOC.h"
 #include "app/mirror.h"
 #include "app/save_load_GlobalSettings.h"
 #include "app/start_init.h"
@@ -119,6 +122,7 @@ Routine main_init::setup() {
     if (cam) cam->size = 5.0f;
     mp->set_local_position({-0.5f, 0.0f, -3.0f});
     if (Object* drag = find("MasterParent_drag")) drag->set_position({0.0f, 0.0f, 1.0f});
+    shared<_drag>().pan = {0.0f, 0.0f};
     destroy_clones();
 
     Object* rig = nullptr;
@@ -171,6 +175,14 @@ Routine main_init::setup() {
             }
         }
     }
+    // The tip says what this weapon needs, in its steps.
+    if (Object* t = Tips.get())
+        if (auto* loc = t->get<tx_LOC>()) {
+            char key[8];
+            std::snprintf(key, sizeof key, "Tip%02d", row);
+            loc->STRING = key;
+            if (t->active_in_hierarchy()) loc->on_enable();
+        }
     start_routine("bind_tools", bind_tools());
     if (source_Sound_Effects.empty()) {
         for (const auto& clip : Sound_Effects) {

@@ -1,6 +1,7 @@
 #include "rig/hint.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/core/prefabs.h"
 #include "platform/core/scene.h"
@@ -16,6 +17,12 @@ Object* spawn_hint(App& app, Object* at, std::string_view marker, glm::vec2 spot
                   "a hint marker \"" + path + "\" has no part to sit on");
         return nullptr;
     }
+    // One hint at a time: a new one takes the place of any still showing.
+    std::vector<Object*> showing;
+    for (const char* name : {kHintMarker, kGestureMarker})
+        for (Object* o : app.scene().find_all(std::string(name) + "(Clone)"))
+            if (!o->destroying()) showing.push_back(o);
+    for (Object* o : showing) app.scene().destroy(o);
     Object* m = app.prefabs().instantiate(path, at, true);
     if (!m) {
         warn_once(app, "hint-template/" + path, "the hint marker \"" + path + "\" does not load");

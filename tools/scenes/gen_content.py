@@ -85,10 +85,15 @@ def tool_buttons():
 def settings_panel(outer="InitMenuMain/GunCanvas/PanelSettings", receivers=None, flash=None):
     base = f"{outer}/SettingsPanel"
     toggles = []
+    # The switches that do something are shown in two columns; the reserved ones keep their
+    # place in the stored array but are not offered as controls.
+    shown = [i for i in range(20) if SWITCH_LABELS[i] != "Reserved"]
+    per_column = (len(shown) + 1) // 2
     for i in range(20):
-        col, row = divmod(i, 10)
+        slot = shown.index(i) if i in shown else 0
+        col, row = divmod(slot, per_column)
         x = -150 + col * 300
-        y = 150 - row * 30
+        y = 150 - row * 34
         toggles.append(node(f"Toggle{i}", [
             rect((0.5, 0.5), (0.5, 0.5), (x, y), (280, 26)),
             image(None, (1, 1, 1, 0.0)),
@@ -101,9 +106,9 @@ def settings_panel(outer="InitMenuMain/GunCanvas/PanelSettings", receivers=None,
             node("Label", [rect((0, 0), (1, 1), (18, 0), (-36, 0)),
                            text(SWITCH_LABELS[i], 13, align="left"),
                            {"type": "tx_LOC", "STRING": SWITCH_LABEL_KEYS[i]}]),
-        ]))
+        ], active=i in shown))
     slider = node("SlowMotion", [
-        rect((0.5, 0.5), (0.5, 0.5), (0, -170), (400, 24)),
+        rect((0.5, 0.5), (0.5, 0.5), (0, -112), (400, 24)),
         image("ui/slider_track"),
         {"type": "UISlider", "min": 1, "max": 100, "value": 100, "whole_numbers": True,
          "handle": f"{base}/SlowMotion/Knob",
@@ -111,10 +116,11 @@ def settings_panel(outer="InitMenuMain/GunCanvas/PanelSettings", receivers=None,
     ], [
         node("Knob", [rect((1, 0.5), (1, 0.5), (0, 0), (30, 30)),
                       image("ui/slider_knob", raycast=False)]),
-        node("SliderLabel", [rect((0.5, 1), (0.5, 1), (0, 16), (300, 22)),
-                             text("500%", 14), {"type": "sli_slow_tools"}]),
-        node("SliderTitle", [rect((0, 0.5), (0, 0.5), (-70, 0), (130, 22)),
-                             text("Slow motion", 13, align="right"),
+        # Both labels sit above the track, clear of the knob at either end.
+        node("SliderLabel", [rect((1, 1), (1, 1), (-60, 18), (120, 22)),
+                             text("100%", 14, align="right"), {"type": "sli_slow_tools"}]),
+        node("SliderTitle", [rect((0, 1), (0, 1), (100, 18), (200, 22)),
+                             text("Slow motion", 13, align="left"),
                              {"type": "tx_LOC", "STRING": "SettingsSlowMotion"}]),
     ])
     close = node("Close", [
@@ -129,14 +135,14 @@ def settings_panel(outer="InitMenuMain/GunCanvas/PanelSettings", receivers=None,
                            {"type": "tx_LOC", "STRING": "SettingsTitle"}])
     panel = node("SettingsPanel", [
         rect((0.5, 0.5), (0.5, 0.5), (0, 0), (660, 430)),
-        image("ui/panel", (1, 1, 1, 0.96)),
+        image("ui/panel"),
         {"type": "save_load_GlobalSettings",
          "checkKontrole": [f"{base}/Toggle{i}#UIToggle" for i in range(20)],
          "slider": f"{base}/SlowMotion#UISlider",
          **(receivers or {"initGO": "InitMenuMain/_init"})},
     ], toggles + [slider, close, title] + ([flash_toggle(base, **flash)] if flash else []))
     return node(outer.rsplit("/", 1)[-1], [rect((0, 0), (1, 1), (0, 0), (0, 0)),
-                                           image(None, (0, 0, 0, 0.55))], [panel], active=False)
+                                           image(None, (0, 0, 0, 0.85))], [panel], active=False)
 
 
 def flash_toggle(base, check, target, handler_component=None):
@@ -156,6 +162,75 @@ def flash_toggle(base, check, target, handler_component=None):
                        text("Camera flash on every shot", 13, align="left"),
                        {"type": "tx_LOC", "STRING": "SettingsFlash"}]),
     ])
+
+
+def effect_switches(panel):
+    """The Effects panel's switches, each standing for stored switches of the settings."""
+    out = []
+    for k, (name, label, key, indices) in enumerate([
+            ("RainSwitch", "Rain", SWITCH_LABEL_KEYS[10], [10]),
+            ("FogSwitch", "Fog", SWITCH_LABEL_KEYS[11], [11]),
+            ("SparksSwitch", "Sparks and leaves", SWITCH_LABEL_KEYS[12], [12]),
+            ("SoundsSwitch", "Ambient sounds", None, [6, 7, 8, 9, 18])]):
+        me = f"{panel}/{name}"
+        label_comps = [rect((0, 0), (1, 1), (18, 0), (-36, 0)), text(label, 15, align="left")]
+        if key:
+            label_comps.append({"type": "tx_LOC", "STRING": key})
+        out.append(node(name, [
+            rect((0.5, 1), (0.5, 1), (0, -72 - 34 * k), (300, 28)),
+            image(None, (1, 1, 1, 0.0)),
+            {"type": "UIToggle", "graphic": f"{me}/Box/Check",
+             "on_change": [{"target": me, "handler": "Switched"}]},
+            {"type": "EffectSwitch", "indices": indices, "toggle": f"{me}#UIToggle",
+             "view": "InitMenuMain/_init"},
+        ], [
+            node("Box", [rect((0, 0.5), (0, 0.5), (13, 0), (24, 24)),
+                         image("ui/toggle_off", raycast=False)],
+                 [node("Check", [rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                                 image("ui/toggle_on", raycast=False)], active=False)]),
+            node("Label", label_comps),
+        ]))
+    return out
+
+
+def effect_particles():
+    """Rain, fog, sparks and leaves of the gun view, switched on by the stored switches 10 to 12.
+    The view is 17.8 by 10 units at 16:9; every system covers it and lies in front of the weapon
+    (nearer the camera at z = -10)."""
+    def system(**kw):
+        ps = {"type": "ParticleSystem", "play_on_awake": True, "looping": True,
+              "world_space": True, "duration": 5}
+        ps.update(kw)
+        return ps
+    rain = system(max_particles=700, emission_rate=420, start_lifetime=[0.55, 0.8],
+                  start_speed=[17, 21], start_size=[0.9, 1.3], start_rotation=[-9, -7],
+                  direction=[-0.14, -1], spread_degrees=1.5, shape_radius=10,
+                  start_color=[0.85, 0.9, 1, 0.55], end_color=[0.85, 0.9, 1, 0.35],
+                  sprite="fx/rain_streak", order=5)
+    fog = system(max_particles=60, emission_rate=3.2, start_lifetime=[9, 13], start_speed=[0.25, 0.6],
+                 start_size=[5, 8], start_rotation=[0, 360], direction=[1, 0.05], spread_degrees=25,
+                 shape_radius=9, start_color=[0.85, 0.88, 0.9, 0.16], end_color=[0.85, 0.88, 0.9, 0.0],
+                 sprite="fx/fog_puff", order=4)
+    sparks = system(max_particles=160, emission_rate=26, start_lifetime=[1.4, 2.4],
+                    start_speed=[1.4, 3.4], start_size=[0.22, 0.42], direction=[0.2, 1],
+                    spread_degrees=35, shape_radius=6, gravity=[0, -1.2],
+                    start_color=[1, 0.85, 0.5, 1], end_color=[1, 0.35, 0.05, 0], sprite="fx/spark",
+                    order=6)
+    leaves = system(max_particles=40, emission_rate=1.6, start_lifetime=[7, 10],
+                    start_speed=[0.8, 1.6], start_size=[0.35, 0.6], start_rotation=[0, 360],
+                    direction=[0.45, -1], spread_degrees=30, shape_radius=9,
+                    start_color=[1, 1, 1, 1], end_color=[1, 1, 1, 0.6], sprite="fx/leaf", order=6)
+    splash = system(max_particles=200, emission_rate=90, start_lifetime=[0.2, 0.35],
+                    start_speed=[1.0, 2.2], start_size=[0.06, 0.12], direction=[0, 1],
+                    spread_degrees=60, shape_radius=9, gravity=[0, -9],
+                    start_color=[0.9, 0.95, 1, 0.7], end_color=[0.9, 0.95, 1, 0], order=5)
+    # In the order of the view's effect list: sparks and leaves (switch 12), fog (11), and the
+    # rain with its splashes (10).
+    return [node("Sparks", [sparks], [node("Leaves", [leaves], position=[-3, 14, 0])],
+                 active=False, position=[0, -6, -6]),
+            node("Fog", [fog], active=False, position=[-4, -1, -5]),
+            node("Rain", [rain], active=False, position=[0, 7, -6]),
+            node("RainSplash", [splash], active=False, position=[0, -3, -6])]
 
 
 def gun_canvas():
@@ -183,12 +258,11 @@ def gun_canvas():
     ], [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text("Effects", 12),
                        {"type": "tx_LOC", "STRING": "SettingsEffects"}])])
     media = node("PanelMediaMenu", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (420, 260)),
-                                    image("ui/panel", (1, 1, 1, 0.96))], [
+                                    image("ui/panel")], [
         node("Title", [rect((0.5, 1), (0.5, 1), (0, -24), (380, 30)),
                        text("Effects", 20, (0.95, 0.85, 0.6, 1), bold=True),
                        {"type": "tx_LOC", "STRING": "SettingsEffects"}]),
-        node("Hint", [rect((0, 0), (1, 1), (0, -10), (-40, -90)),
-                      text("Ambient sounds, weather and backdrops are switched in Settings.", 14)]),
+        *effect_switches(f"{c}/PanelMediaMenu"),
         node("Close", [rect((0.5, 0), (0.5, 0), (0, 30), (100, 32)), image("ui/button"),
                        button(on_click=[{"target": f"{c}/PanelMediaMenu/Close", "handler": "Hide"}]),
                        {"type": "ActiveSwitch", "target": f"{c}/PanelMediaMenu"}],
@@ -284,9 +358,10 @@ def modal(name, size, title, title_key, body, body_key, extra_children=(), close
     if close:
         children.append(switch_button(f"{card}/Close", (0, 30), (120, 34), "Close", "MenuClose",
                                       path, "Hide", anchor=(0.5, 0)))
-    return node(name, [rect((0, 0), (1, 1), (0, 0), (0, 0)), image(None, (0, 0, 0, 0.6))],
+    # Every dialog alike: an opaque card over a back dark enough that nothing under it competes.
+    return node(name, [rect((0, 0), (1, 1), (0, 0), (0, 0)), image(None, (0, 0, 0, 0.85))],
                 [node("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), size),
-                               image("ui/panel", (1, 1, 1, 0.97))], children)], active=False)
+                               image("ui/panel")], children)], active=False)
 
 
 def shown_hidden(prefix, target):
@@ -549,7 +624,7 @@ def main_scene():
         "M_Parent": "MasterParent",
         "Sound_Effects": effect_sounds,
         "Particle_Media_Effect": [f"InitMain/EffectParticles/{n}" for n in
-                                  ("Rain", "Fog", "Sparks", "Leaves")],
+                                  ("Sparks", "Fog", "Rain", "RainSplash")],
         "Init1": "Init1", "InitMenu": "InitMenu",
         "InitMain": "InitMain", "InitMenuMain": "InitMenuMain",
         "PanelMediaMenu": "InitMenuMain/GunCanvas/PanelMediaMenu",
@@ -564,8 +639,7 @@ def main_scene():
     feedback = node("_initScript", [{"type": "_initScript_globalVar",
                                      "settings1": "InitMenuMain/GunCanvas/PanelSettings"}])
     rain = node("RainGO", [], [node("BureRain"), node("RainSplit")])
-    particles = node("EffectParticles", [], [node(n, active=False)
-                                             for n in ("Rain", "Fog", "Sparks", "Leaves")])
+    particles = node("EffectParticles", [], effect_particles())
     init1, init_menu = menu_groups()
     # The menu groups are stored hidden: the scene file opens on the gun view (tools and tests
     # go there directly), and the intro's hand-over swaps the groups before anything runs.

@@ -85,15 +85,16 @@ std::unique_ptr<OpenALAudio> OpenALAudio::open(const OpenALOptions& opts, LogFn 
     auto silent = [&](const std::string& why) {
         a->context_.reset();
         a->device_.reset();
-        if (a->log_) a->log_("no audio device: running silent (" + why + ")");
+        if (a->log_) a->log_("no sound device: running silent (" + why + ")");
         return std::move(a);
     };
 
     ALCdevice* dev = alcOpenDevice(opts.device.empty() ? nullptr : opts.device.c_str());
     if (!dev) {
-        const std::string which =
-            opts.device.empty() ? "the default output" : "device '" + opts.device + "'";
-        return silent("cannot open " + which + "; OpenAL says: " + alc_error_text(nullptr));
+        // OpenAL's own error for a missing device is a misleading "Out of Memory": say what
+        // it means.
+        if (opts.device.empty()) return silent("this machine has no sound output device");
+        return silent("there is no sound device '" + opts.device + "'");
     }
     a->device_.reset(dev);
 

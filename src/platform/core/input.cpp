@@ -128,11 +128,11 @@ void Input::process() {
     // it: it does not stay pressed or "inside" for the next time it shows.
     if (auto* s = static_cast<Selectable*>(ui_pressed_.get()); s && !s->is_active_and_enabled()) {
         ui_pressed_.reset();
-        s->pointer_up(pos_, false);
+        s->let_go();
     }
     if (auto* s = static_cast<Selectable*>(ui_hover_.get()); s && !s->is_active_and_enabled()) {
         ui_hover_.reset();
-        s->pointer_leave();
+        s->let_go();
     }
     went_down_ = went_up_ = back_ = false;
     scroll_ = 0;

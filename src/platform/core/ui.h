@@ -116,6 +116,8 @@ class Selectable : public Component {
 
     virtual void pointer_enter();
     virtual void pointer_leave();
+    // Drops hover and press without telling anyone: the widget was hidden under the pointer.
+    void let_go() { hovered_ = pressed_ = false; }
     virtual void pointer_down(glm::vec2 screen);
     virtual void pointer_drag(glm::vec2 /*screen*/) {}
     virtual void pointer_up(glm::vec2 screen, bool inside);

@@ -285,15 +285,15 @@ TEST(ViewControls, ThreeZoomClicksReturnToTheFirstStepAndDragNeedsZoom) {
     }
     EXPECT_EQ(v.s.app->shared<btn_Zoom>().zoom_ratio, 0);
     EXPECT_EQ(v.s.app->scene().find("MasterParent")->local_position(), glm::vec3(0, 0, -3));
-    // Drag: nothing at step 0, the handle follows the pointer when zoomed.
-    Object* drag = v.s.app->scene().find("MasterParent_drag");
+    // Drag: nothing at step 0, the weapon follows the pointer when zoomed.
+    Object* drag = v.s.app->scene().find("MasterParent");
     const glm::vec2 corner(60, 60);
     v.in().pointer_move(corner);
     v.in().pointer_down(corner);
     v.s.frames(1);
     v.in().pointer_move(corner + glm::vec2(100, 0));
     v.s.frames(2);
-    EXPECT_EQ(drag->position(), glm::vec3(0, 0, 1));
+    EXPECT_EQ(drag->position(), glm::vec3(0, 0, -3));
     v.in().pointer_up(corner + glm::vec2(100, 0));
     v.s.frames(1);
     z->klik_zoom();
@@ -303,6 +303,8 @@ TEST(ViewControls, ThreeZoomClicksReturnToTheFirstStepAndDragNeedsZoom) {
     v.in().pointer_move(corner + glm::vec2(100, 0));
     v.s.frames(2);
     EXPECT_GT(drag->position().x, 0.5f);
+    EXPECT_EQ(v.s.app->scene().find("MasterParent_drag")->position(), glm::vec3(0, 0, 1))
+        << "the touch area stays where it is";
     v.in().pointer_up(corner + glm::vec2(100, 0));
     v.s.frames(1);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/_drag.h"
+#include "app/btn_Zoom.h"
 #include "app/main_init.h"
 #include "app/save_load_GlobalSettings.h"
 #include "platform/core/audio.h"
@@ -67,6 +69,121 @@ TEST(GunView, ToolPanelOfRowThreeStacksItsThreeButtons) {
         } else {
             EXPECT_EQ(img->sprite->path, "scene_gun/Menu_Guns/xx");
         }
+    }
+}
+
+TEST(GunView, DraggingTheGroundWhenZoomedPansTheWeaponWithinTheUnzoomedView) {
+    GunView v(8);
+    Object* mp = v.find("MasterParent");
+    Camera* cam = v.s.app->main_camera();
+    const glm::vec3 rest = mp->local_position();
+    auto drag = [&](glm::vec2 from, glm::vec2 by) {
+        Input& in = v.s.app->input();
+        in.pointer_move(from);
+        in.pointer_down(from);
+        v.s.frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            in.pointer_move(from + by * (static_cast<float>(i) / 10.0f));
+            v.s.frames(1);
+        }
+        in.pointer_up(from + by);
+        v.s.frames(1);
+    };
+    const glm::vec2 ground{640, 40};  // below the weapon, clear of the panels
+    drag(ground, {100, 0});
+    EXPECT_EQ(mp->local_position(), rest) << "no pan without zoom";
+
+    auto* zoom = v.find("menu_Zoom")->get<btn_Zoom>();
+    zoom->klik_zoom();
+    zoom->klik_zoom();  // step 2
+    v.s.frames(1);
+    const glm::vec3 before = mp->local_position();
+    const float units_per_px = 2.0f * cam->size / 720.0f;
+    drag(ground, {100, 0});
+    EXPECT_NEAR(mp->local_position().x - before.x, 100 * units_per_px, 0.05f)
+        << "the weapon follows the finger";
+    // A long drag stops where the zoomed view meets the edge of the unzoomed one.
+    drag(ground, {-1200, 600});
+    const glm::vec2 limit = _drag::pan_limit(cam->size, 5.0f, cam->aspect());
+    EXPECT_NEAR(v.s.app->shared<_drag>().pan.x, -limit.x, 1e-3f);
+    EXPECT_NEAR(v.s.app->shared<_drag>().pan.y, limit.y, 1e-3f);
+    EXPECT_NEAR(mp->local_position().x - before.x, -limit.x, 1e-3f);
+    // Back to no zoom: the weapon is where it was, the pan gone.
+    zoom->klik_zoom();
+    v.s.frames(1);
+    EXPECT_EQ(v.s.app->shared<_drag>().pan, glm::vec2(0.0f));
+    EXPECT_NEAR(mp->local_position().y, rest.y, 1e-4f);
+}
+
+TEST(GunView, TheEffectsPanelSwitchesAndStoresTheEffectsAtOnce) {
+    GunView v(8);
+    Object* media = nullptr;
+    for (Object* o : v.s.app->scene().find_all("PanelMediaMenu"))
+        if (o->find_child("RainSwitch")) media = o;
+    ASSERT_NE(media, nullptr);
+    media->set_active(true);
+    v.s.frames(1);
+    auto* init = v.find("_init")->get<main_init>();
+    auto tap = [&](const char* name) {
+        const glm::vec2 at = media->find_child(name)->get<RectTransform>()->screen_rect().center();
+        v.s.app->input().pointer_move(at);
+        v.s.app->input().pointer_down(at);
+        v.s.frames(1);
+        v.s.app->input().pointer_up(at);
+        v.s.frames(1);
+    };
+    struct Case {
+        const char* toggle;
+        std::vector<int> switches;
+    };
+    for (const Case& c : {Case{"RainSwitch", {10}}, Case{"FogSwitch", {11}},
+                          Case{"SparksSwitch", {12}}, Case{"SoundsSwitch", {6, 7, 8, 9, 18}}}) {
+        for (bool want : {true, false}) {
+            tap(c.toggle);
+            const auto stored = v.s.st().get_bools("checkKontrole", 20);
+            for (int i : c.switches) {
+                EXPECT_EQ(stored[static_cast<size_t>(i)], want) << c.toggle << " " << i;
+                EXPECT_EQ(v.s.app->shared<main_init>().checkKontrole_b[static_cast<size_t>(i)],
+                          want)
+                    << c.toggle << " applied";
+            }
+        }
+    }
+    // Rain on shows the rain's particles.
+    tap("RainSwitch");
+    bool rain_shown = false;
+    for (auto& p : init->Particle_Media_Effect)
+        if (Object* o = p.get()) rain_shown |= o->active_self();
+    EXPECT_TRUE(rain_shown);
+}
+
+TEST(GunView, SettingsOpenedRightAfterEnteringStayOpenThroughTheSettingsRefresh) {
+    Shell s;
+    s.identity_order();
+    open_gun_view(*s.app, 8);
+    s.seconds(0.3);
+    Object* panel = s.app->scene().find("InitMenuMain/GunCanvas/PanelSettings");
+    if (!panel)
+        for (Object* o : s.app->scene().find_all("PanelSettings")) panel = o;
+    ASSERT_NE(panel, nullptr);
+    panel->set_active(true);
+    s.seconds(1.5);
+    EXPECT_TRUE(panel->active_self()) << "the refresh a second after entry closed it";
+}
+
+TEST(GunView, TheTipSaysWhatThisWeaponNeeds) {
+    struct Case {
+        int row;
+        const char* words;
+    };
+    for (const Case c : {Case{12, "half cock"}, Case{8, "swing the cylinder out"},
+                         Case{10, "ramrod"}, Case{0, "pump"}}) {
+        GunView v(c.row);
+        Object* tips = v.find("_init")->get<main_init>()->Tips.get();
+        ASSERT_NE(tips, nullptr);
+        tips->set_active(false);
+        tips->set_active(true);
+        EXPECT_NE(text_of(tips).find(c.words), std::string::npos) << c.row << ": " << text_of(tips);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/core/anim.h"
 #include "platform/core/sprite.h"
 #include "rig/help.h"
+#include "rig/hint.h"
 #include "shell_support.h"
 
 namespace gr::test {
@@ -106,6 +107,22 @@ TEST(HintPrefabs, MarkersLoadCleanlyAndStandAboutOnePointTwoUnitsTall) {
         EXPECT_GT(tallest, 1.05f);
         EXPECT_LT(tallest, 1.35f);
     }
+}
+
+TEST(HintPrefabs, ANewHintTakesThePlaceOfOneStillShowing) {
+    Shell s({}, 1280, 720, false);
+    s.app->assets().roots();
+    s.app->prefabs().load_scene("mainScene");
+    s.frames(2);
+    Object* at = s.app->scene().create("part");
+    for (const char* marker : {"HelpMe", "HelpMeS", "HelpMe"}) {
+        ASSERT_NE(rig::spawn_hint(*s.app, at, marker, {0, 0}, ""), nullptr) << marker;
+        s.frames(1);
+    }
+    int showing = 0;
+    for (const char* n : {"HelpMe(Clone)", "HelpMeS(Clone)"})
+        for (Object* o : s.app->scene().find_all(n)) showing += !o->destroying();
+    EXPECT_EQ(showing, 1);
 }
 
 TEST(HintPrefabs, MarkerRemovesItselfAfterItsLifetime) {

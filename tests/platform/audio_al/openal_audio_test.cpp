@@ -380,7 +380,8 @@ TEST_F(WaveDevice, NoDeviceRunsSilent) {
     ASSERT_TRUE(a);
     EXPECT_FALSE(a->available());
     ASSERT_EQ(log_.size(), 1u);
-    EXPECT_EQ(log_[0].rfind("no audio device: running silent (", 0), 0u) << log_[0];
+    EXPECT_EQ(log_[0].rfind("no sound device: running silent (", 0), 0u) << log_[0];
+    EXPECT_EQ(log_[0].find("Memory"), std::string::npos) << log_[0];
     EXPECT_NE(log_[0].find("no such device"), std::string::npos) << log_[0];
     EXPECT_EQ(a->refresh(), 0);
 

@@ -160,7 +160,7 @@ g_btn = ('<linearGradient id="b" x1="0" y1="0" x2="0" y2="1"><stop offset="0" st
 save('ui/button.svg', doc(240, 64, '<rect x="1.5" y="1.5" width="237" height="61" rx="14" fill="url(#b)" stroke="#7c8894" stroke-width="2"/>'
                       '<path d="M8 20 Q8 6 22 6 L218 6 Q232 6 232 20 L232 26 Q120 34 8 26 Z" fill="url(#g)"/>'
                       '<rect x="1.5" y="1.5" width="237" height="61" rx="14" fill="none" stroke="#000" stroke-opacity="0.5" stroke-width="0.8"/>', g_btn))
-save('ui/panel.svg', doc(512, 512, '<rect x="2" y="2" width="508" height="508" rx="26" fill="#0e1216" fill-opacity="0.78" stroke="#ffffff" stroke-opacity="0.16" stroke-width="3"/>'
+save('ui/panel.svg', doc(512, 512, '<rect x="2" y="2" width="508" height="508" rx="26" fill="#0e1216" stroke="#ffffff" stroke-opacity="0.16" stroke-width="3"/>'
                      '<rect x="10" y="10" width="492" height="492" rx="20" fill="none" stroke="#000" stroke-opacity="0.4" stroke-width="2"/>'))
 kn = ('<radialGradient id="k" cx="0.4" cy="0.35" r="0.7"><stop offset="0" stop-color="#ffffff"/><stop offset="0.6" stop-color="#c9ced4"/><stop offset="1" stop-color="#6e757e"/></radialGradient>')
 save('ui/toggle_on.svg', doc(64, 64, '<rect x="4" y="18" width="56" height="28" rx="14" fill="#2e9d4a" stroke="#164d24" stroke-width="1.5"/>'
