@@ -107,13 +107,14 @@ def build(row):
         tstate('triggerdecock', 0, ta, 0.05), tstate('triggerMalo', 0, ta * 0.25, 0.04), tstate('triggerMaloBack', ta * 0.25, 0, 0.05)]}
     mz = gun.add(Node('eff_pucaj', muzzle, [{'type': 'ParticleSystem', 'max_particles': 60, 'duration': 0.05, 'looping': False, 'emission_rate': 0,
         'burst': 40, 'start_lifetime': [0.08, 0.25], 'start_speed': [3, 12], 'start_size': [0.15, 0.45], 'start_color': [1, 0.93, 0.6, 1],
-        'end_color': [1, 0.35, 0.05, 0], 'direction': [1, 0.05], 'spread_degrees': 38, 'shape_radius': 0.05, 'world_space': True,
+        'end_color': [1, 0.35, 0.05, 0], 'direction': [1, 0.05], 'spread_degrees': 38, 'shape_radius': 0.05, 'world_space': False,
         'sprite': A('spark'), 'order': 40}]))
     mz.z = -0.2
     fl = {'x': muzzle[0] - 10, 'y': muzzle[1] - 60}
-    for n, s in (('flash1', 'muzzle_flash'), ('flash2', 'muzzle_flash_small')):
+    for n, s, k in (('flash1', 'muzzle_flash', 1.8), ('flash2', 'muzzle_flash_small', 1.3)):
         f = gun.add(Node(n, (muzzle[0], muzzle[1]), [sprite(A(s), (0, 60), 38, (200, 120), enabled=False)]))
         f.z = -0.15
+        f.scale = [k, k, 1]
     sm = gun.add(Node('smoke', (muzzle[0] + 20, muzzle[1]), [sprite(A('spark'), (16, 16), 37, (32, 32), color=[0.8, 0.8, 0.8, 0]),
         {'type': 'AnimController', 'controller': '#smoke'}]))
     ctls['smoke'] = {'default': 'smokeidle', 'states': [

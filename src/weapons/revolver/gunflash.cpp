@@ -20,16 +20,14 @@ void gunflash::start() {
 }
 
 Routine gunflash::firespritewait() {
-    rev::set_drawn(flash2, true);
-    co_await seconds(0.02f);
-    rev::set_drawn(flash2, false);
-    co_await seconds(0.03f);
-    rev::set_drawn(object(), true);
-    co_await seconds(0.03f);
-    rev::set_drawn(object(), false);
+    // The big flash comes with the shot, before the muzzle has risen; the small one follows
+    // as the gases thin out, then the smoke leaves the bore.
     rev::set_drawn(flash1, true);
     co_await seconds(0.04f);
     rev::set_drawn(flash1, false);
+    rev::set_drawn(flash2, true);
+    co_await seconds(0.03f);
+    rev::set_drawn(flash2, false);
     rev::play_state(anime, "smokestart");
 }
 
