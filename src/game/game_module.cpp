@@ -2,6 +2,7 @@
 
 #include "app/app_module.h"
 #include "app/localisation/TextManager.h"
+#include "host/host_module.h"
 #include "rig/rig_module.h"
 #include "weapons/breakopen/breakopen_module.h"
 #include "weapons/longgun/longgun_module.h"
@@ -15,6 +16,7 @@ namespace gr {
 void register_game_classes(App& app) {
     register_rig_classes(app);
     register_app_classes(app);
+    register_host_classes(app);
     register_localisation_classes(app);
     register_revolver_classes(app);
     register_magazine_classes(app);

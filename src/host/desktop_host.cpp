@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/app.h"
+#include "platform/core/object.h"
+#include "platform/core/prefabs.h"
+#include "platform/core/scene.h"
 
 namespace gr {
 
@@ -59,20 +62,22 @@ bool DesktopHost::openable(const std::string& url) {
     return true;
 }
 
-bool DesktopHost::ask(const std::string& title, const std::string& text, bool def) {
-    if (!opt_.dialogs) return def;
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-    };
-    const SDL_MessageBoxData data = {
-        SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), text.c_str(), 2, buttons, nullptr};
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        app_.log().warn(std::string("host: no dialog could be shown: ") + SDL_GetError());
-        return def;
+void DesktopHost::ask(const std::string& question, std::function<void(bool)> then) {
+    if (!opt_.dialogs || open_) return then(false);
+    const std::string prefab = "ui/question_" + question;
+    std::vector<LoadError> errors;
+    Object* o = app_.prefabs().instantiate(prefab, nullptr, false, &errors);
+    HostDialog* d = o ? o->get<HostDialog>() : nullptr;
+    if (!d) {
+        app_.log().warn(
+            "host: the question '" + question + "' could not be shown (" +
+            (errors.empty() ? "no HostDialog in the prefab " + prefab : errors.front().str()) +
+            ")");
+        if (o) app_.scene().destroy(o);
+        return then(false);
     }
-    return pressed == 1;
+    d->on_answer = std::move(then);
+    open_ = Ref<HostDialog>(d);
 }
 
 void DesktopHost::open_url(const std::string& which) {
@@ -112,7 +117,9 @@ std::optional<std::string> DesktopHost::invoke(const std::string& method, const 
     } else if (method == "Flash") {
         if (opt_.flash) opt_.flash(0.12f);
     } else if (method == "show_custom_exit") {
-        if (ask("Gunroom", "Leave Gunroom?", false) && opt_.quit) opt_.quit();
+        ask("exit", [this](bool yes) {
+            if (yes && opt_.quit) opt_.quit();
+        });
     } else if (method == "Rate" || method == "Share" || method == "More") {
         open_url(method);
     } else if (method == "OpenURL") {
@@ -120,7 +127,9 @@ std::optional<std::string> DesktopHost::invoke(const std::string& method, const 
         if (!openable(arg)) throw std::runtime_error("not a web address: " + arg);
         if (SDL_OpenURL(arg.c_str()) != 0) throw std::runtime_error(SDL_GetError());
     } else if (method == "RateOnBack") {
-        if (ask("Gunroom", "Enjoying Gunroom? Would you like to rate it?", false)) open_url("Rate");
+        ask("rate", [this](bool yes) {
+            if (yes) open_url("Rate");
+        });
     } else if (method == "FlurryCall" || method == "callFlurry_single") {
         analytics(arg);
     } else if (method == "HasCameraaPremission") {
@@ -130,12 +139,12 @@ std::optional<std::string> DesktopHost::invoke(const std::string& method, const 
         for (int i = 0; i < 16 && !any; ++i) any = fs::exists("/dev/video" + std::to_string(i), ec);
         return any ? "True" : "False";
     } else if (method == "RequestCameraPremission") {
-        const bool yes =
-            ask("Gunroom", "Allow Gunroom to use the camera light as a muzzle flash?", false);
         App& app = app_;
-        app_.post([&app, yes] {
-            if (auto* bridge = app.service<HostBridge>())
-                bridge->callback("GivePremissionToCameraFromAS", yes ? "True" : "False");
+        ask("camera", [&app](bool yes) {
+            app.post([&app, yes] {
+                if (auto* bridge = app.service<HostBridge>())
+                    bridge->callback("GivePremissionToCameraFromAS", yes ? "True" : "False");
+            });
         });
     }
     // Adverts and anything else: logged above, nothing shown.

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "host/HostDialog.h"
 #include "host/host.h"
 
 namespace gr {
@@ -19,7 +20,7 @@ class DesktopHost : public Host {
         std::filesystem::path links_file;          // {"Rate": url, "Share": url, "More": url}
         std::function<void(float seconds)> flash;  // the window's white flash
         std::function<void()> quit;
-        bool dialogs = true;  // false: answer dialogs with their default (tests)
+        bool dialogs = true;  // false: answer every question No at once (tests)
     };
     DesktopHost(App& app, Options opt);
     ~DesktopHost() override;
@@ -32,13 +33,17 @@ class DesktopHost : public Host {
     static bool openable(const std::string& url);
 
   private:
-    bool ask(const std::string& title, const std::string& text, bool default_answer);
+    // Puts one of the questions ("exit", "rate", "camera": the prefab ui/question_NAME) to
+    // the player in the game's dialog style; `then` gets the answer (No when the dialog cannot
+    // be shown, is dismissed by a scene change, or another question is still open).
+    void ask(const std::string& question, std::function<void(bool)> then);
     void open_url(const std::string& which);
     void analytics(const std::string& event);
     void rumble();
     App& app_;
     Options opt_;
     std::map<std::string, std::string> links_;
+    Ref<HostDialog> open_;  // the question on screen, if any
 };
 
 }  // namespace gr

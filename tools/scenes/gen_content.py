@@ -15,6 +15,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ART = os.path.join(ROOT, "assets", "art")
 SCENES = os.path.join(ROOT, "assets", "scenes")
 RIGS = os.path.join(ROOT, "assets", "prefabs", "rigs")
+PREFABS = os.path.join(ROOT, "assets", "prefabs")
 
 # Capacity per catalogue row (the tube guns count the round in the chamber).
 CAPACITY = [6, 10, 1, 5, 10, 28, 1, 30, 6, 6, 1, 2, 6]
@@ -518,6 +519,46 @@ def exit_panel():
                  "Do you want to close the simulator?", "ExitText", answers, close=False)
 
 
+# The desktop host's questions: prefab name, then title, text, Yes and No with their keys.
+HOST_QUESTIONS = {
+    "exit": (("Leave Gunroom?", "ExitTitle"), ("Do you really want to quit?", "ExitText"),
+             ("Quit", "ExitYes"), ("Stay", "ExitNo")),
+    "rate": (("Enjoying Gunroom?", "RateTitle"),
+             ("If you like the simulator, please take a moment to rate it. It helps us a lot.",
+              "RateText"), ("Rate now", "RateNow"), ("Later", "RateLater")),
+    "camera": (("Camera access", "CameraPermissionTitle"),
+               ("Allow access to the camera to blink the flash on every shot or to show the "
+                "camera picture behind the weapon.", "CameraPermissionText"),
+               ("Allow", "CameraAllow"), ("Not now", "CameraDeny")),
+}
+
+
+def host_dialog(question):
+    """One of the desktop host's questions: a dialog like every other, on a canvas of its own
+    above any scene's. Its Yes and No answer the host through the HostDialog on the root."""
+    (title, title_key), (body, body_key), (yes, yes_key), (no, no_key) = HOST_QUESTIONS[question]
+
+    def answer(name, pos, caption, key):
+        return node(name, [rect((0.5, 0), (0.5, 0), pos, (150, 38)), image("ui/button"),
+                           button(on_click=[{"target": ".", "handler": name}])],
+                    [label(caption, key, 14)])
+    card = node("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (460, 240)), image("ui/panel")], [
+        node("Title", [rect((0.5, 1), (0.5, 1), (0, -28), (420, 32)),
+                       text(title, 20, (0.95, 0.85, 0.6, 1), bold=True),
+                       {"type": "tx_LOC", "STRING": title_key}]),
+        node("Body", [rect((0, 0), (1, 1), (0, 4), (-48, -120)), text(body, 15),
+                      {"type": "tx_LOC", "STRING": body_key}]),
+        answer("Yes", (-85, 34), yes, yes_key),
+        answer("No", (85, 34), no, no_key),
+    ])
+    root = node(f"HostDialog_{question}", [
+        {"type": "Canvas", "reference": [800, 480], "match": 0.5, "sort_order": 100},
+        {"type": "HostDialog"},
+    ], [node("Back", [rect((0, 0), (1, 1), (0, 0), (0, 0)), image(None, (0, 0, 0, 0.85))],
+             [card])])
+    return {"format": "gunroom-prefab", "version": 1, "root": root}
+
+
 def links_panel():
     rows = [menu_button(name, (0, 10 - 50 * i), (320, 40), caption, key,
                         [{"target": START, "handler": "Otvori_URL", "arg": url}])
@@ -709,6 +750,8 @@ def write(path, doc):
 def main():
     write(os.path.join(SCENES, "mainScene.json"), main_scene())
     write(os.path.join(SCENES, "intro.json"), intro_scene())
+    for q in HOST_QUESTIONS:
+        write(os.path.join(PREFABS, "ui", f"question_{q}.json"), host_dialog(q))
     for r in range(13):
         p = os.path.join(RIGS, f"row{r:02d}.json")
         if os.path.exists(p):
