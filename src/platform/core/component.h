@@ -174,7 +174,20 @@ class ClassBuilder : public Fields<T> {
         return use_via(NameUse::Kind::clip, std::move(field), member, std::move(clip), when);
     }
 
+    // A state or clip played on the component's own object (a part that animates itself).
+    ClassBuilder& plays_own_state(std::string state, When when = {}) {
+        return use_self(NameUse::Kind::state, std::move(state), when);
+    }
+    ClassBuilder& plays_own_clip(std::string clip, When when = {}) {
+        return use_self(NameUse::Kind::clip, std::move(clip), when);
+    }
+
   private:
+    ClassBuilder& use_self(NameUse::Kind k, std::string name, const When& when) {
+        use(k, NameUse::Scope::file, "its own object", std::move(name), when);
+        info_.names.back().via = [](const Component& c) -> Object* { return static_cast<const T&>(c).object(); };
+        return *this;
+    }
     ClassBuilder& use(NameUse::Kind k, NameUse::Scope s, std::string object, std::string name,
                       const When& when) {
         NameUse u;

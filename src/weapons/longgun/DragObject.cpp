@@ -1,7 +1,210 @@
 #include "weapons/longgun/DragObject.h"
 
+#include "platform/core/camera.h"
+#include "platform/core/input.h"
+#include "platform/core/ui.h"
+#include "platform/core/volumes.h"
+#include "rig/bulletsNo.h"
+#include "rig/parts.h"
+#include "weapons/longgun/gizmoShotgun.h"
+
 namespace gr {
 
-void DragObject::describe(ClassBuilder<DragObject>&) {}
+namespace {
+constexpr const char* kSpawn = "GranSpawn";
+constexpr const char* kInDragged = "GranUlazi";
+constexpr const char* kInButton = "GranUlazi2";
+constexpr const char* kGateOpen = "gateOpen";
+constexpr const char* kGateClosed = "gateClosed";
+}  // namespace
+
+void DragObject::describe(ClassBuilder<DragObject>& c) {
+    c.field("distance", &DragObject::distance)
+        .field("grenadeIn", &DragObject::grenadeIn)
+        .field("PatronOff", &DragObject::PatronOff)
+        .field("FlarePistol", &DragObject::FlarePistol)
+        .field("leverAction", &DragObject::leverAction)
+        .handler("TouchBegan", &DragObject::TouchBegan)
+        .handler("TouchDragged", &DragObject::TouchDragged)
+        .handler("TouchEnded", &DragObject::TouchEnded)
+        .handler("DodajMetak", &DragObject::DodajMetak)
+        .handler("PrstGore", &DragObject::PrstGore)
+        .handler("ShowgParts", &DragObject::ShowgParts)
+        .handler("zvukPatrona", &DragObject::zvukPatrona)
+        .plays_own_clip(kSpawn)
+        .plays_own_clip(kInDragged)
+        .plays_own_clip(kInButton)
+        .finds(kGate, [](const DragObject& d) { return d.leverAction && !d.FlarePistol; })
+        .plays_state(kGate, kGateOpen,
+                     [](const DragObject& d) { return d.leverAction && !d.FlarePistol; })
+        .plays_state(kGate, kGateClosed,
+                     [](const DragObject& d) { return d.leverAction && !d.FlarePistol; })
+        .finds(kFlareShown, [](const DragObject& d) { return d.FlarePistol; })
+        .finds(kCounterText, [](const DragObject& d) { return d.FlarePistol; });
+}
+
+DragObject::FlareGate& DragObject::flare_gate(App& app) {
+    if (auto* g = app.service<FlareGate>()) return *g;
+    return app.set_service(std::make_shared<FlareGate>());
+}
+
+bool DragObject::tube_has_room(App& app) {
+    const auto& b = app.shared<bulletsNo>();
+    return b.Bullets < b.max_bullets ||
+           (b.Bullets < b.max_bullets + 1 && app.shared<gizmoShotgun>().OnceReloaded);
+}
+
+void DragObject::on_enable() {
+    shared<DragObject>().animRun = false;
+    MousePress = false;
+    own_clip(kSpawn);
+}
+
+void DragObject::start() {
+    MousePress = false;
+    auto& s = shared<DragObject>();
+    s.animRun = s.grIn = s.prstDole = false;
+    grA = Ref<AudioSource>(object()->get<AudioSource>());
+}
+
+void DragObject::TouchBegan() {
+    shared<DragObject>().prstDole = true;
+}
+
+void DragObject::TouchDragged() {
+    MousePress = true;
+    if (const Camera* cam = app().main_camera()) {
+        const glm::vec2 p = app().input().pointer_position();
+        object()->set_position(cam->screen_to_world({p.x, p.y, distance - 1.5f}));
+    }
+    shared<DragObject>().prstDole = true;
+}
+
+void DragObject::on_volume_enter(TouchVolume& other) {
+    if (other.volume_tag() == kChamberTag) entered = true;
+}
+
+void DragObject::on_volume_exit(TouchVolume&) {
+    entered = false;
+}
+
+void DragObject::TouchEnded() {
+    shared<DragObject>().prstDole = false;
+    bool in = false;
+    if (entered) {
+        if (FlarePistol) {
+            const auto& gate = flare_gate(app());
+            in = gate.barrel_open && gate.barrel_open(app()) && !shared<DragObject>().grIn;
+        } else {
+            in = tube_has_room(app());
+        }
+    }
+    if (in)
+        UbaciMetak();
+    else
+        NeIdeAnim();
+}
+
+void DragObject::DodajMetak() {
+    auto& s = shared<DragObject>();
+    s.prstDole = true;
+    if (FlarePistol) {
+        const auto& gate = flare_gate(app());
+        const bool open = gate.barrel_open && gate.barrel_open(app());
+        const bool busy = s.animRun || (gate.trigger_busy && gate.trigger_busy(app())) ||
+                          (gate.barrel_busy && gate.barrel_busy(app()));
+        if (open && !s.grIn && !busy)
+            UbaciMetak();
+        else
+            patron_off();
+        return;
+    }
+    if (s.animRun) return;
+    if (tube_has_room(app())) {
+        UbaciMetak();
+    } else {
+        own_clip(kSpawn);
+        patron_off();
+    }
+}
+
+void DragObject::PrstGore() {
+    shared<DragObject>().prstDole = false;
+}
+
+void DragObject::UbaciMetak() {
+    auto& s = shared<DragObject>();
+    if (s.animRun) return;
+    if (MousePress) {
+        own_clip(kInDragged);
+        start_routine(SoundAfter(0.1f));
+    } else {
+        own_clip(kInButton);
+        start_routine(SoundAfter(0.5f));
+    }
+    MousePress = false;
+    bulletsNo::inc_bulets(app());
+    entered = false;
+    s.animRun = true;
+    start_routine(InsertEnd());
+    // The flare shows seated from the insertion itself rather than from an event of its clip.
+    if (FlarePistol) ShowgParts();
+}
+
+void DragObject::NeIdeAnim() {
+    patron_off();
+    // The tube cartridge's refusal starts the click twice in the same frame (a louder click).
+    if (!FlarePistol) patron_off();
+    MousePress = false;
+    own_clip(kSpawn);
+}
+
+Routine DragObject::SoundAfter(float wait) {
+    co_await seconds(wait);
+    if (leverAction && !FlarePistol) {
+        if (Object* gate = find(kGate)) {
+            rig::play_state(gate, kGateOpen);
+            co_await seconds(0.21f);
+            rig::play_state(gate, kGateClosed);
+        }
+    }
+    zvukPatrona();
+}
+
+Routine DragObject::InsertEnd() {
+    co_await seconds(0.7f);
+    if (!FlarePistol) {
+        if (leverAction) co_await seconds(0.4f);
+        own_clip(kSpawn);
+    }
+    co_await seconds(0.1f);
+    shared<DragObject>().animRun = false;
+}
+
+void DragObject::ShowgParts() {
+    start_routine("ShowgParts", Seated());
+}
+
+Routine DragObject::Seated() {
+    co_await seconds(0.33f);
+    auto& s = shared<DragObject>();
+    s.grIn = true;
+    rig::set_drawn(find(kFlareShown), true);
+    if (Object* t = find(kCounterText)) set_text(t, "1/1");
+    s.animRun = false;
+    entered = false;
+}
+
+void DragObject::zvukPatrona() {
+    if (auto* a = grA.get()) a->play_one_shot(grenadeIn);
+}
+
+void DragObject::patron_off() {
+    if (auto* a = grA.get()) a->play_one_shot(PatronOff);
+}
+
+void DragObject::own_clip(const char* clip) {
+    if (auto* p = object()->get<ClipPlayer>()) p->play(clip);
+}
 
 }  // namespace gr
