@@ -605,6 +605,21 @@ def menu_groups():
     return node("Init1", [], [start]), node("InitMenu", [], [canvas])
 
 
+def recoil_clips():
+    """The whole weapon's kick on "MasterParent": the muzzle rises and the rig comes back."""
+    rest = [-0.5, 0, -3]
+
+    def kick(up, back, length):
+        at = [rest[0] - back, rest[1] + up * 0.02, rest[2]]
+        return {"length": length, "tracks": [
+            {"path": "", "property": "rotation",
+             "keys": [[0, [0, 0, 0]], [0.04, [0, 0, up]], [length, [0, 0, 0]]]},
+            {"path": "", "property": "position",
+             "keys": [[0, rest], [0.035, at], [length, rest]]}]}
+    return {"Braskrecoil": kick(7, 0.22, 0.42), "Ostra_recoil": kick(6, 0.16, 0.36),
+            "recoil": kick(4, 0.1, 0.3)}
+
+
 def menu_animation():
     clips, controllers = {}, {}
     for name in ("menu1", "menu2"):
@@ -697,7 +712,8 @@ def main_scene():
              [node("Backdrop", [{"type": "SpriteRenderer", "size": [20.2, 11.4]}],
                    position=[0, 0, 30])],
              position=[0, 0, -10]),
-        node("MasterParent", position=[-0.5, 0, -3]),
+        node("MasterParent", [{"type": "ClipPlayer", "clips": [f"#{n}" for n in recoil_clips()]}],
+             position=[-0.5, 0, -3]),
         node("MasterParent_drag", [{"type": "TouchVolume", "size": [60, 40]}, {"type": "_drag"}],
              position=[0, 0, 1]),
         init1,
@@ -708,6 +724,7 @@ def main_scene():
         node("InitMenuMain", [], [gun_canvas(), init, feedback]),
     ]
     clips, controllers = menu_animation()
+    clips.update(recoil_clips())
     return {"format": "gunroom-scene", "version": 1, "objects": objects, "clips": clips,
             "controllers": controllers}
 
@@ -757,7 +774,7 @@ def main():
         if os.path.exists(p):
             with open(p) as f:
                 if not json.load(f).get("generated"):
-                    continue  # a working rig, edited by hand
+                    continue  # a working rig, written by its family's generator in tools/rigs/
         write(p, static_rig(r))
 
 

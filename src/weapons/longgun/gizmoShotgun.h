@@ -1,12 +1,28 @@
 #pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/anim.h"
 #include "platform/core/app.h"
+#include "platform/core/audio.h"
 
 namespace gr {
 
-// The action of the tube-fed long guns, on "rel_button": the lever by swipe, the pump by drag.
+// The action of the tube-fed long guns, on "rel_button": the lever by swipe, the pump by drag,
+// both by tool button 2. Opening feeds the next round from the tube into the chamber, throws
+// out the fired case the trigger left there and, on the lever gun, cocks the hammer, which is
+// locked while the lever is open.
 class gizmoShotgun : public Behaviour {
   public:
     GR_COMPONENT(gizmoShotgun)
+    static constexpr const char* kRounds = "Meci";
+    static constexpr const char* kCases = "Caure";
+    static constexpr const char* kPortSmoke = "SmokeC";
+    static constexpr const char* kCaseSprite = "Caura";
+    static constexpr const char* kLever = "Repertir";
+    static constexpr const char* kHammer = "oroz";
+    static constexpr const char* kSelf = "rel_button";
+    static constexpr const char* kInit = "_init";
     struct Shared {
         bool OnceReloaded = false;  // a live round is chambered
         bool reloaded = false;      // the action is open with a round being fed: no shot
@@ -24,6 +40,63 @@ class gizmoShotgun : public Behaviour {
         }
     };
     static void describe(ClassBuilder<gizmoShotgun>& c);
+
+    float XlockMin = 0.0f;
+    float XlockMax = -1.0f;
+    bool leverAction = false;
+    bool sacmara = false;
+    bool gatling = false;
+    bool Transp = false;
+    bool invert = false;
+    bool vertical = false;
+    Ref<Object> metakCev;
+    SoundRef Gun_Reload_Back, Gun_Reload_Fwd, Bull_Fall, Shell_Fall;
+
+    glm::vec3 screenPoint{0.0f};
+    glm::vec3 offset{0.0f};
+    float lockedYPosition = 0.0f;
+    Ref<AnimController> repetA;
+    Ref<ClipPlayer> relAnim;
+    Ref<AudioSource> aud;
+    Ref<Object> MetakEff, CauraEff, SmokeC;
+    bool L1 = true, L2 = false, L3 = false;
+    bool metakOut = true;
+    bool animRun = false;
+    bool NaKlik = false;
+    bool desno = true;
+    bool done = false;
+    glm::vec2 firstPressPos{0.0f}, secondPressPos{0.0f}, currentSwipe{0.0f};
+
+    void on_enable() override;
+    void start() override;
+    void update() override;
+    void TouchBegan();
+    void TouchDragged();
+    void TouchEnded();
+    void ReloadBack();
+    void ReloadFwd();
+    void ReloadBackReflect();
+    void ReloadFwdReflect();
+
+    // The tube's rounds on a see-through tube, for a count at opening.
+    static void tube_sprites(Behaviour& part, int n);
+    // After the action has been let go: an advert once enough shots have been fired.
+    static void advert_check(Behaviour& part);
+
+  private:
+    void only(bool l1, bool l2, bool l3) { L1 = l1, L2 = l2, L3 = l3; }
+    float x() const;
+    glm::vec3 pointer_local() const;
+    int count() const;
+    void dec_count();
+    void cev(bool on);
+    Routine SettleOpen();
+    Routine SettleClosed();
+    Routine WaitReload();
+    Routine MeciAnim();
+    Routine CaureAnim();
+    Routine RoundLanding();
+    Routine ChamberSprite(bool now, bool later);
 };
 
 }  // namespace gr

@@ -3,12 +3,18 @@
 #include "platform/core/app.h"
 #include "weapons/longgun/DragObject.h"
 #include "weapons/longgun/gizmoShotgun.h"
+#include "weapons/longgun/orozShotgun.h"
+#include "weapons/longgun/shotguntrigger.h"
+#include "weapons/longgun/swipeLockShotgun.h"
 
 namespace gr {
 
 void register_longgun_classes(App& app) {
     app.register_class<gizmoShotgun>();
     app.register_class<DragObject>();
+    app.register_class<shotguntrigger>();
+    app.register_class<orozShotgun>();
+    app.register_class<swipeLockShotgun>();
 }
 
 }  // namespace gr

@@ -1,0 +1,56 @@
+#include "weapons/longgun/orozShotgun.h"
+
+#include "weapons/longgun/gizmoShotgun.h"
+#include "weapons/longgun/lg_util.h"
+
+namespace gr {
+
+namespace {
+constexpr const char* kHalf = "orozHalfCock";
+constexpr const char* kFull = "orozFullCock";
+constexpr const char* kDown = "orozDeCock";
+}  // namespace
+
+void orozShotgun::describe(ClassBuilder<orozShotgun>& c) {
+    c.field("cock", &orozShotgun::cock)
+        .handler("TouchBegan", &orozShotgun::TouchBegan)
+        .handler("LockState", &orozShotgun::LockState)
+        .plays_own_state(kHalf)
+        .plays_own_state(kFull)
+        .plays_own_state(kDown)
+        .plays_own_state("orozDeCockF");
+}
+
+void orozShotgun::start() {
+    orozA = Ref<AnimController>(object()->get<AnimController>());
+    orozSnd = Ref<AudioSource>(object()->get<AudioSource>());
+    halfCocked = false;
+    shared<orozShotgun>().cocked = false;
+}
+
+void orozShotgun::TouchBegan() {
+    LockState();
+}
+
+void orozShotgun::LockState() {
+    if (app().shared<gizmoShotgun>().leverOpen) return;
+    auto& cocked = shared<orozShotgun>().cocked;
+    if (halfCocked) {
+        if (cocked) return;
+        lg::play_state(orozA, kFull);
+        lg::one_shot_at(orozSnd, cock, 1.0f);
+        cocked = true;
+        halfCocked = false;
+    } else if (!cocked) {
+        lg::play_state(orozA, kHalf);
+        lg::one_shot_at(orozSnd, cock, 1.0f);
+        halfCocked = true;
+    } else {
+        lg::play_state(orozA, kDown);
+        lg::one_shot_at(orozSnd, cock, 0.6f);
+        cocked = false;
+        halfCocked = false;
+    }
+}
+
+}  // namespace gr

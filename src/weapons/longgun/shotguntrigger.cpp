@@ -1,0 +1,323 @@
+#include "weapons/longgun/shotguntrigger.h"
+
+#include <algorithm>
+
+#include "platform/core/camera.h"
+#include "platform/core/input.h"
+#include "rig/bulletsNo.h"
+#include "rig/effects.h"
+#include "rig/shell_view.h"
+#include "weapons/longgun/DragObject.h"
+#include "weapons/longgun/gizmoShotgun.h"
+#include "weapons/longgun/lg_util.h"
+#include "weapons/longgun/orozShotgun.h"
+#include "weapons/longgun/swipeLockShotgun.h"
+
+namespace gr {
+
+namespace {
+constexpr const char* kBack = "trigger_back";
+constexpr const char* kIdle = "trigger_idle";
+constexpr const char* kDecockFast = "orozDeCockF";
+constexpr const char* kBraskRecoil = "Braskrecoil";
+constexpr const char* kOstraRecoil = "Ostra_recoil";
+constexpr const char* kRecoil = "recoil";
+constexpr const char* kBarrelSmoke = "smoke";
+}  // namespace
+
+void shotguntrigger::describe(ClassBuilder<shotguntrigger>& c) {
+    using T = shotguntrigger;
+    c.field("fireRate", &T::fireRate)
+        .field("lockFree", &T::lockFree)
+        .field("GunShot", &T::GunShot)
+        .field("GunShotMetal", &T::GunShotMetal)
+        .field("Locked", &T::Locked)
+        .field("LockedReleased", &T::LockedReleased)
+        .field("ZombieHit1", &T::ZombieHit1)
+        .field("ZombieHit2", &T::ZombieHit2)
+        .field("ZombieHit3", &T::ZombieHit3)
+        .field("ZombieHit4", &T::ZombieHit4)
+        .field("ZombieHit5", &T::ZombieHit5)
+        .field("ZombieAct1", &T::ZombieAct1)
+        .field("ZombieAct2", &T::ZombieAct2)
+        .field("ZombieAct3", &T::ZombieAct3)
+        .field("ZombieAct4", &T::ZombieAct4)
+        .field("ZombieAct5", &T::ZombieAct5)
+        .field("Glass1", &T::Glass1)
+        .field("Glass2", &T::Glass2)
+        .field("Glass3", &T::Glass3)
+        .field("Glass4", &T::Glass4)
+        .field("brask", &T::brask)
+        .field("Ostra", &T::Ostra)
+        .field("Transp", &T::Transp)
+        .field("SemiAuto", &T::SemiAuto)
+        .field("Oroz", &T::Oroz)
+        .handler("TouchHeld", &T::TouchHeld)
+        .handler("TouchEnded", &T::TouchEnded)
+        .handler("trigger_back", &T::trigger_back)
+        .handler("trigger_fwd", &T::trigger_fwd)
+        .handler("BulletsOn", &T::BulletsOn)
+        .handler("BulletsOff", &T::BulletsOff)
+        .handler("ShellsAnim", &T::ShellsAnim)
+        .handler("BulletsAnim", &T::BulletsAnim)
+        .handler("SmokeAnim", &T::SmokeAnim)
+        .finds(kRounds)
+        .finds(kCases)
+        .finds(kSmoke)
+        .finds(kCaseSprite)
+        .finds_in_scene(kMaster)
+        .finds_in_scene(kRain)
+        .finds_in_scene(kRainPiece)
+        .plays_own_clip(kBack)
+        .plays_own_clip(kIdle)
+        .plays_state(kHammer, kDecockFast, [](const T& t) { return t.Oroz; })
+        .finds("eff_pucaj")
+        .finds(kBarrelSmoke);
+    for (const char* n : kTube) c.finds(n, [](const T& t) { return t.Transp; });
+}
+
+void shotguntrigger::find_parts() {
+    MetakEff = Ref<Object>(find(kRounds));
+    CauraEff = Ref<Object>(find(kCases));
+    SmokeEff = Ref<Object>(find(kSmoke));
+    cauraGO = Ref<Object>(find(kCaseSprite));
+    RainGO = Ref<Object>(find(kRain));
+    Object* mp = find(kMaster);
+    bta = Ref<ClipPlayer>(mp ? mp->get<ClipPlayer>() : nullptr);
+    anim = Ref<ClipPlayer>(object()->get<ClipPlayer>());
+    aud = Ref<AudioSource>(object()->get<AudioSource>());
+}
+
+void shotguntrigger::on_enable() {
+    rain_placement();
+    if (lockFree) shared<swipeLockShotgun>().locked = false;
+    find_parts();
+}
+
+void shotguntrigger::start() {
+    bulFired = 0;
+    auto& s = shared<shotguntrigger>();
+    s.P = 0;
+    if (Transp) {
+        Ref<Object>* tube[] = {&MetakIn1, &MetakIn2, &MetakIn3, &MetakIn4};
+        for (int i = 0; i < 4; ++i) *tube[i] = Ref<Object>(find(kTube[i]));
+    }
+    s.Shooted = false;
+    s.pressed = false;
+    opalio_cekaj = false;
+    opalio_single_ne_pucaj_vise = false;
+    find_parts();
+    lg::set_drawn(cauraGO, false);
+    rain_placement();
+}
+
+// The see-through tube shows the rounds that are in it: the count less the chambered round.
+void shotguntrigger::show_tube() {
+    if (!Transp) return;
+    const int tube =
+        app().shared<bulletsNo>().Bullets - (app().shared<gizmoShotgun>().OnceReloaded ? 1 : 0);
+    const Ref<Object>* rounds[] = {&MetakIn1, &MetakIn2, &MetakIn3, &MetakIn4};
+    for (int k = 0; k < 4; ++k) lg::set_drawn(*rounds[k], k < tube);
+}
+
+void shotguntrigger::update() {
+    show_tube();
+}
+
+void shotguntrigger::rain_placement() {
+    if (Object* piece = find(kRainPiece)) piece->set_position({-30.0f, 30.0f, 30.0f});
+    Object* rain = find(kRain);
+    if (!rain) return;
+    const Camera* cam = app().main_camera();
+    const bool wide = static_cast<double>(cam ? cam->aspect() : 16.0f / 9.0f) >= 1.55;
+    float yaw;
+    glm::vec3 pos;
+    if (Ostra) {
+        yaw = wide ? 33.5f : 195.4f;
+        pos = wide ? glm::vec3(3.85f, -0.69f, -15.4f) : glm::vec3(9.67f, -0.35f, -30.0f);
+    } else {
+        yaw = wide ? 217.1f : 340.0f;
+        pos = wide ? glm::vec3(11.6f, -0.76f, -24.13f) : glm::vec3(-4.85f, -0.42f, -12.64f);
+    }
+    rain->set_local_euler({0.0f, yaw, 0.0f});
+    rain->set_local_position(pos);
+}
+
+void shotguntrigger::locked_click() {
+    lg::one_shot(aud, Locked);
+}
+
+void shotguntrigger::TouchHeld() {
+    const auto& g = app().shared<gizmoShotgun>();
+    if (g.prstDole || app().shared<swipeLockShotgun>().prstDole ||
+        app().shared<DragObject>().prstDole || !app().input().button_held())
+        return;
+    if (!(time() > nextFire)) return;
+    nextFire = time() + fireRate;
+    auto& oz = app().shared<orozShotgun>();
+    if (!SemiAuto) {
+        Pucaj();
+    } else if (!opalio_single_ne_pucaj_vise) {
+        if (!Oroz) {
+            opalio_single_ne_pucaj_vise = true;
+            Pucaj();
+        } else if (oz.cocked) {
+            Pucaj();
+            opalio_single_ne_pucaj_vise = true;
+        }
+    }
+    auto& s = shared<shotguntrigger>();
+    if (s.pressed) return;
+    s.pressed = true;
+    trigger_back();
+    if (Oroz) {
+        if (oz.cocked) {
+            lg::play_state(find(kHammer), kDecockFast);
+            oz.cocked = false;
+        } else {
+            locked_click();
+        }
+    }
+    const auto& b = app().shared<bulletsNo>();
+    if (!g.OnceReloaded) locked_click();
+    if (g.reloaded) locked_click();
+    if (b.Bullets == 0) locked_click();
+    if (app().shared<swipeLockShotgun>().locked) locked_click();
+}
+
+void shotguntrigger::Pucaj() {
+    if (opalio_cekaj) return;
+    opalio_cekaj = true;
+    auto& g = app().shared<gizmoShotgun>();
+    auto& b = app().shared<bulletsNo>();
+    const int n = b.Bullets;
+    if (!g.OnceReloaded || g.reloaded || g.MaxLeftPos || n <= 0 ||
+        app().shared<swipeLockShotgun>().locked) {
+        opalio_cekaj = false;
+        return;
+    }
+    trigger_back();
+    shot_sound();
+    lg::emit(SmokeEff, 14);
+    auto& s = shared<shotguntrigger>();
+    s.Shooted = true;
+    s.P += 1;
+    if (brask) {
+        lg::replay(bta.get(), kBraskRecoil, 0.7f);
+    } else if (Ostra) {
+        lg::replay(bta.get(), kOstraRecoil, 1.0f);
+        if (auto* a = aud.get()) a->set_pitch(1.3f);
+    } else {
+        lg::replay(bta.get(), kRecoil, 1.0f);
+    }
+    // The muzzle flash and the shot feedback (vibration, flash); a failing host never stops it.
+    rig::muzzle_effect(*this);
+    bulFired += 1;
+    g.OnceReloaded = false;
+    if (n == 1 && static_cast<double>(bulFired) > b.max_bullets / 1.5) {
+        Object* parent = object()->parent();
+        if (Object* sm = parent ? parent->find_child(kBarrelSmoke) : nullptr)
+            if (auto* ps = sm->get<ParticleSystem>()) ps->play();
+        bulFired = 0;
+    }
+    const bool unlimited = rig::shell(app()).unlimited_ammo();
+    if (n < 2 && !unlimited) b.Bullets = 0;
+    if (!unlimited) {
+        if (Object* gui = find("gui_bullets"))
+            if (auto* counter = gui->get<bulletsNo>()) counter->dec_bulets();
+    }
+    opalio_cekaj = false;
+}
+
+void shotguntrigger::shot_sound() {
+    auto* a = aud.get();
+    if (!a) return;
+    auto shoot = [&](const SoundRef& snd, float lo, float hi, float vol) {
+        RanRange = random().range(lo, hi);
+        a->set_pitch(RanRange);
+        a->set_volume(vol);
+        a->play_one_shot(snd);
+    };
+    switch (rig::shell(app()).theme()) {
+        case rig::ShotTheme::normal:
+            shoot(GunShot, 0.95f, 1.04f, 1.0f);
+            break;
+        case rig::ShotTheme::metal:
+            shoot(GunShotMetal, 0.95f, 1.04f, 1.0f);
+            break;
+        case rig::ShotTheme::zombie:
+            shoot(GunShot, 0.97f, 1.04f, 0.9f);
+            start_routine(ZombieEff());
+            break;
+        case rig::ShotTheme::glass:
+            shoot(GunShot, 0.97f, 1.05f, 0.8f);
+            start_routine(GlassEff());
+            break;
+    }
+}
+
+Routine shotguntrigger::ZombieEff() {
+    co_await seconds(0.25f);
+    const SoundRef* hits[] = {&ZombieHit1, &ZombieHit2, &ZombieHit3, &ZombieHit4, &ZombieHit5};
+    const SoundRef* acts[] = {&ZombieAct1, &ZombieAct2, &ZombieAct3, &ZombieAct4, &ZombieAct5};
+    if (auto* a = aud.get()) {
+        a->set_pitch(random().range(0.97f, 1.04f));
+        a->set_volume(1.0f);
+    }
+    RanRangeSnd = random().range(1, 6);
+    lg::one_shot(aud, *hits[RanRangeSnd - 1]);
+    co_await seconds(0.1f);
+    RanRangeSnd = random().range(1, 6);
+    lg::one_shot(aud, *acts[RanRangeSnd - 1]);
+}
+
+Routine shotguntrigger::GlassEff() {
+    co_await seconds(0.1f);
+    const SoundRef* glass[] = {&Glass1, &Glass2, &Glass3, &Glass4};
+    if (auto* a = aud.get()) {
+        a->set_pitch(random().range(0.97f, 1.05f));
+        a->set_volume(1.0f);
+    }
+    RanRangeSnd = random().range(1, 5);
+    lg::one_shot(aud, *glass[RanRangeSnd - 1]);
+}
+
+void shotguntrigger::TouchEnded() {
+    lg::one_shot(aud, LockedReleased);
+    auto& s = shared<shotguntrigger>();
+    if (s.pressed) {
+        if (auto* p = anim.get()) p->play(kIdle);
+        s.pressed = false;
+    }
+    opalio_single_ne_pucaj_vise = false;
+}
+
+void shotguntrigger::trigger_back() {
+    lg::play_from(anim, kBack, 0.0, 3.0f);
+}
+
+void shotguntrigger::trigger_fwd() {
+    lg::play_from(anim, kBack, 1.0, -2.5f);
+}
+
+void shotguntrigger::BulletsOn() {
+    for (const auto* r : {&MetakIn1, &MetakIn2, &MetakIn3, &MetakIn4}) lg::set_drawn(*r, true);
+}
+
+void shotguntrigger::BulletsOff() {
+    for (const auto* r : {&MetakIn1, &MetakIn2, &MetakIn3, &MetakIn4}) lg::set_drawn(*r, false);
+}
+
+void shotguntrigger::ShellsAnim() {
+    lg::emit(CauraEff, 1);
+}
+
+void shotguntrigger::BulletsAnim() {
+    lg::emit(MetakEff, 1);
+}
+
+void shotguntrigger::SmokeAnim() {
+    lg::emit(SmokeEff, 14);
+}
+
+}  // namespace gr

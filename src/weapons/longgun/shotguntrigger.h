@@ -1,0 +1,82 @@
+#pragma once
+#include "platform/core/anim.h"
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+// The trigger of the tube-fed long guns, on "trigger": fire requests, the shot with its sound,
+// muzzle flash, smoke, recoil and feedback, the dry clicks, and the fired case that stays in
+// the action until the action is opened (`Shooted`).
+class shotguntrigger : public Behaviour {
+  public:
+    GR_COMPONENT(shotguntrigger)
+    static constexpr const char* kRounds = "Meci";
+    static constexpr const char* kCases = "Caure";
+    static constexpr const char* kSmoke = "Smoke";
+    static constexpr const char* kCaseSprite = "Caura";
+    static constexpr const char* kMaster = "MasterParent";
+    static constexpr const char* kRain = "RainGO";
+    static constexpr const char* kRainPiece = "BureRain";
+    static constexpr const char* kHammer = "oroz";
+    static constexpr const char* kTube[4] = {"MetakT1", "MetakT2", "MetakT3", "MetakT4"};
+    struct Shared {
+        bool Shooted = false;  // a fired case is in the chamber
+        bool pressed = false;  // the current press has had its first-frame handling
+        int P = 0;             // shots since the last advert request
+        static void describe(Fields<Shared>& f) {
+            f.field("Shooted", &Shared::Shooted)
+                .field("pressed", &Shared::pressed)
+                .field("P", &Shared::P);
+        }
+    };
+    static void describe(ClassBuilder<shotguntrigger>& c);
+
+    float fireRate = 0.12f;
+    bool lockFree = false;
+    SoundRef GunShot, GunShotMetal, Locked, LockedReleased;
+    SoundRef ZombieHit1, ZombieHit2, ZombieHit3, ZombieHit4, ZombieHit5;
+    SoundRef ZombieAct1, ZombieAct2, ZombieAct3, ZombieAct4, ZombieAct5;
+    SoundRef Glass1, Glass2, Glass3, Glass4;
+    bool brask = false;
+    bool Ostra = false;
+    bool Transp = false;
+    bool SemiAuto = false;
+    bool Oroz = false;
+
+    double nextFire = 0;
+    bool opalio_cekaj = false;
+    bool opalio_single_ne_pucaj_vise = false;
+    int bulFired = 0;
+    float RanRange = 1.0f;
+    int RanRangeSnd = 1;
+    Ref<Object> MetakIn1, MetakIn2, MetakIn3, MetakIn4;
+    Ref<Object> MetakEff, CauraEff, SmokeEff, cauraGO, RainGO;
+    Ref<ClipPlayer> bta, anim;
+    Ref<AudioSource> aud;
+
+    void on_enable() override;
+    void start() override;
+    void update() override;
+    void TouchHeld();
+    void TouchEnded();
+    void trigger_back();
+    void trigger_fwd();
+    void BulletsOn();
+    void BulletsOff();
+    void ShellsAnim();
+    void BulletsAnim();
+    void SmokeAnim();
+    void Pucaj();
+
+  private:
+    void find_parts();
+    void rain_placement();
+    void locked_click();
+    void shot_sound();
+    void show_tube();
+    Routine ZombieEff();
+    Routine GlassEff();
+};
+
+}  // namespace gr

@@ -1,0 +1,166 @@
+#include "weapons/longgun/swipeLockShotgun.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/core/camera.h"
+#include "platform/core/input.h"
+#include "rig/shell_view.h"
+#include "weapons/longgun/lg_util.h"
+
+namespace gr {
+
+namespace {
+constexpr const char* kLever = "locked_auto";
+constexpr const char* kZoomMsg = "zoomLock";
+}  // namespace
+
+void swipeLockShotgun::describe(ClassBuilder<swipeLockShotgun>& c) {
+    using T = swipeLockShotgun;
+    c.field("on", &T::on)
+        .field("off", &T::off)
+        .field("lockFree", &T::lockFree)
+        .field("zoomLock", &T::zoomLock)
+        .field("vertical", &T::vertical)
+        .field("invert", &T::invert)
+        .field("OnClick", &T::OnClick)
+        .field("movePosOnZoom", &T::movePosOnZoom)
+        .field("movePosOnZoom43", &T::movePosOnZoom43)
+        .handler("TouchBegan", &T::TouchBegan)
+        .handler("TouchEnded", &T::TouchEnded)
+        .handler("LockState", &T::LockState)
+        .plays_own_clip(kLever)
+        .finds_in_scene(kDrag, [](const T& t) { return t.zoomLock; })
+        .sends_to_scene(kZoom, kZoomMsg, [](const T& t) { return t.zoomLock; });
+}
+
+void swipeLockShotgun::on_enable() {
+    if (!vertical) invert = !rig::shell(app()).mirrored();
+    anim = Ref<ClipPlayer>(object()->get<ClipPlayer>());
+    aud = Ref<AudioSource>(object()->get<AudioSource>());
+}
+
+void swipeLockShotgun::start() {
+    auto& s = shared<swipeLockShotgun>();
+    s.locked = !lockFree;
+    s.auto_ = lockFree;
+    s.prstDole = false;
+    done = false;
+    from_button_ = false;
+    anim = Ref<ClipPlayer>(object()->get<ClipPlayer>());
+    aud = Ref<AudioSource>(object()->get<AudioSource>());
+}
+
+void swipeLockShotgun::fire_move() {
+    lg::play_from(anim, kLever, 0.0, 1.0f);
+    lg::one_shot(aud, on);
+    auto& s = shared<swipeLockShotgun>();
+    s.locked = false;
+    s.auto_ = true;
+    start_routine(SettleOn());
+}
+
+void swipeLockShotgun::safe_move() {
+    lg::play_from(anim, kLever, 1.0, -1.0f);
+    lg::one_shot(aud, on);
+    auto& s = shared<swipeLockShotgun>();
+    s.locked = true;
+    s.auto_ = false;
+    start_routine(SettleOff());
+}
+
+void swipeLockShotgun::refuse() {
+    lg::one_shot(aud, off);
+}
+
+Routine swipeLockShotgun::SettleOn() {
+    co_await seconds(0.1f);
+    done = true;
+}
+
+Routine swipeLockShotgun::SettleOff() {
+    co_await seconds(0.1f);
+    done = false;
+}
+
+Routine swipeLockShotgun::ViewMove() {
+    co_await seconds(0.15f);
+    const Camera* cam = app().main_camera();
+    const bool wide = static_cast<double>(cam ? cam->aspect() : 16.0f / 9.0f) >= 1.55;
+    if (Object* d = find(kDrag)) d->set_position(wide ? movePosOnZoom : movePosOnZoom43);
+    send_message(find(kZoom), kZoomMsg, {}, false);
+}
+
+void swipeLockShotgun::TouchBegan() {
+    shared<swipeLockShotgun>().prstDole = true;
+    from_button_ = false;
+    if (OnClick)
+        LockState();
+    else
+        firstPressPos = app().input().pointer_position();
+}
+
+void swipeLockShotgun::LockState() {
+    auto& s = shared<swipeLockShotgun>();
+    // The release of tool button 3 that follows is not a swipe of the lever.
+    from_button_ = true;
+    if (s.locked) {
+        if (done) return;
+        fire_move();
+        if (zoomLock) start_routine(ViewMove());
+    } else if (done) {
+        safe_move();
+    }
+}
+
+void swipeLockShotgun::TouchEnded() {
+    shared<swipeLockShotgun>().prstDole = false;
+    if (from_button_) {
+        from_button_ = false;
+        return;
+    }
+    if (!OnClick) secondPressPos = app().input().pointer_position();
+    evaluate();
+}
+
+void swipeLockShotgun::evaluate() {
+    const glm::vec2 d = secondPressPos - firstPressPos;
+    const float len = glm::length(d);
+    currentSwipe = len <= 0.00001f ? glm::vec2(0.0f) : d / len;
+    const glm::vec2 sw = currentSwipe;
+    const bool right = sw.x > 0 && -0.5f < sw.y && sw.y < 0.5f && !vertical;
+    const bool left = sw.x < 0 && -0.5f < sw.y && sw.y < 0.5f && !vertical;
+    const bool up = sw.y > 0 && -0.94f < sw.x && sw.x < 0.94f;
+    const bool down = sw.y < 0 && -0.94f < sw.x && sw.x < 0.94f;
+    auto fwd = [&] {  // right or up
+        if (!invert) {
+            if (done)
+                refuse();
+            else
+                fire_move();
+        } else {
+            if (done)
+                safe_move();
+            else
+                refuse();
+        }
+    };
+    auto back = [&] {  // left or down
+        if (!invert) {
+            if (done)
+                safe_move();
+            else
+                refuse();
+        } else {
+            if (done)
+                refuse();
+            else
+                fire_move();
+        }
+    };
+    if (right) fwd();
+    if (left) back();
+    if (up) fwd();
+    if (down) back();
+}
+
+}  // namespace gr

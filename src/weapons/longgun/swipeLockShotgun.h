@@ -1,0 +1,59 @@
+#pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/anim.h"
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+// The safety lever of the long guns, on "lock": a swipe (or tool button 3) between safe and
+// fire, settling 0.1 s after each move.
+class swipeLockShotgun : public Behaviour {
+  public:
+    GR_COMPONENT(swipeLockShotgun)
+    static constexpr const char* kDrag = "MasterParent_drag";
+    static constexpr const char* kZoom = "menu_Zoom";
+    struct Shared {
+        bool locked = true;     // safety on
+        bool auto_ = false;     // the lever is in the fire position (`auto`)
+        bool prstDole = false;  // a finger is on the lever
+        static void describe(Fields<Shared>& f) {
+            f.field("locked", &Shared::locked)
+                .field("auto", &Shared::auto_)
+                .field("prstDole", &Shared::prstDole);
+        }
+    };
+    static void describe(ClassBuilder<swipeLockShotgun>& c);
+
+    SoundRef on, off;
+    bool lockFree = false;
+    bool zoomLock = false;
+    bool vertical = false;
+    bool invert = false;
+    bool OnClick = false;
+    glm::vec3 movePosOnZoom{0.0f}, movePosOnZoom43{0.0f};
+    glm::vec2 firstPressPos{0.0f}, secondPressPos{0.0f}, currentSwipe{0.0f};
+    bool done = false;
+    Ref<ClipPlayer> anim;
+    Ref<AudioSource> aud;
+
+    void on_enable() override;
+    void start() override;
+    void TouchBegan();
+    void TouchEnded();
+    void LockState();
+
+  private:
+    void fire_move();
+    void safe_move();
+    void refuse();
+    void evaluate();
+    Routine SettleOn();
+    Routine SettleOff();
+    Routine ViewMove();
+    bool from_button_ = false;
+};
+
+}  // namespace gr
