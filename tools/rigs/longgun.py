@@ -101,16 +101,29 @@ def build(g):
           'Gun_Reload_Back': SND + g['snd_back'], 'Gun_Reload_Fwd': SND + g['snd_fwd'],
           'Bull_Fall': SND + g['round_drop'], 'Shell_Fall': SND + g['case_drop']}
     if lever:
-        rb = root.add(Node('rel_button', bp, [gz, {'type': 'ClipPlayer', 'clips': ['#rel_part_back2', '#rel_part_fwd2']},
-                                              audio_src(), volume(g['action_vol'][0], g['action_vol'][1])]))
-        rb.add(Node('bolt', bp, [sprite(A('bolt'), bp, order['bolt'], cv)]))
-        bt = g['bolt_travel']
-        clips['rel_part_back2'] = {'tracks': [track('bolt', 'position', [[0, [0, 0, 0]], [0.12, [bt, 0, 0]]])]}
-        clips['rel_part_fwd2'] = {'tracks': [track('bolt', 'position', [[0, [bt, 0, 0]], [0.12, [0, 0, 0]]])]}
+        # The lever pivot carries both actions: the thrown lever (its child "Repertir" swings by
+        # state) and the rotary lever (the pivot itself turns); the toggle picks one.
         lp = piv('lever')
-        root.add(Node('Repertir', lp, [sprite(A('lever'), lp, order['lever'], cv), {'type': 'AnimController', 'controller': '#repertir'}]))
+        rot = {'type': 'gizmoShotgunTest', 'enabled': False, 'leverAction': True, 'Transp': True, 'metakCev': 'metakCev',
+               'maxRotation': 48, 'Gun_Reload_Back': gz['Gun_Reload_Back'], 'Gun_Reload_Fwd': gz['Gun_Reload_Fwd'],
+               'Bull_Fall': gz['Bull_Fall'], 'Shell_Fall': gz['Shell_Fall'], 'izmedju': SND + 'lever_between'}
+        rb = root.add(Node('rel_button', lp, [gz, rot, {'type': 'ClipPlayer', 'clips': ['#rel_part_back2', '#rel_part_fwd2']},
+                                              audio_src(), volume(g['action_vol'][0], g['action_vol'][1])]))
+        rb.add(Node('Repertir', lp, [sprite(A('lever'), lp, order['lever'], cv), {'type': 'AnimController', 'controller': '#repertir'}]))
+        clips['rel_part_back2'] = {'length': 0.12, 'tracks': [track('Repertir', 'visible', [[0, True]])]}
+        clips['rel_part_fwd2'] = {'length': 0.12, 'tracks': [track('Repertir', 'visible', [[0, True]])]}
         ctls['repertir'] = {'default': 'repetirIdle', 'states': [rot_state('repetirIdle', 0, 0, 0), rot_state('repetirLevo', 0, 48, 0.13),
                                                                    rot_state('repetirDesno', 48, 0, 0.12)]}
+        rail = root.add(Node('BoltRail', bp, []))
+        rail.add(Node('bolt', bp, [sprite(A('bolt'), bp, order['bolt'], cv),
+                                   {'type': 'LeverLink', 'lever': 'rel_button', 'leverChild': 'rel_button/Repertir',
+                                    'maxAngle': 48, 'travel': g['bolt_travel']}]))
+        tg = root.add(Node('ActionToggle', g['toggle_at'], [
+            {'type': 'leverActionToggle', 'action': 'rel_button', 'markSwipe': 'ActionToggle/swipe', 'markRotary': 'ActionToggle/rotary',
+             'click': SND + 'safety'}, audio_src(), volume([0, 0], [1.0, 1.0])]))
+        tg.z = -0.3
+        for n in ('swipe', 'rotary'):
+            tg.add(Node(n, None, [sprite(A('toggle_' + n), (50, 50), 310, (100, 100))]))
         hp = piv('hammer')
         ham = root.add(Node('oroz', hp, [sprite(A('hammer'), hp, order['hammer'], cv), {'type': 'AnimController', 'controller': '#oroz'},
                                          {'type': 'orozShotgun', 'cock': SND + 'hammer_cock'}, audio_src(),
@@ -194,10 +207,10 @@ GUNS = [
      'capacity': 4, 'fireRate': 0.12, 'lockFree': True, 'shot': 'shot_4570', 'trigger_angle': -12,
      'trigger_vol': ([0.05, -0.2], [0.6, 0.8]), 'muzzle': (1620, 147), 'port': (690, 128), 'eject_dir': [-0.3, 1],
      'loose': {'round': 'cartridge', 'case': 'casing'}, 'loose_canvas': (124, 30), 'chamber_at': (652, 147),
-     'xlock': -1.0, 'bolt_travel': -1.0, 'action_vol': ([-0.8, -1.1], [1.9, 1.3]), 'hammer_vol': ([-0.3, 0.35], [0.8, 0.7]),
+     'xlock': -1.0, 'bolt_travel': -1.0, 'action_vol': ([-2.0, -0.7], [1.6, 1.2]), 'hammer_vol': ([-0.3, 0.35], [0.8, 0.7]),
      'snd_back': 'lever_open', 'snd_fwd': 'lever_close', 'round_drop': 'round_drop', 'case_drop': 'case_drop', 'snd_load': 'gate_load',
      'load_port': (765, 190), 'load_port_size': [1.4, 0.6], 'round_rest': (1000, 380), 'push': [0.7, 0.0], 'load_angle': 0,
-     'tube_x': [1500, 1400, 1300, 1200], 'tube_y': 179},
+     'tube_x': [1500, 1400, 1300, 1200], 'tube_y': 179, 'toggle_at': (150, 80)},
 ]
 
 if __name__ == '__main__':

@@ -199,6 +199,7 @@ Routine gizmoShotgun::SettleClosed() {
 // ---- touches -------------------------------------------------------------------------------
 
 void gizmoShotgun::TouchBegan() {
+    if (!enabled()) return;  // the rotary lever has the part
     auto& s = shared<gizmoShotgun>();
     s.prstDole = true;
     lg::tilt(app(), 0.25f, 0.05f);
@@ -221,6 +222,7 @@ void gizmoShotgun::TouchBegan() {
 }
 
 void gizmoShotgun::TouchDragged() {
+    if (!enabled()) return;  // the rotary lever has the part
     auto& s = shared<gizmoShotgun>();
     s.prstDole = true;
     if (leverAction) return;
@@ -307,6 +309,7 @@ void gizmoShotgun::update() {
 }
 
 void gizmoShotgun::TouchEnded() {
+    if (!enabled()) return;  // the rotary lever has the part
     auto& s = shared<gizmoShotgun>();
     if (leverAction) {
         s.prstDole = false;
@@ -369,6 +372,7 @@ void gizmoShotgun::TouchEnded() {
 // ---- tool button 2 -------------------------------------------------------------------------
 
 void gizmoShotgun::ReloadBack() {
+    if (!enabled()) return;  // the rotary lever has the part
     NaKlik = true;
     auto& s = shared<gizmoShotgun>();
     if (!sacmara) {
@@ -387,6 +391,7 @@ void gizmoShotgun::ReloadBack() {
 }
 
 void gizmoShotgun::ReloadFwd() {
+    if (!enabled()) return;  // the rotary lever has the part
     advert_check(*this);
     NaKlik = false;
     if (!(sacmara && !shared<gizmoShotgun>().MaxLeftPos)) ReloadFwdReflect();

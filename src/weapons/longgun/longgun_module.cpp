@@ -3,6 +3,7 @@
 #include "platform/core/app.h"
 #include "weapons/longgun/DragObject.h"
 #include "weapons/longgun/gizmoShotgun.h"
+#include "weapons/longgun/gizmoShotgunTest.h"
 #include "weapons/longgun/orozShotgun.h"
 #include "weapons/longgun/shotguntrigger.h"
 #include "weapons/longgun/swipeLockShotgun.h"
@@ -15,6 +16,9 @@ void register_longgun_classes(App& app) {
     app.register_class<shotguntrigger>();
     app.register_class<orozShotgun>();
     app.register_class<swipeLockShotgun>();
+    app.register_class<gizmoShotgunTest>();
+    app.register_class<leverActionToggle>();
+    app.register_class<LeverLink>();
 }
 
 }  // namespace gr

@@ -1,0 +1,107 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include "platform/core/anim.h"
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+// A second action for "rel_button" of a lever gun: the lever turned by dragging it about its
+// pivot, with an angle limit, instead of thrown by a swipe. It keeps its own copy of the chamber
+// state; the rounds reach the shared chamber state (which the trigger and the round drag read)
+// only through tool button 2's open and close strokes.
+class gizmoShotgunTest : public Behaviour {
+  public:
+    GR_COMPONENT(gizmoShotgunTest)
+    struct Shared {
+        bool isOn = false;
+        bool reloaded = false;
+        bool OnceReloaded = false;
+        bool prstDole = false;
+        bool MaxLeftPos = false;
+        static void describe(Fields<Shared>& f) {
+            f.field("isOn", &Shared::isOn)
+                .field("reloaded", &Shared::reloaded)
+                .field("OnceReloaded", &Shared::OnceReloaded)
+                .field("prstDole", &Shared::prstDole)
+                .field("MaxLeftPos", &Shared::MaxLeftPos);
+        }
+    };
+    static void describe(ClassBuilder<gizmoShotgunTest>& c);
+
+    bool leverAction = true;
+    bool sacmara = false;
+    bool gatling = false;
+    bool Transp = false;
+    Ref<Object> metakCev, objToDrag;
+    float maxRotation = 40.0f;
+    bool invertRotation = false;
+    SoundRef Gun_Reload_Back, Gun_Reload_Fwd, Bull_Fall, Shell_Fall, izmedju;
+
+    float _sensitivity = 2.0f;
+    glm::vec3 _mouseReference{0.0f}, _mouseOffset{0.0f}, _rotation{0.0f}, noviOffset{0.0f};
+    bool _isRotating = false;
+    float trenutnaRot = 0.0f;
+    Ref<AnimController> repetA;
+    Ref<ClipPlayer> relAnim;
+    Ref<AudioSource> aud;
+    Ref<Object> MetakEff, CauraEff, SmokeC;
+    bool metakOut = true;
+    bool NaKlik = false;
+
+    void on_enable() override;
+    void start() override;
+    void TouchBegan();
+    void TouchDragged();
+    void TouchEnded();
+    void ReloadBack();
+    void ReloadFwd();
+    void ReloadBackReflect();
+    void ReloadFwdReflect();
+
+    // The lever's angle about its pivot, 0 to 360 degrees.
+    float angle() const;
+
+  private:
+    void turn(float degrees);
+    void set_angle(float degrees);
+    int count() const;
+    void cev(bool on);
+    Routine WaitReload();
+    Routine MeciAnim();
+    Routine CaureAnim();
+    Routine RoundLanding();
+};
+
+// Switches the lever gun between its thrown lever and the rotary lever (a toggle on the gun's
+// own view): the two actions sit on "rel_button" and one of them is enabled at a time.
+class leverActionToggle : public Behaviour {
+  public:
+    GR_COMPONENT(leverActionToggle)
+    static void describe(ClassBuilder<leverActionToggle>& c);
+    Ref<Object> action;      // "rel_button"
+    Ref<Object> markSwipe;   // drawn while the thrown lever is in use
+    Ref<Object> markRotary;  // drawn while the rotary lever is in use
+    SoundRef click;
+    bool rotary = false;
+    void start() override;
+    void TouchBegan();
+
+  private:
+    void show();
+};
+
+// Moves the bolt with the lever: the bolt is back by `travel` when the lever is open by
+// `maxAngle` degrees, whichever way the lever was turned (its own turn and its child's).
+class LeverLink : public Behaviour {
+  public:
+    GR_COMPONENT(LeverLink)
+    static void describe(ClassBuilder<LeverLink>& c);
+    Ref<Object> lever, leverChild;
+    float maxAngle = 48.0f;
+    float travel = -1.0f;
+    void late_update() override;
+};
+
+}  // namespace gr
