@@ -185,7 +185,9 @@ class ClassBuilder : public Fields<T> {
   private:
     ClassBuilder& use_self(NameUse::Kind k, std::string name, const When& when) {
         use(k, NameUse::Scope::file, "its own object", std::move(name), when);
-        info_.names.back().via = [](const Component& c) -> Object* { return static_cast<const T&>(c).object(); };
+        info_.names.back().via = [](const Component& c) -> Object* {
+            return static_cast<const T&>(c).object();
+        };
         return *this;
     }
     ClassBuilder& use(NameUse::Kind k, NameUse::Scope s, std::string object, std::string name,
