@@ -71,6 +71,8 @@ def build(g):
         {'type': 'ClipPlayer', 'clips': ['#trigger_back', '#trigger_idle']}, audio_src(),
         volume(g['trigger_vol'][0], g['trigger_vol'][1])]))
     trig.add(Node('okidac', tp, [sprite(A('trigger'), tp, order['trigger'], cv)]))
+    # The trigger sits inside the lever's loop: its touch volume lies in front of the lever's.
+    trig.z = -0.05
     ta = g['trigger_angle']
     clips['trigger_back'] = {'tracks': [track('okidac', 'rotation', [[0, [0, 0, 0]], [0.12, [0, 0, ta]]])]}
     clips['trigger_idle'] = {'tracks': [track('okidac', 'rotation', [[0, [0, 0, ta]], [0.1, [0, 0, 0]]])]}
@@ -101,8 +103,9 @@ def build(g):
           'Gun_Reload_Back': SND + g['snd_back'], 'Gun_Reload_Fwd': SND + g['snd_fwd'],
           'Bull_Fall': SND + g['round_drop'], 'Shell_Fall': SND + g['case_drop']}
     if lever:
-        # The lever pivot carries both actions: the thrown lever (its child "Repertir" swings by
-        # state) and the rotary lever (the pivot itself turns); the toggle picks one.
+        # The lever pivot carries both actions, the thrown lever and the rotary lever (the toggle
+        # picks one). The pivot itself turns: the strokes' clips swing it open and shut, the rotary
+        # lever turns it by hand; the lever "Repertir" and the touch volume turn with it.
         lp = piv('lever')
         rot = {'type': 'gizmoShotgunTest', 'enabled': False, 'leverAction': True, 'Transp': True, 'metakCev': 'metakCev',
                'maxRotation': 48, 'Gun_Reload_Back': gz['Gun_Reload_Back'], 'Gun_Reload_Fwd': gz['Gun_Reload_Fwd'],
@@ -110,10 +113,10 @@ def build(g):
         rb = root.add(Node('rel_button', lp, [gz, rot, {'type': 'ClipPlayer', 'clips': ['#rel_part_back2', '#rel_part_fwd2']},
                                               audio_src(), volume(g['action_vol'][0], g['action_vol'][1])]))
         rb.add(Node('Repertir', lp, [sprite(A('lever'), lp, order['lever'], cv), {'type': 'AnimController', 'controller': '#repertir'}]))
-        clips['rel_part_back2'] = {'length': 0.12, 'tracks': [track('Repertir', 'visible', [[0, True]])]}
-        clips['rel_part_fwd2'] = {'length': 0.12, 'tracks': [track('Repertir', 'visible', [[0, True]])]}
-        ctls['repertir'] = {'default': 'repetirIdle', 'states': [rot_state('repetirIdle', 0, 0, 0), rot_state('repetirLevo', 0, 48, 0.13),
-                                                                   rot_state('repetirDesno', 48, 0, 0.12)]}
+        clips['rel_part_back2'] = {'tracks': [track('', 'rotation', [[0, [0, 0, 0]], [0.13, [0, 0, 48]]])]}
+        clips['rel_part_fwd2'] = {'tracks': [track('', 'rotation', [[0, [0, 0, 48]], [0.12, [0, 0, 0]]])]}
+        ctls['repertir'] = {'default': 'repetirIdle', 'states': [rot_state('repetirIdle', 0, 0, 0), rot_state('repetirLevo', 0, 0, 0.13),
+                                                                   rot_state('repetirDesno', 0, 0, 0.12)]}
         rail = root.add(Node('BoltRail', bp, []))
         rail.add(Node('bolt', bp, [sprite(A('bolt'), bp, order['bolt'], cv),
                                    {'type': 'LeverLink', 'lever': 'rel_button', 'leverChild': 'rel_button/Repertir',

@@ -14,12 +14,13 @@ namespace gr {
 class gizmoShotgunTest : public Behaviour {
   public:
     GR_COMPONENT(gizmoShotgunTest)
+    // Its own copy of the chamber state; the trigger and the round drag read gizmoShotgun's.
     struct Shared {
-        bool isOn = false;
-        bool reloaded = false;
-        bool OnceReloaded = false;
-        bool prstDole = false;
-        bool MaxLeftPos = false;
+        bool isOn = false;          // the pump's back-stop event is armed
+        bool reloaded = false;      // the action is open with a round being fed
+        bool OnceReloaded = false;  // a live round is chambered (this action's own reckoning)
+        bool prstDole = false;      // a finger is on the action
+        bool MaxLeftPos = false;    // tool button 2 left the action open (`sacmara`)
         static void describe(Fields<Shared>& f) {
             f.field("isOn", &Shared::isOn)
                 .field("reloaded", &Shared::reloaded)
