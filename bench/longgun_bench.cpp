@@ -1,0 +1,74 @@
+// One frame of a long gun's gun view without drawing: the whole mainScene with the Brask pump
+// shotgun (row 0) or the Ostra lever gun (row 3), worked the whole time: rounds going into the
+// tube, the action opening and closing, the trigger held so that each closed action fires, with
+// the smoke, cases and recoil clips that follow.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/app_module.h"
+#include "app/stored_settings.h"
+#include "game/game_app.h"
+#include "platform/core/app.h"
+#include "platform/core/input.h"
+#include "rig/bulletsNo.h"
+#include "weapons/longgun/swipeLockShotgun.h"
+
+namespace {
+
+std::unique_ptr<gr::App> gun_view(int row) {
+    gr::GameSetup setup;
+    setup.config.record_events = false;
+    auto app = gr::make_game_app(std::move(setup));
+    app->events().set_enabled(false);
+    app->open_scene("mainScene");
+    auto& st = gr::settings(*app);
+    st.set_string("PrviPut", "no");
+    std::vector<int> id(13);
+    for (int i = 0; i < 13; ++i) id[static_cast<size_t>(i)] = i;
+    st.set_ints("vr_Oruzja", id);
+    gr::open_gun_view(*app, row);
+    app->run_seconds(1.0);
+    return app;
+}
+
+void BM_LongGunFrame(benchmark::State& state) {
+    auto app = gun_view(static_cast<int>(state.range(0)));
+    gr::Object* action = app->scene().find("rel_button");
+    gr::Object* trigger = app->scene().find("trigger");
+    gr::Object* round = app->scene().find("MetakDrag");
+    if (!action || !trigger || !round) {
+        state.SkipWithError("the long-gun rig is not up");
+        return;
+    }
+    app->shared<gr::swipeLockShotgun>().locked = false;
+    app->input().pointer_down({0, 0});  // the trigger's fire requests need a held button
+    int n = 0;
+    for (auto _ : state) {
+        // A 40-frame cycle: a round in, the action open and shut, the trigger pulled.
+        switch (++n % 40) {
+            case 1:
+                app->send_message(round, "DodajMetak");
+                app->send_message(round, "PrstGore");
+                break;
+            case 10:
+                app->send_message(action, "ReloadBack");
+                break;
+            case 20:
+                app->send_message(action, "ReloadFwd");
+                break;
+            default:
+                if (n % 40 > 24) app->send_message(trigger, "TouchHeld");
+                if (n % 40 == 39) app->send_message(trigger, "TouchEnded");
+                break;
+        }
+        if (app->shared<gr::bulletsNo>().Bullets == 0) app->shared<gr::bulletsNo>().Bullets = 3;
+        app->step(1.0 / 60.0);
+    }
+}
+BENCHMARK(BM_LongGunFrame)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
