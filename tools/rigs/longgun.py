@@ -88,8 +88,9 @@ def build(g):
                                       start_speed=[0.1, 0.5], direction=[0.2, 1], start_color=[0.8, 0.8, 0.8, 0.3])])).z = -0.15
     port = g['port']
     loose = g['loose']
-    root.add(Node('Caure', port, [particles(A(loose['case']), None, 180, start_size=[1, 1], direction=g['eject_dir'])])).z = -0.3
-    root.add(Node('Meci', port, [particles(A(loose['round']), None, 181, start_size=[1, 1], direction=g['eject_dir'])])).z = -0.3
+    # The thrown case and round: square pictures (tools/art/longguns), a unit across as the rig is shown.
+    root.add(Node('Caure', port, [particles(A(loose['case'] + '_fly'), None, 180, start_size=[1, 1], direction=g['eject_dir'])])).z = -0.3
+    root.add(Node('Meci', port, [particles(A(loose['round'] + '_fly'), None, 181, start_size=[1, 1], direction=g['eject_dir'])])).z = -0.3
     root.add(Node('SmokeC', port, [smoke(182, direction=[0, 1], start_speed=[0.2, 0.9], start_size=[0.15, 0.4])])).z = -0.25
     lc = g['loose_canvas']
     cpos = g['chamber_at']
@@ -138,7 +139,7 @@ def build(g):
         root.add(Node('LoadingGate1', gp, [sprite(A('loading_gate'), gp, order['loading_gate'], cv),
                                            {'type': 'AnimController', 'controller': '#gate'}]))
         ctls['gate'] = {'default': 'gateClosed', 'states': [rot_state('gateOpen', 0, 6, 0.05), rot_state('gateClosed', 6, 0, 0.06)]}
-        # The rounds in the see-through tube.
+        # The rounds in the see-through tube, from the receiver end forward: the spring pushes them back.
         for i, x in enumerate(g['tube_x']):
             t = root.add(Node('MetakT%d' % (i + 1), (x, g['tube_y']), [sprite(A(loose['round']), (lc[0] / 2, lc[1] / 2), order['tube'], lc, enabled=False)]))
             t.scale = [0.8, 0.62, 1]
@@ -213,7 +214,7 @@ GUNS = [
      'xlock': -1.0, 'bolt_travel': -1.0, 'action_vol': ([-2.0, -0.7], [1.6, 1.2]), 'hammer_vol': ([-0.3, 0.35], [0.8, 0.7]),
      'snd_back': 'lever_open', 'snd_fwd': 'lever_close', 'round_drop': 'round_drop', 'case_drop': 'case_drop', 'snd_load': 'gate_load',
      'load_port': (765, 190), 'load_port_size': [1.4, 0.6], 'round_rest': (1000, 380), 'push': [0.7, 0.0], 'load_angle': 0,
-     'tube_x': [1500, 1400, 1300, 1200], 'tube_y': 179, 'toggle_at': (150, 80)},
+     'tube_x': [1200, 1300, 1400, 1500], 'tube_y': 179, 'toggle_at': (150, 80)},
 ]
 
 if __name__ == '__main__':
