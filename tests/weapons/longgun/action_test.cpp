@@ -68,8 +68,13 @@ TEST(LongGunTrigger, ExposedHammerClicksWhenDownAndFiresOnceWhenCocked) {
     EXPECT_FALSE(g.hammer().cocked);
     g.wait(0.6);  // held on: one shot per press
     g.run("release");
-    v = g.sounds();
-    EXPECT_EQ(LongGun::count(v, "GunShot"), 1);
+    EXPECT_EQ(g.events("sound", "GunShot"), 1);
+    // The lever gun's trigger keeps the pitch its shot left, so the release click sounds at it.
+    float release_pitch = 0;
+    for (const auto& e : g.app().events().peek())
+        if (e.value("type", "") == "sound" && e.value("sound", "") == "LockedReleased")
+            release_pitch = e.value("pitch", 0.0f);
+    EXPECT_FLOAT_EQ(release_pitch, 1.3f);
     EXPECT_EQ(g.bullets(), 1);
     EXPECT_TRUE(g.trig().Shooted) << "the case stays in the action";
 }
@@ -136,6 +141,31 @@ TEST(LongGunPump, SafetyBlocksTheShotAndClicks) {
     EXPECT_FALSE(g.safety().locked);
     g.pull(0.3);
     EXPECT_EQ(g.events("sound", "GunShot"), 1);
+}
+
+TEST(LongGunPump, SafetyLeverBySwipeBothWays) {
+    LongGun g(kBrask);
+    ASSERT_TRUE(g.safety().locked);
+    // Off with a swipe back along the tang, on again with a swipe forward once it has settled.
+    g.run("drag lock -0.8 0 0.1");
+    EXPECT_TRUE(g.safety().prstDole);
+    g.run("release");
+    EXPECT_FALSE(g.safety().prstDole);
+    EXPECT_FALSE(g.safety().locked);
+    EXPECT_EQ(g.events("clip", "locked_auto"), 1);
+    g.wait(0.2);
+    g.run("drag lock 0.8 0 0.1");
+    g.run("release");
+    EXPECT_TRUE(g.safety().locked);
+    // A press on the safety is no pull of the trigger.
+    g.load(1);
+    g.cycle();
+    g.app().events().clear();
+    g.run("drag lock -0.8 0 0.1");
+    g.app().send_message(g.find("trigger"), "TouchHeld");
+    g.run("release");
+    EXPECT_EQ(g.events("sound", "Locked"), 0);
+    EXPECT_EQ(g.events("sound", "GunShot"), 0);
 }
 
 TEST(LongGunLever, OpeningCocksTheHammerWhichCannotBeTouchedWhileOpen) {
@@ -294,6 +324,52 @@ TEST(RotaryLever, ChosenOnTheGunViewItStopsOneDegreeInsideItsLimit) {
     EXPECT_TRUE(rb->get<gizmoShotgun>()->enabled());
     g.cycle();
     EXPECT_FALSE(g.trig().Shooted);
+}
+
+}  // namespace
+}  // namespace gr::test
+
+namespace gr::test {
+namespace {
+
+// Leaving the gun view with a finger on the action or the round, then coming back: nothing of
+// the old press is left to block the trigger, and the gun loads and fires as before.
+TEST(LongGunView, LeavingWithAPartHeldLeavesNothingStuck) {
+    struct Case {
+        int row;
+        const char* held;
+        float dx;
+    };
+    const Case cases[] = {{kBrask, "rel_button", -0.8f},
+                          {kBrask, "MetakDrag", 2.0f},
+                          {kOstra, "rel_button", 1.0f},
+                          {kOstra, "MetakDrag", 2.0f}};
+    for (const auto& c : cases) {
+        LongGun g(c.row);
+        g.load(2);
+        g.cycle();
+        g.run("tool 2 press");  // the action left open as well
+        g.run(std::string("drag ") + c.held + " " + std::to_string(c.dx) + " 0 0.2");
+        g.run("back");
+        g.wait(0.5);
+        g.run("release");
+        g.run("row " + std::to_string(c.row));
+        g.wait(0.6);
+        const std::string name = std::to_string(c.row) + " " + c.held;
+        EXPECT_FALSE(g.action().prstDole) << name;
+        EXPECT_FALSE(g.action().leverOpen) << name;
+        EXPECT_FALSE(g.app().shared<DragObject>().prstDole) << name;
+        EXPECT_FALSE(g.app().shared<DragObject>().animRun) << name;
+        g.app().events().clear();
+        g.safety_off();
+        g.load(1);
+        g.cycle();
+        if (c.row == kOstra) {
+            EXPECT_TRUE(g.hammer().cocked) << name;
+        }
+        g.pull(0.2);
+        EXPECT_EQ(g.events("sound", "GunShot"), 1) << name;
+    }
 }
 
 }  // namespace
