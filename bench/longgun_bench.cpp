@@ -13,6 +13,7 @@
 #include "platform/core/app.h"
 #include "platform/core/input.h"
 #include "rig/bulletsNo.h"
+#include "weapons/longgun/shotguntrigger.h"
 #include "weapons/longgun/swipeLockShotgun.h"
 
 namespace {
@@ -44,8 +45,10 @@ void BM_LongGunFrame(benchmark::State& state) {
     }
     app->shared<gr::swipeLockShotgun>().locked = false;
     app->input().pointer_down({0, 0});  // the trigger's fire requests need a held button
-    int n = 0;
+    int n = 0, shots = 0;
+    auto& fired = app->shared<gr::shotguntrigger>().Shooted;
     for (auto _ : state) {
+        const bool before = fired;
         // A 40-frame cycle: a round in, the action open and shut, the trigger pulled.
         switch (++n % 40) {
             case 1:
@@ -65,7 +68,10 @@ void BM_LongGunFrame(benchmark::State& state) {
         }
         if (app->shared<gr::bulletsNo>().Bullets == 0) app->shared<gr::bulletsNo>().Bullets = 3;
         app->step(1.0 / 60.0);
+        shots += fired && !before;
     }
+    // Shots per 40-frame cycle: 1 when every cycle fires.
+    state.counters["shots_per_cycle"] = 40.0 * shots / static_cast<double>(n);
 }
 BENCHMARK(BM_LongGunFrame)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 
