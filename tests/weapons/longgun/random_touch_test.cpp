@@ -92,7 +92,7 @@ void ten_random_minutes(int row) {
             in.pointer_down(from);
             for (int i = uni(1, 30); i > 0; --i) step();
             in.pointer_up(from);
-        } else if (kind < 7) {
+        } else if (kind < 6) {
             // A drag: the pump or lever along its way, a swipe anywhere, a round to a target.
             const std::string& p =
                 parts[static_cast<size_t>(uni(0, static_cast<int>(parts.size()) - 1))];
@@ -113,7 +113,8 @@ void ten_random_minutes(int row) {
             in.pointer_up(to);
         } else {
             // A tool button of the panel, pressed and released.
-            const int b = std::vector<int>{1, 1, 2, 2, 3, 5, 5}[static_cast<size_t>(uni(0, 6))];
+            const int b =
+                std::vector<int>{1, 1, 1, 2, 2, 2, 3, 5, 5}[static_cast<size_t>(uni(0, 8))];
             const std::string name = "btn_gun_meny_" + std::to_string(b);
             Object* o = g.find(name);
             if (!o || !o->active_in_hierarchy() || !point(name, from)) continue;
@@ -125,9 +126,12 @@ void ten_random_minutes(int row) {
         for (int i = uni(1, 30); i > 0; --i) step();
         if (::testing::Test::HasFatalFailure()) return;
     }
+    ::testing::Test::RecordProperty("frames", frame);
+    ::testing::Test::RecordProperty("shots", shots);
+    ::testing::Test::RecordProperty("rounds_in", inserts);
     // The soak exercised the gun: rounds went in and shots went off.
-    EXPECT_GT(inserts, 20) << "row " << row;
-    EXPECT_GT(shots, 10) << "row " << row;
+    EXPECT_GT(inserts, 30) << "row " << row;
+    EXPECT_GT(shots, 30) << "row " << row;
 }
 
 TEST(LongGunRandomTouches, TenMinutesBraskCounterMatchesTubeAndChamber) {
