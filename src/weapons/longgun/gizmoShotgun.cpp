@@ -80,6 +80,9 @@ void gizmoShotgun::start() {
     aud = Ref<AudioSource>(object()->get<AudioSource>());
     if (auto* a = aud.get()) a->set_pitch(1.1f);
     s.reloaded = s.OnceReloaded = false;
+    // A magazine gun's slide held back on its last round belongs to that gun's view: left set,
+    // it would turn this gun's tool button 2 into a slide release for a slide that is not here.
+    app().shared<mguntrigger>().zadnjiMetak = false;
 }
 
 float gizmoShotgun::x() const {

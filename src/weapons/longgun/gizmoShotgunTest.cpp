@@ -66,6 +66,7 @@ void gizmoShotgunTest::start() {
     auto& s = shared<gizmoShotgunTest>();
     s.MaxLeftPos = s.prstDole = false;
     s.reloaded = s.OnceReloaded = false;
+    app().shared<mguntrigger>().zadnjiMetak = false;  // as gizmoShotgun: no slide of another gun
     NaKlik = false;
     metakOut = true;
     repetA = Ref<AnimController>(object()->get<AnimController>());

@@ -2,6 +2,7 @@
 // chamber, the pump's stops, the lever and its hammer, the tube's capacity, refused drops and
 // the rotary lever, each worked by touches and tool buttons as a player works them.
 #include "lg_fixture.h"
+#include "weapons/magazine/mguntrigger.h"
 
 namespace gr::test {
 namespace {
@@ -369,6 +370,25 @@ TEST(LongGunView, LeavingWithAPartHeldLeavesNothingStuck) {
         }
         g.pull(0.2);
         EXPECT_EQ(g.events("sound", "GunShot"), 1) << name;
+    }
+}
+
+// The magazine trigger's held-back slide is class-wide state: a long gun opened after a
+// magazine gun left its slide back still works its action by tool button 2.
+TEST(LongGunView, AHeldBackSlideOfAnotherGunDoesNotReachTheAction) {
+    for (int row : {kBrask, kOstra}) {
+        LongGun g(row);
+        g.run("back");
+        g.app().shared<mguntrigger>().zadnjiMetak = true;
+        g.app().shared<mguntrigger>().BoltPos = {-0.7f, 0.0f, 0.0f};
+        g.run("row " + std::to_string(row));
+        g.wait(0.6);
+        Object* rb = g.find("rel_button");
+        const glm::vec3 home = rb->local_position();
+        g.load(1);
+        g.cycle();
+        EXPECT_TRUE(g.action().OnceReloaded) << row;
+        EXPECT_NEAR(rb->local_position().x, home.x, 1e-3) << row;
     }
 }
 
