@@ -63,11 +63,13 @@ def build(g):
     tp = piv('trigger')
     trig = root.add(Node('trigger', tp, [
         dict({'type': 'shotguntrigger', 'fireRate': g['fireRate'], 'lockFree': g['lockFree'], 'brask': not lever, 'Ostra': lever,
-              'Transp': lever, 'SemiAuto': lever, 'Oroz': lever, 'GunShot': SND + g['shot'], 'GunShotMetal': 'sounds/rev/shot_metal',
+              'Transp': lever, 'SemiAuto': lever, 'Oroz': lever,
+              # The calibre's shot and its metal version, shared with the other weapons.
+              'GunShot': 'sounds/shots/' + g['shot'], 'GunShotMetal': 'sounds/shots/' + g['shot'] + '_metal',
               'Locked': SND + 'dry_click', 'LockedReleased': SND + 'trigger_release'},
-             **{'ZombieHit%d' % i: 'sounds/rev/shot_zombie' for i in range(1, 6)},
-             **{'ZombieAct%d' % i: 'sounds/rev/shot_zombie' for i in range(1, 6)},
-             **{'Glass%d' % i: 'sounds/rev/shot_glass' for i in range(1, 5)}),
+             **{'ZombieHit%d' % i: 'sounds/theme/zombie_hit_%d' % i for i in range(1, 6)},
+             **{'ZombieAct%d' % i: 'sounds/theme/zombie_growl_%d' % i for i in range(1, 6)},
+             **{'Glass%d' % i: 'sounds/theme/glass_break_%d' % i for i in range(1, 5)}),
         {'type': 'ClipPlayer', 'clips': ['#trigger_back', '#trigger_idle']}, audio_src(),
         volume(g['trigger_vol'][0], g['trigger_vol'][1])]))
     trig.add(Node('okidac', tp, [sprite(A('trigger'), tp, order['trigger'], cv)]))
