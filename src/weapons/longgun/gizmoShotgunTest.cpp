@@ -6,6 +6,7 @@
 
 #include "platform/core/input.h"
 #include "rig/bulletsNo.h"
+#include "rig/parts.h"
 #include "rig/shell_view.h"
 #include "weapons/longgun/gizmoShotgun.h"
 #include "weapons/longgun/lg_util.h"
@@ -99,13 +100,21 @@ void gizmoShotgunTest::cev(bool on) {
 
 void gizmoShotgunTest::TouchBegan() {
     if (!enabled()) return;
+    if (!leverAction) {
+        // Only the lever gun carries this action; as a pump it would turn the fore-end about
+        // its pivot, so a pump template gets a line in the log and no touches.
+        rig::warn_once(app(), "gizmoShotgunTest pump",
+                       "gizmoShotgunTest on '" + object()->name() +
+                           "': the rotary action works a lever only (leverAction is off)");
+        return;
+    }
     _isRotating = true;
     const glm::vec2 p = app().input().pointer_position();
     _mouseReference = {p.x, p.y, 0.0f};
 }
 
 void gizmoShotgunTest::TouchDragged() {
-    if (!enabled()) return;
+    if (!enabled() || !leverAction) return;
     trenutnaRot = angle();
     if (!_isRotating) return;
     const glm::vec2 p2 = app().input().pointer_position();
@@ -136,7 +145,7 @@ void gizmoShotgunTest::TouchDragged() {
 }
 
 void gizmoShotgunTest::TouchEnded() {
-    if (!enabled()) return;
+    if (!enabled() || !leverAction) return;
     _isRotating = false;
     const float a = angle();
     if (a >= maxRotation && a < 1.55f * maxRotation) {

@@ -10,7 +10,8 @@ namespace gr {
 // A second action for "rel_button" of a lever gun: the lever turned by dragging it about its
 // pivot, with an angle limit, instead of thrown by a swipe. It keeps its own copy of the chamber
 // state; the rounds reach the shared chamber state (which the trigger and the round drag read)
-// only through tool button 2's open and close strokes.
+// only through tool button 2's open and close strokes. Lever mode only: with `leverAction` off
+// the touches are ignored (and logged once); the lever gun is the one rig that carries it.
 class gizmoShotgunTest : public Behaviour {
   public:
     GR_COMPONENT(gizmoShotgunTest)
