@@ -295,8 +295,10 @@ void leverActionToggle::TouchBegan() {
     auto* swipe = a->get<gizmoShotgun>();
     auto* rot = a->get<gizmoShotgunTest>();
     if (!swipe || !rot) return;
-    // The lever goes home before the other action takes it over.
+    // The lever goes home before the other action takes it over, and an action left open by a
+    // held tool button closes, so that the other action does not start with a round being fed.
     if (swipe->enabled()) swipe->ReloadFwdReflect();
+    if (rot->enabled() && app().shared<gizmoShotgun>().reloaded) rot->ReloadFwdReflect();
     a->set_local_euler({0.0f, 0.0f, 0.0f});
     if (Object* lever = rig::find_descendant(a, gizmoShotgun::kLever))
         lg::play_state(lever, kLeverIdle);

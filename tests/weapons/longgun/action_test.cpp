@@ -316,6 +316,20 @@ TEST(RotaryLever, ChosenOnTheGunViewItStopsOneDegreeInsideItsLimit) {
     EXPECT_EQ(g.events("sound", "GunShot"), 1);
     EXPECT_EQ(g.bullets(), 1);
 
+    // Switched while tool button 2 holds the rotary action open: it closes first, so the thrown
+    // lever does not start with a round being fed.
+    g.app().send_message(rb, "ReloadBack");
+    g.s.frames(1);
+    ASSERT_TRUE(g.action().reloaded);
+    g.run("tap ActionToggle");
+    EXPECT_FALSE(g.action().reloaded);
+    g.app().send_message(rb, "ReloadFwd");
+    g.cock();
+    g.pull(0.2);
+    EXPECT_EQ(g.events("sound", "GunShot"), 2);
+    g.run("tap ActionToggle");
+    ASSERT_TRUE(rb->get<gizmoShotgunTest>()->enabled());
+
     // Back to the thrown lever from a lever left half open: the lever home, the swipe again.
     g.run("drag rel_button 1 0 0.2");
     g.run("release");
