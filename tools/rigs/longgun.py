@@ -7,7 +7,8 @@ import contextlib, io
 with contextlib.redirect_stdout(io.StringIO()):
     from rigs import Node, sprite, volume, track, r3, OUT  # the revolver generator's helpers
 
-SND = 'sounds/longgun/'
+SND = 'sounds/longgun/'  # the long guns' own sounds
+MECH = 'sounds/mech/'  # the mechanical sounds every family shares
 
 
 def audio_src(volume=1.0):
@@ -103,7 +104,7 @@ def build(g):
     bp = piv('bolt')
     gz = {'type': 'gizmoShotgun', 'XlockMin': 0, 'XlockMax': g['xlock'], 'leverAction': lever, 'sacmara': False, 'gatling': False,
           'Transp': lever, 'invert': False, 'vertical': False, 'metakCev': 'metakCev',
-          'Gun_Reload_Back': SND + g['snd_back'], 'Gun_Reload_Fwd': SND + g['snd_fwd'],
+          'Gun_Reload_Back': MECH + g['snd_back'], 'Gun_Reload_Fwd': MECH + g['snd_fwd'],
           'Bull_Fall': SND + g['round_drop'], 'Shell_Fall': SND + g['case_drop']}
     if lever:
         # The lever pivot carries both actions, the thrown lever and the rotary lever (the toggle
@@ -126,7 +127,7 @@ def build(g):
                                     'maxAngle': 48, 'travel': g['bolt_travel']}]))
         tg = root.add(Node('ActionToggle', g['toggle_at'], [
             {'type': 'leverActionToggle', 'action': 'rel_button', 'markSwipe': 'ActionToggle/swipe', 'markRotary': 'ActionToggle/rotary',
-             'click': SND + 'safety'}, audio_src(), volume([0, 0], [1.0, 1.0])]))
+             'click': MECH + 'safety_on'}, audio_src(), volume([0, 0], [1.0, 1.0])]))
         tg.z = -0.3
         for n in ('swipe', 'rotary'):
             tg.add(Node(n, None, [sprite(A('toggle_' + n), (50, 50), 310, (100, 100))]))
@@ -157,7 +158,7 @@ def build(g):
         clips['rel_part_fwd2'] = {'tracks': [track('', 'position', [[0, [x, 0, 0]], [0.1, [0, 0, 0]]])]}
         clips['UbaciMetak'] = {'length': 0.2, 'tracks': [track('pump', 'visible', [[0, True]])]}
         sp = piv('safety')
-        lock = root.add(Node('lock', sp, [{'type': 'swipeLockShotgun', 'on': SND + 'safety', 'off': SND + 'dry_click'},
+        lock = root.add(Node('lock', sp, [{'type': 'swipeLockShotgun', 'on': MECH + 'safety_on', 'off': SND + 'dry_click'},
                                           {'type': 'ClipPlayer', 'clips': ['#locked_auto']}, audio_src(),
                                           volume([0, 0], [0.7, 0.5])]))
         lock.add(Node('slider', sp, [sprite(A('safety'), sp, order['safety'], cv)]))
@@ -169,7 +170,7 @@ def build(g):
     rest = g['round_rest']
     rd = root.add(Node('MetakDrag', rest, [sprite(A(loose['round']), (lc[0] / 2, lc[1] / 2), 300, lc),
         {'type': 'ClipPlayer', 'clips': ['#GranSpawn', '#GranUlazi', '#GranUlazi2']}, audio_src(),
-        {'type': 'DragObject', 'distance': 21.5, 'leverAction': lever, 'grenadeIn': SND + g['snd_load'], 'PatronOff': SND + 'refuse'},
+        {'type': 'DragObject', 'distance': 21.5, 'leverAction': lever, 'grenadeIn': g['snd_load'], 'PatronOff': SND + 'refuse'},
         volume([0, 0], [lc[0] / 100.0 + 0.2, lc[1] / 100.0 + 0.25], moving=True)]))
     rd.z = -0.5
     r0 = rel(rest, centre)
@@ -205,8 +206,8 @@ GUNS = [
      'capacity': 5, 'fireRate': 0.12, 'lockFree': False, 'shot': 'shot_12ga', 'trigger_angle': -14,
      'trigger_vol': ([0.05, -0.2], [0.7, 0.9]), 'muzzle': (1652, 149), 'port': (730, 150), 'eject_dir': [-0.35, 1],
      'loose': {'round': 'shell', 'case': 'casing'}, 'loose_canvas': (120, 36), 'chamber_at': (716, 159),
-     'xlock': -1.4, 'action_vol': ([0.0, 0.0], [2.9, 0.9]), 'snd_back': 'pump_back', 'snd_fwd': 'pump_fwd',
-     'round_drop': 'shell_drop', 'case_drop': 'hull_drop', 'snd_load': 'tube_load',
+     'xlock': -1.4, 'action_vol': ([0.0, 0.0], [2.9, 0.9]), 'snd_back': 'pump_back', 'snd_fwd': 'pump_forward',
+     'round_drop': 'shell_drop', 'case_drop': 'hull_drop', 'snd_load': SND + 'shell_load',
      'load_port': (760, 222), 'load_port_size': [1.6, 0.7], 'round_rest': (930, 400), 'push': [0.6, 0.1], 'load_angle': 0},
     {'file': 'row03.json', 'dir': 'row03_ostra', 'root': 'rig_row03_ostra', 'canvas': (1660, 460), 'scale': 1.0, 'lever': True,
      'stack': ['stock', 'barrel', 'tube', 'chamber', 'bolt', 'receiver', 'loading_gate', 'hammer', 'trigger', 'lever'],
@@ -214,7 +215,7 @@ GUNS = [
      'trigger_vol': ([0.05, -0.2], [0.6, 0.8]), 'muzzle': (1620, 147), 'port': (690, 128), 'eject_dir': [-0.3, 1],
      'loose': {'round': 'cartridge', 'case': 'casing'}, 'loose_canvas': (124, 30), 'chamber_at': (652, 147),
      'xlock': -1.0, 'bolt_travel': -1.0, 'action_vol': ([-2.0, -0.7], [1.6, 1.2]), 'hammer_vol': ([-0.3, 0.35], [0.8, 0.7]),
-     'snd_back': 'lever_open', 'snd_fwd': 'lever_close', 'round_drop': 'round_drop', 'case_drop': 'case_drop', 'snd_load': 'gate_load',
+     'snd_back': 'lever_open', 'snd_fwd': 'lever_close', 'round_drop': 'round_drop', 'case_drop': 'case_drop', 'snd_load': MECH + 'tube_load',
      'load_port': (765, 190), 'load_port_size': [1.4, 0.6], 'round_rest': (1000, 380), 'push': [0.7, 0.0], 'load_angle': 0,
      'tube_x': [1200, 1300, 1400, 1500], 'tube_y': 179, 'toggle_at': (150, 80)},
 ]
