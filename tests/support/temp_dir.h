@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,7 +9,8 @@
 namespace gr::test {
 
 // A fresh folder under the system's temporary folder, named after the running test (and a
-// part name, when a test needs several), removed with everything in it when it goes.
+// part name, when a test needs several) and the process, so that test runs of several checkouts
+// on one machine never share a folder; removed with everything in it when it goes.
 struct TempDir {
     std::filesystem::path path;
 
@@ -17,6 +19,7 @@ struct TempDir {
         std::string name = "gr-test-";
         if (info) name += std::string(info->test_suite_name()) + "-" + info->name();
         if (!part.empty()) name += "-" + part;
+        name += "-" + std::to_string(::getpid());
         path = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
