@@ -1,10 +1,8 @@
 // The scripted sessions of the two long guns: each fills the tube (dragging and by the add-round
 // button), fires it empty, reloads and fires again; the dumps show the counter and the chamber
 // at each step, the events the shots and the dry clicks.
-#include <fstream>
-#include <sstream>
-
 #include "lg_fixture.h"
+#include "support/session_run.h"
 
 namespace gr::test {
 namespace {
@@ -15,24 +13,10 @@ struct Step {
     bool chambered = false;
 };
 
-std::vector<Step> run_session(const std::string& file, std::string& events) {
-    Shell s;
-    s.st().set_string("PrviPut", "no");
-    std::ostringstream out, err;
-    Session session(*s.app, out);
-    add_app_commands(session);
-    std::ifstream in(std::string(GR_SOURCE_DIR) + "/tests/sessions/" + file);
-    EXPECT_TRUE(in.good()) << file;
-    EXPECT_EQ(session.run(in, err), 0) << err.str();
+// The counter, the tube and the chamber at each dump.
+std::vector<Step> steps_of(const SessionOutput& r) {
     std::vector<Step> steps;
-    std::istringstream lines(out.str());
-    std::string line;
-    while (std::getline(lines, line)) {
-        const auto j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_discarded() || !j.contains("shared")) {
-            events += line + "\n";
-            continue;
-        }
+    for (const auto& j : r.dumps) {
         Step st;
         st.counter = j["texts"].value("txt_bullets_num", "");
         st.bullets = j["shared"]["bulletsNo"]["Bullets"].get<int>();
@@ -40,19 +24,6 @@ std::vector<Step> run_session(const std::string& file, std::string& events) {
         steps.push_back(st);
     }
     return steps;
-}
-
-int count_of(const std::string& events, const std::string& sound) {
-    int n = 0;
-    std::istringstream lines(events);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const auto j = nlohmann::json::parse(line, nullptr, false);
-        if (!j.is_discarded() && j.value("type", "") == "sound" && j.value("sound", "") == sound &&
-            j.value("kind", "") != "stop")
-            ++n;
-    }
-    return n;
 }
 
 TEST(LongGunSessions, FillFireEmptyReloadAndFireAgain) {
@@ -79,18 +50,18 @@ TEST(LongGunSessions, FillFireEmptyReloadAndFireAgain) {
          6},
     };
     for (const auto& c : cases) {
-        std::string events;
-        const auto steps = run_session(c.file, events);
+        const SessionOutput r = run_session_file(c.file);
+        const auto steps = steps_of(r);
         ASSERT_EQ(steps.size(), c.want.size()) << c.file;
         for (size_t i = 0; i < steps.size(); ++i) {
             EXPECT_EQ(steps[i].counter, c.want[i].counter) << c.file << " dump " << i;
             EXPECT_EQ(steps[i].bullets, c.want[i].bullets) << c.file << " dump " << i;
             EXPECT_EQ(steps[i].chambered, c.want[i].chambered) << c.file << " dump " << i;
         }
-        EXPECT_EQ(count_of(events, "GunShot"), c.shots) << c.file;
-        EXPECT_GE(count_of(events, "Locked"), 1) << c.file << ": the pull on an empty gun";
+        EXPECT_EQ(r.sound_count("GunShot"), c.shots) << c.file;
+        EXPECT_GE(r.sound_count("Locked"), 1) << c.file << ": the pull on an empty gun";
         // Each case lands a second after the action threw it out; the last is still in the action.
-        EXPECT_GE(count_of(events, "Shell_Fall"), c.shots - 2) << c.file << ": the cases land";
+        EXPECT_GE(r.sound_count("Shell_Fall"), c.shots - 2) << c.file << ": the cases land";
     }
 }
 

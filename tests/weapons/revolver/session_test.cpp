@@ -1,11 +1,8 @@
 // The scripted sessions of the three revolvers: each loads six chambers by dragging and by the
 // add-round button, fires them, empties the cylinder and fires again; the dumps show the
 // chambers and the counter at each step.
-#include <fstream>
-#include <sstream>
-
-#include "platform/session/session.h"
 #include "rev_fixture.h"
+#include "support/session_run.h"
 
 namespace gr::test {
 namespace {
@@ -15,24 +12,10 @@ struct Step {
     std::string counter;
 };
 
-std::vector<Step> run_session(const std::string& file, std::string& events) {
-    Shell s;
-    s.st().set_string("PrviPut", "no");
-    std::ostringstream out, err;
-    Session session(*s.app, out);
-    add_app_commands(session);
-    std::ifstream in(std::string(GR_SOURCE_DIR) + "/tests/sessions/" + file);
-    EXPECT_TRUE(in.good()) << file;
-    EXPECT_EQ(session.run(in, err), 0) << err.str();
+// The chambers and the counter at each dump.
+std::vector<Step> steps_of(const SessionOutput& r) {
     std::vector<Step> steps;
-    std::istringstream lines(out.str());
-    std::string line;
-    while (std::getline(lines, line)) {
-        const auto j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_discarded() || !j.contains("shared")) {
-            events += line + "\n";
-            continue;
-        }
+    for (const auto& j : r.dumps) {
         const auto& g = j["shared"]["guncontrol"];
         Step st;
         for (int k = 1; k <= 6; ++k)
@@ -43,30 +26,13 @@ std::vector<Step> run_session(const std::string& file, std::string& events) {
     return steps;
 }
 
-int count_of(const std::string& events, const std::string& sound) {
-    int n = 0;
-    std::istringstream lines(events);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const auto j = nlohmann::json::parse(line, nullptr, false);
-        if (!j.is_discarded() && j.value("type", "") == "sound" && j.value("sound", "") == sound &&
-            j.value("kind", "") != "stop")
-            ++n;
-    }
-    return n;
-}
-
 // The clip and version of every shot fired, in order.
-std::vector<std::pair<std::string, int>> shots_of(const std::string& events) {
+std::vector<std::pair<std::string, int>> shots_of(const SessionOutput& r) {
     std::vector<std::pair<std::string, int>> out;
-    std::istringstream lines(events);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const auto j = nlohmann::json::parse(line, nullptr, false);
-        if (!j.is_discarded() && j.value("type", "") == "sound" &&
-            j.value("sound", "") == "Pucanj" && j.value("kind", "") == "play")
+    for (const auto& j : r.events)
+        if (j.value("type", "") == "sound" && j.value("sound", "") == "Pucanj" &&
+            j.value("kind", "") == "play")
             out.emplace_back(j.value("clip", ""), j.value("variant", 0));
-    }
     return out;
 }
 
@@ -89,17 +55,17 @@ TEST(RevolverSessions, DumpsFollowEveryStep) {
         {"revolver_row09.session", &double_action, 8, 1, "sounds/shots/shot_380_snub"},
         {"revolver_row12.session", &single_action, 6, 1, "sounds/shots/shot_380"}};
     for (const auto& c : cases) {
-        std::string events;
-        const auto steps = run_session(c.file, events);
+        const SessionOutput r = run_session_file(c.file);
+        const auto steps = steps_of(r);
         ASSERT_EQ(steps.size(), c.want->size()) << c.file;
         for (size_t i = 0; i < steps.size(); ++i) {
             EXPECT_EQ(steps[i].states, (*c.want)[i].states) << c.file << " dump " << i;
             EXPECT_EQ(steps[i].counter, (*c.want)[i].counter) << c.file << " dump " << i;
         }
-        EXPECT_EQ(count_of(events, "Pucanj"), c.shots) << c.file;
-        EXPECT_EQ(count_of(events, "CorakPrazni"), c.clicks_on_empty) << c.file;
+        EXPECT_EQ(r.sound_count("Pucanj"), c.shots) << c.file;
+        EXPECT_EQ(r.sound_count("CorakPrazni"), c.clicks_on_empty) << c.file;
         // Every shot is one of the rendered versions, never the same one twice in a row.
-        const auto shots = shots_of(events);
+        const auto shots = shots_of(r);
         ASSERT_EQ(shots.size(), static_cast<size_t>(c.shots)) << c.file;
         for (size_t i = 0; i < shots.size(); ++i) {
             EXPECT_EQ(shots[i].first, c.shot) << c.file;
