@@ -18,103 +18,32 @@
 #include "platform/core/app.h"
 #include "platform/core/asset_check.h"
 #include "platform/core/prefabs.h"
+#include "platform/core/quote.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/render/window.h"
 #include "platform/session/listing.h"
+#include "platform/session/options.h"
 #include "platform/session/session.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Options {
-    bool headless = false;
-    bool check_assets = false;
-    std::optional<uint64_t> seed;  // headless runs default to 1, windowed runs to a fresh one
-    int width = 1280, height = 720;
-    fs::path data;
-    std::string script;
-    std::string screenshot_on_exit;
-    double quit_after = 0;  // seconds; 0 = run until the user quits
-    std::string scene = "intro";
-};
-
-void usage(std::FILE* f) {
-    std::fprintf(f,
-                 "usage: gunroom [--headless] [--seed N] [--size WxH] [--data DIR]\n"
-                 "               [--script FILE|-] [--scene NAME] [--screenshot-on-exit PATH]\n"
-                 "               [--quit-after SECONDS]\n"
-                 "       gunroom --check-assets\n");
-}
+using gr::Options;
 
 std::optional<Options> parse(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "gunroom: %s needs %s\n", a.c_str(), what);
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        if (a == "--headless")
-            o.headless = true;
-        else if (a == "--check-assets")
-            o.check_assets = true;
-        else if (a == "--help" || a == "-h") {
-            usage(stdout);
-            std::exit(0);
-        } else if (a == "--seed") {
-            const char* v = value("a number");
-            if (!v) return std::nullopt;
-            char* end = nullptr;
-            o.seed = std::strtoull(v, &end, 10);
-            if (!end || *end)
-                return std::fprintf(stderr, "gunroom: bad seed '%s'\n", v), std::nullopt;
-        } else if (a == "--size") {
-            const char* v = value("WxH");
-            if (!v) return std::nullopt;
-            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 ||
-                o.height < 16 || o.width > 16384 || o.height > 16384)
-                return std::fprintf(stderr, "gunroom: bad size '%s' (want e.g. 1280x720)\n", v),
-                       std::nullopt;
-        } else if (a == "--data") {
-            const char* v = value("a folder");
-            if (!v) return std::nullopt;
-            o.data = v;
-        } else if (a == "--script") {
-            const char* v = value("a file (or - for standard input)");
-            if (!v) return std::nullopt;
-            o.script = v;
-        } else if (a == "--scene") {
-            const char* v = value("a scene name");
-            if (!v) return std::nullopt;
-            o.scene = v;
-        } else if (a == "--quit-after") {
-            const char* v = value("seconds");
-            if (!v) return std::nullopt;
-            char* end = nullptr;
-            o.quit_after = std::strtod(v, &end);
-            if (!end || *end || !(o.quit_after > 0))
-                return std::fprintf(stderr, "gunroom: bad --quit-after '%s'\n", v), std::nullopt;
-        } else if (a == "--screenshot-on-exit") {
-            const char* v = value("a PNG path");
-            if (!v) return std::nullopt;
-            o.screenshot_on_exit = v;
-        } else {
-            std::fprintf(stderr, "gunroom: unknown option '%s'\n", a.c_str());
-            usage(stderr);
-            return std::nullopt;
-        }
+    std::string err;
+    auto o = gr::parse_options(std::vector<std::string>(argv + 1, argv + argc), err);
+    if (!o) {
+        std::fprintf(stderr, "gunroom: %s\n", err.c_str());
+        std::fputs(gr::kUsage, stderr);
+        return std::nullopt;
+    }
+    if (o->help) {
+        std::fputs(gr::kUsage, stdout);
+        std::exit(0);
     }
     return o;
-}
-
-fs::path default_data_dir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "gunroom";
-    if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local/share/gunroom";
-    return fs::temp_directory_path() / "gunroom";
 }
 
 int check() {
@@ -142,7 +71,7 @@ std::string save_screenshot(gr::App& app, const std::string& path) {
     std::error_code ec;
     const fs::path p(path);
     if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-    if (!r->save_png(p, &err)) return "cannot write '" + path + "': " + err;
+    if (!r->save_png(p, &err)) return err;  // the message names the path
     return {};
 }
 
@@ -219,10 +148,6 @@ int run_window(gr::App& app, gr::Window& window, const Options& o,
 }
 
 int run_script(gr::App& app, const Options& o) {
-    if (o.script.empty()) {
-        std::fprintf(stderr, "gunroom: --headless needs --script FILE (or - for standard input)\n");
-        return 2;
-    }
     app.open_scene(o.scene);
     gr::Session session(app, std::cout);
     gr::add_listing_commands(session);
@@ -231,13 +156,13 @@ int run_script(gr::App& app, const Options& o) {
     if (o.script == "-") return session.run(std::cin, std::cerr);
     std::error_code ec;
     if (fs::is_directory(o.script, ec)) {
-        std::fprintf(stderr, "gunroom: the script '%s' is a folder, not a file\n",
-                     o.script.c_str());
+        std::fprintf(stderr, "gunroom: the script %s is a folder, not a file\n",
+                     gr::quote(o.script).c_str());
         return 2;
     }
     std::ifstream in(o.script);
     if (!in) {
-        std::fprintf(stderr, "gunroom: cannot read script '%s'\n", o.script.c_str());
+        std::fprintf(stderr, "gunroom: cannot read script %s\n", gr::quote(o.script).c_str());
         return 2;
     }
     return session.run(in, std::cerr);
@@ -251,7 +176,15 @@ int main(int argc, char** argv) {
     if (!opt) return 2;
     if (opt->check_assets) return check();
 
-    const fs::path data = opt->data.empty() ? default_data_dir() : opt->data;
+    fs::path data = opt->data;
+    if (data.empty()) {
+        std::string err;
+        data = gr::default_data_dir(err);
+        if (data.empty()) {
+            std::fprintf(stderr, "gunroom: %s\n", err.c_str());
+            return 2;
+        }
+    }
     gr::Log early;
     std::unique_ptr<gr::Window> window;
     if (!opt->headless) {
@@ -265,7 +198,7 @@ int main(int argc, char** argv) {
     }
     auto app = build(*opt, data, window.get(), early);
     if (std::string err; !app->assets().prefab(opt->scene, &err)) {
-        std::fprintf(stderr, "gunroom: there is no scene '%s' (%s)\n", opt->scene.c_str(),
+        std::fprintf(stderr, "gunroom: there is no scene %s (%s)\n", gr::quote(opt->scene).c_str(),
                      err.c_str());
         return 2;
     }

@@ -176,7 +176,8 @@ void add_app_commands(Session& session) {
             s.release();
             return {};
         }
-        if (a[1] == "hold" && a.size() == 3 && Session::number(a[2], secs) && secs >= 0) {
+        if (a[1] == "hold" && a.size() == 3) {
+            if (auto e = Session::seconds(a[2], secs); !e.empty()) return "tool: " + e;
             if (auto e = s.press_named(name); !e.empty()) return e;
             s.wait(secs);
             s.release();

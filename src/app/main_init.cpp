@@ -131,6 +131,9 @@ Routine main_init::setup() {
         rig =
             app().prefabs().instantiate(*oruzja[static_cast<size_t>(row)], nullptr, true, &errors);
         for (const auto& e : errors) app().log().warn(e.str());
+        if (!rig)
+            app().log().warn("gun view: the rig of row " + std::to_string(row) +
+                             " could not be built (see above)");
     } else {
         app().log().warn("gun view: no rig template for row " + std::to_string(row));
     }

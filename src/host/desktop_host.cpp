@@ -1,8 +1,13 @@
 #include "host/desktop_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,6 +15,7 @@
 #include "platform/core/app.h"
 #include "platform/core/object.h"
 #include "platform/core/prefabs.h"
+#include "platform/core/quote.h"
 #include "platform/core/scene.h"
 
 namespace gr {
@@ -24,32 +30,82 @@ const std::map<std::string, std::string> kDefaultLinks = {
 };
 }  // namespace
 
-DesktopHost::DesktopHost(App& app, Options opt)
-    : app_(app), opt_(std::move(opt)), links_(kDefaultLinks) {
-    if (!opt_.links_file.empty() && fs::exists(opt_.links_file)) {
-        std::ifstream in(opt_.links_file);
-        auto doc = nlohmann::json::parse(in, nullptr, false);
-        if (!doc.is_object()) {
-            app_.log().warn("host: " + opt_.links_file.string() +
-                            ": not a JSON object of links; using defaults");
-        } else {
-            for (auto it = doc.begin(); it != doc.end(); ++it) {
-                if (!it->is_string() || !links_.count(it.key())) {
-                    app_.log().warn("host: " + opt_.links_file.string() + ": ignoring entry '" +
-                                    it.key() + "'");
-                    continue;
-                }
-                const std::string url = it->get<std::string>();
-                if (!openable(url)) {
-                    app_.log().warn("host: " + opt_.links_file.string() + ": '" + it.key() +
-                                    "' is not a web address; keeping the default");
-                    continue;
-                }
-                links_[it.key()] = url;
+std::optional<std::string> DesktopHost::read_small_file(const fs::path& file, size_t max_bytes,
+                                                        std::string& why) {
+    // Opened without blocking (a FIFO would wait for a writer for ever) and checked on the open
+    // descriptor, so that what is read is the regular file that was checked.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return why.clear(), std::nullopt;
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    std::optional<std::string> out;
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+    } else if (static_cast<uint64_t>(st.st_size) > max_bytes) {
+        why = "larger than " + std::to_string(max_bytes) + " bytes";
+    } else {
+        std::string text;
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                why = std::strerror(errno);
+                break;
+            }
+            if (n == 0) {
+                out = std::move(text);
+                break;
+            }
+            text.append(buf, static_cast<size_t>(n));
+            if (text.size() > max_bytes) {
+                why = "larger than " + std::to_string(max_bytes) + " bytes";
+                break;
             }
         }
     }
+    ::close(fd);
+    return out;
+}
+
+DesktopHost::DesktopHost(App& app, Options opt)
+    : app_(app), opt_(std::move(opt)), links_(kDefaultLinks) {
+    if (!opt_.links_file.empty()) load_links();
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void DesktopHost::load_links() {
+    const std::string where = "host: " + quote(opt_.links_file.string());
+    std::string why;
+    const auto text = read_small_file(opt_.links_file, kMaxLinksBytes, why);
+    if (!text) {
+        if (!why.empty())
+            app_.log().warn(where + ": not read (" + why + "); using the default links");
+        return;
+    }
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (!doc.is_object()) {
+        app_.log().warn(where + ": not a JSON object of links; using defaults");
+        return;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (!it->is_string() || !links_.count(it.key())) {
+            app_.log().warn(where + ": ignoring entry " + quote(it.key()));
+            continue;
+        }
+        const std::string url = it->get<std::string>();
+        if (!openable(url)) {
+            app_.log().warn(where + ": " + quote(it.key()) +
+                            " is not a web address; keeping the default");
+            continue;
+        }
+        links_[it.key()] = url;
+    }
 }
 
 DesktopHost::~DesktopHost() = default;
@@ -95,7 +151,8 @@ void DesktopHost::analytics(const std::string& event) {
     const std::time_t t = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", std::localtime(&t));
-    out << stamp << '\t' << event << '\n';
+    // One line an event whatever it holds.
+    out << stamp << '\t' << escape_for_message(event, 500) << '\n';
 }
 
 void DesktopHost::rumble() {
@@ -111,7 +168,7 @@ void DesktopHost::rumble() {
 
 std::optional<std::string> DesktopHost::invoke(const std::string& method, const HostArgs& args) {
     const std::string arg = args.empty() ? std::string() : args[0];
-    app_.log().info("host: " + method + (args.empty() ? "()" : "(\"" + arg + "\")"));
+    app_.log().info("host: " + method + (args.empty() ? "()" : "(" + quote(arg) + ")"));
     if (method == "Vibrate") {
         rumble();
     } else if (method == "Flash") {
@@ -124,7 +181,7 @@ std::optional<std::string> DesktopHost::invoke(const std::string& method, const 
         open_url(method);
     } else if (method == "OpenURL") {
         // Links of the menu: only web addresses are handed to the browser.
-        if (!openable(arg)) throw std::runtime_error("not a web address: " + arg);
+        if (!openable(arg)) throw std::runtime_error("not a web address: " + quote(arg));
         if (SDL_OpenURL(arg.c_str()) != 0) throw std::runtime_error(SDL_GetError());
     } else if (method == "RateOnBack") {
         ask("rate", [this](bool yes) {

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "host/HostDialog.h"
@@ -31,12 +32,19 @@ class DesktopHost : public Host {
     const std::map<std::string, std::string>& links() const { return links_; }
     // Only web addresses are opened; anything else in the links file is refused.
     static bool openable(const std::string& url);
+    // The links file is a few lines; anything larger is refused unread.
+    static constexpr size_t kMaxLinksBytes = 64 * 1024;
+    // The whole of a regular file of at most `max_bytes`, or nullopt: `why` is empty when the
+    // file is not there, else says why it was refused (a folder, a FIFO, a link loop, too big).
+    static std::optional<std::string> read_small_file(const std::filesystem::path& file,
+                                                      size_t max_bytes, std::string& why);
 
   private:
     // Puts one of the questions ("exit", "rate", "camera": the prefab ui/question_NAME) to
     // the player in the game's dialog style; `then` gets the answer (No when the dialog cannot
     // be shown, is dismissed by a scene change, or another question is still open).
     void ask(const std::string& question, std::function<void(bool)> then);
+    void load_links();
     void open_url(const std::string& which);
     void analytics(const std::string& event);
     void rumble();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/events.h"
+
 namespace gr {
 
 class App;
@@ -54,7 +56,8 @@ class HostBridge {
 // The App's host bridge (installed as a service); a bridge to nothing if none was installed.
 HostBridge& host(App& app);
 
-// For tests: keeps every call and answers from a script of results or failures.
+// For tests and headless sessions: keeps the newest calls (a ring of kCapacity, counting what it
+// let go) and answers from a script of results or failures.
 class RecordingHost : public Host {
   public:
     struct Call {
@@ -67,7 +70,8 @@ class RecordingHost : public Host {
         answers_[method] = std::move(result);
     }
     void fail(const std::string& method) { failing_.push_back(method); }
-    std::vector<Call> calls;
+    static constexpr size_t kCapacity = 20000;
+    Ring<Call> calls{kCapacity};
     int count(const std::string& method) const;
 
   private:

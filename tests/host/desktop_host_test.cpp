@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
+
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "host/desktop_host.h"
 #include "platform/core/app.h"
@@ -49,6 +53,56 @@ TEST(DesktopHost, LinksFileEntriesThatAreNotWebAddressesKeepTheDefaults) {
     EXPECT_NE(line.find("Oruzje_klik:Ranch Revolver"), std::string::npos);
     EXPECT_THROW(h.invoke("OpenURL", {"file:///etc/passwd"}), std::runtime_error);
     EXPECT_EQ(h.invoke("HasCameraaPremission", {}).has_value(), true);
+    fs::remove_all(dir);
+}
+
+// links.json that is no regular file of a sensible size is refused with one line, and start
+// goes on with the default links: no exception, no wait on a FIFO, no reading 100 MB.
+TEST(DesktopHost, LinksFileThatIsNoSmallRegularFileIsRefused) {
+    const fs::path dir = fs::temp_directory_path() / "gr-desktop-host-hostile";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"folder", [](const fs::path& p) { fs::create_directories(p); }, "not a regular file"},
+        {"loop",
+         [](const fs::path& p) {
+             fs::create_symlink(p.filename().string() + ".b", p);
+             fs::create_symlink(p.filename(), p.string() + ".b");
+         },
+         "symbolic links"},
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"huge",
+         [](const fs::path& p) {
+             std::ofstream out(p);
+             out << "{\"Rate\": \"https://big.example/" << std::string(100000, 'a') << "\"}";
+         },
+         "larger than 65536 bytes"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = dir / (std::string(c.name) + ".json");
+        c.make(file);
+        App app;
+        DesktopHost::Options o;
+        o.links_file = file;
+        o.dialogs = false;
+        std::unique_ptr<DesktopHost> h;
+        ASSERT_NO_THROW(h = std::make_unique<DesktopHost>(app, o)) << c.name;
+        EXPECT_EQ(h->links().at("Rate"), "https://gunroom.example/rate") << c.name;
+        EXPECT_TRUE(app.log().contains(c.why)) << c.name << ": " << app.log().lines().back();
+        EXPECT_TRUE(app.log().contains("using the default links")) << c.name;
+    }
+    // A missing file is no problem at all.
+    App app;
+    DesktopHost::Options o;
+    o.links_file = dir / "absent.json";
+    DesktopHost h(app, o);
+    EXPECT_TRUE(app.log().lines().empty());
     fs::remove_all(dir);
 }
 

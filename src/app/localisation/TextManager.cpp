@@ -1,10 +1,12 @@
 #include "app/localisation/TextManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/localisation/ImportAudio.h"
 #include "app/localisation/tx_LOC.h"
+#include "platform/core/quote.h"
 
 namespace gr {
 
@@ -35,6 +37,13 @@ void check_quotes(std::string_view line, std::string_view prefix, int number,
                                          "character is dropped"});
 }
 
+// Cuts `s` to at most `n` bytes without splitting a UTF-8 sequence.
+void cut_utf8(std::string& s, size_t n) {
+    if (s.size() <= n) return;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    s.resize(n);
+}
+
 std::vector<std::string_view> split_lines(std::string_view text) {
     std::vector<std::string_view> lines;
     size_t start = 0;
@@ -63,6 +72,32 @@ TextManager::Parsed TextManager::Parse(std::string_view text) {
 
     std::optional<std::string> key, last_key, value;
     int key_line = 0;
+    // Lines of the current value, and whether it was cut to the bounds of a text.
+    size_t value_lines = 0;
+    bool value_cut = false;
+    auto start_value = [&](std::string v, int number) {
+        value_lines = 1;
+        value_cut = v.size() > kMaxTextBytes;
+        if (value_cut) {
+            cut_utf8(v, kMaxTextBytes);
+            out.issues.push_back({number, "a text is longer than " + std::to_string(kMaxTextBytes) +
+                                              " bytes; the rest is left out"});
+        }
+        value = std::move(v);
+    };
+    auto continue_value = [&](std::string_view line, int number) {
+        if (value_cut) return;
+        if (value_lines + 1 > kMaxTextLines || value->size() + 1 + line.size() > kMaxTextBytes) {
+            value_cut = true;
+            out.issues.push_back({number, "a text is longer than " + std::to_string(kMaxTextLines) +
+                                              " lines or " + std::to_string(kMaxTextBytes) +
+                                              " bytes; the rest is left out"});
+            return;
+        }
+        ++value_lines;
+        value->push_back('\n');
+        value->append(line);
+    };
     // Continuation lines replace the entry of the last key each time; only the last of those
     // replacements can be seen, so it is made once, before anything else touches the table or
     // the value.
@@ -82,8 +117,8 @@ TextManager::Parsed TextManager::Parse(std::string_view text) {
                 ++i;
             }
             if (i == n) {
-                out.issues.push_back(
-                    {key_line, "msgid \"" + *key + "\" is the last line; no text follows it"});
+                out.issues.push_back({key_line, "msgid \"" + escape_for_message(*key) +
+                                                    "\" is the last line; no text follows it"});
                 return out;
             }
             last_key = key;
@@ -93,29 +128,38 @@ TextManager::Parsed TextManager::Parse(std::string_view text) {
         if (starts_with(line, kTextPrefix)) {
             settle();
             check_quotes(line, kTextPrefix, number, out.issues);
-            value = quoted(line, kTextPrefix.size());
+            start_value(quoted(line, kTextPrefix.size()), number);
         } else if (value && key) {
             settle();
             if (!table.emplace(*key, *value).second)
-                out.issues.push_back(
-                    {key_line, "msgid \"" + *key + "\" is defined again; this text is not added"});
+                out.issues.push_back({key_line, "msgid \"" + escape_for_message(*key) +
+                                                    "\" is defined again; this text is not added"});
             key.reset();
             value.reset();
         } else if (value) {
-            value->push_back('\n');
-            value->append(line);
+            continue_value(line, number);
             owed = true;
         } else {
-            value = std::string(line);
+            start_value(std::string(line), number);
             owed = true;
         }
     }
     settle();
     if (key && value && !table.contains(*key))
-        out.issues.push_back({key_line, "the text of msgid \"" + *key +
+        out.issues.push_back({key_line, "the text of msgid \"" + escape_for_message(*key) +
                                             "\" is not followed by another line and is lost "
                                             "(end the entry with a blank line)"});
     return out;
+}
+
+std::string TextManager::EncodingProblem(std::string_view text) {
+    const size_t bad = first_bad_utf8(text);
+    if (bad == std::string_view::npos) return {};
+    const auto lc = line_column(text, bad);
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02x", static_cast<unsigned char>(text[bad]));
+    return "line " + std::to_string(lc.line) + ", column " + std::to_string(lc.column) + ": byte " +
+           byte;
 }
 
 TextManager& TextManager::EnsureInstance(App& app) {
@@ -151,6 +195,10 @@ bool TextManager::LoadLanguage(App& app, const std::string& filename) {
     auto text = app.assets().text(path);
     if (!text) {
         app.log().warn("language file '" + path + "' not found");
+        return false;
+    }
+    if (const std::string bad = EncodingProblem(*text); !bad.empty()) {
+        app.log().warn("language file '" + path + "' is not UTF-8 (" + bad + "); it is not used");
         return false;
     }
     Parsed parsed = Parse(*text);

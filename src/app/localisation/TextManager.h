@@ -57,18 +57,24 @@ class TextManager : public Behaviour {
         Table table;
         std::vector<Issue> issues;
     };
+    // What one text may cost to show: longer texts are cut there (and the cut is an issue).
+    static constexpr size_t kMaxTextBytes = 8192;
+    static constexpr size_t kMaxTextLines = 200;
     // Reads the text of a language file. Never fails: whatever the bytes, the result is the
-    // table those rules give, and `issues` lists the lines that are probably not what the
-    // author meant.
+    // table those rules give (texts cut to the bounds above), and `issues` lists the lines that
+    // are probably not what the author meant.
     static Parsed Parse(std::string_view text);
+    // Where the first byte that is not UTF-8 lies ("line 3, column 7: byte 0xff"), or "" when
+    // the text is all UTF-8. A language file must be UTF-8; one that is not is refused.
+    static std::string EncodingProblem(std::string_view text);
 
     // The one text manager: the one already made, else the TextManager on an object "_LNG",
     // else a new object "_LNG" carrying one.
     static TextManager& EnsureInstance(App& app);
 
     // Loads "Languages/" + file name into the table and re-shows every localised text. An
-    // empty file name empties the table and gives false; a file that is not there gives false
-    // and leaves the table as it was.
+    // empty file name empties the table and gives false; a file that is not there, or is not
+    // UTF-8, gives false and leaves the table as it was.
     static bool LoadLanguage(App& app, const std::string& filename);
 
     // The text of a key: "" for no key; the key itself when the table lacks it or its text

@@ -162,11 +162,17 @@ bool read_event(const json& j, ClipEvent& e, const std::string& where, std::stri
         const json& a = j["arg"];
         if (a.is_boolean())
             e.arg = a.get<bool>();
-        else if (a.is_number_integer())
-            e.arg = a.get<int>();
-        else if (a.is_number())
-            e.arg = a.get<float>();
-        else if (a.is_string())
+        else if (a.is_number_integer() || a.is_number()) {
+            int i = 0;
+            float f = 0;
+            std::string why;
+            if (a.is_number_integer() && gr::read_number(a, i, why))
+                e.arg = i;
+            else if (!a.is_number_integer() && gr::read_number(a, f, why))
+                e.arg = f;
+            else
+                return fail(err, at_member(where, "arg"), why);
+        } else if (a.is_string())
             e.arg = a.get<std::string>();
         else
             return fail(err, at_member(where, "arg"), "expected a number, a text or true/false");

@@ -110,7 +110,10 @@ std::optional<std::pair<int, int>> png_size(const fs::path& file, std::string& e
         return static_cast<int>((p[0] << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
     };
     const int w = be(h + 16), hh = be(h + 20);
-    if (w <= 0 || hh <= 0 || w > 16384 || hh > 16384) return err = "bad PNG size", std::nullopt;
+    if (w <= 0 || hh <= 0 || static_cast<uint32_t>(w) > kMaxPictureSide ||
+        static_cast<uint32_t>(hh) > kMaxPictureSide ||
+        static_cast<uint64_t>(w) * static_cast<uint64_t>(hh) > kMaxPicturePixels)
+        return err = "bad PNG size", std::nullopt;
     return std::make_pair(w, hh);
 }
 

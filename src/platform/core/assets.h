@@ -60,8 +60,16 @@ struct WavResult {
 };
 // Reads a RIFF WAVE file (PCM 8/16/24/32-bit or 32-bit float, any channel count).
 WavResult read_wav(const std::filesystem::path& file);
-// Width and height from a PNG header, or nullopt with a reason.
+// Width and height from a PNG header, or nullopt with a reason (a size past the bounds below
+// is refused too).
 std::optional<std::pair<int, int>> png_size(const std::filesystem::path& file, std::string& err);
+// The most a picture may be: per side, in all, and as a file.
+inline constexpr uint32_t kMaxPictureSide = 8192;
+inline constexpr uint64_t kMaxPicturePixels = 8192ull * 4096ull;
+inline constexpr uint64_t kMaxPictureFileBytes = 64ull << 20;
+// The whole file checked: every chunk whole with a matching checksum, a header first, image data
+// and an end chunk, a size within the bounds, and image data that decodes to that size.
+bool check_png(const std::filesystem::path& file, std::string& err);
 
 // Finds assets by the paths the game quotes ("scene_gun/Menu_Guns/xx", "HelpMeS",
 // "Languages/local_en") in the asset folders, and keeps what was loaded.

@@ -6,6 +6,7 @@
 
 #include "platform/core/assets.h"
 #include "platform/core/component.h"
+#include "platform/core/events.h"
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
 
@@ -30,7 +31,8 @@ class AudioBackend {
     virtual void update(double /*unscaled_time*/) {}
 };
 
-// Keeps every request; tests and headless sessions read them.
+// Keeps the newest requests (a ring of kCapacity, counting what it let go); tests and headless
+// sessions read them.
 class RecordingAudio : public AudioBackend {
   public:
     struct Call {
@@ -47,7 +49,8 @@ class RecordingAudio : public AudioBackend {
     void one_shot(uint32_t src, const AudioClip& clip, float volume, float pitch) override;
     void stop(uint32_t src) override;
     void set_params(uint32_t src, float volume, float pitch, bool loop) override;
-    std::vector<Call> calls;
+    static constexpr size_t kCapacity = 20000;
+    Ring<Call> calls{kCapacity};
 
   private:
     uint32_t next_ = 1;

@@ -1,6 +1,9 @@
 #pragma once
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -61,6 +64,46 @@ std::string asset_path_of(const Clip&);
 std::string asset_path_of(const ControllerDef&);
 std::string asset_path_of(const PrefabAsset&);
 
+// The largest magnitude a number read from a file may have: far past any position, size or
+// colour a scene uses, and inside float's range, so the conversion is always defined.
+inline constexpr double kMaxFileNumber = 1e9;
+
+// A number of a loaded file as T: a whole number within T's range for integers; a finite
+// number within kMaxFileNumber for floating point. False with a reason otherwise.
+template <class T>
+bool read_number(const json& j, T& v, std::string& err) {
+    if (!j.is_number()) return err = "expected a number", false;
+    if constexpr (std::is_integral_v<T>) {
+        if (!j.is_number_integer()) return err = "expected a whole number", false;
+        bool fits = false;
+        if (j.is_number_unsigned()) {
+            const auto u = j.get<uint64_t>();
+            fits = u <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+            if (fits) v = static_cast<T>(u);
+        } else {
+            const auto s = j.get<int64_t>();
+            if constexpr (std::is_signed_v<T>)
+                fits = s >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+                       s <= static_cast<int64_t>(std::numeric_limits<T>::max());
+            else
+                fits = s >= 0 && static_cast<uint64_t>(s) <=
+                                     static_cast<uint64_t>(std::numeric_limits<T>::max());
+            if (fits) v = static_cast<T>(s);
+        }
+        if (!fits)
+            return err = "out of range (" + j.dump() + " does not fit " +
+                         std::to_string(sizeof(T) * 8) + " bits)",
+                   false;
+        return true;
+    } else {
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > kMaxFileNumber)
+            return err = "out of range (" + j.dump() + "; numbers are at most 1e9)", false;
+        v = static_cast<T>(d);
+        return true;
+    }
+}
+
 template <class T, class = void>
 struct Codec;
 
@@ -69,22 +112,11 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
     static bool load(const json& j, T& v, FieldLoadCtx&, std::string& err) {
         if constexpr (std::is_same_v<T, bool>) {
             if (j.is_boolean()) return v = j.get<bool>(), true;
-            if (j.is_number_integer()) return v = j.get<int>() != 0, true;
+            if (j.is_number_integer()) return v = !(j == 0), true;
             err = "expected true or false";
             return false;
         } else {
-            if (!j.is_number()) {
-                err = "expected a number";
-                return false;
-            }
-            if constexpr (std::is_integral_v<T>) {
-                if (!j.is_number_integer()) {
-                    err = "expected a whole number";
-                    return false;
-                }
-            }
-            v = j.get<T>();
-            return true;
+            return read_number(j, v, err);
         }
     }
     static json save(const T& v, FieldSaveCtx&) { return v; }
@@ -108,10 +140,13 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
             err = "expected a list of " + std::to_string(N) + " numbers";
             return false;
         }
+        V out = v;
         for (size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number()) return err = "expected numbers", false;
-            v[static_cast<int>(i)] = j[i].get<float>();
+            if (!read_number(j[i], out[static_cast<int>(i)], err))
+                return err = "[" + std::to_string(i) + "]: " + err, false;
         }
+        v = out;
         return true;
     }
     static json save(const V& v, FieldSaveCtx&) {

@@ -6,13 +6,21 @@ namespace gr {
 
 namespace {
 constexpr size_t kMaxKeptLines = 20000;
-}
+// A line quoting outside input is already bounded by quote(); this keeps a forgotten one from
+// filling the log.
+constexpr size_t kMaxLineBytes = 4096;
+}  // namespace
 
 void Log::write(LogLevel level, std::string_view line) {
     const char* prefix = level == LogLevel::error     ? "error: "
                          : level == LogLevel::warning ? "warning: "
                                                       : "";
-    std::string full = std::string(prefix) + std::string(line);
+    std::string full = std::string(prefix);
+    if (line.size() > kMaxLineBytes)
+        full += std::string(line.substr(0, kMaxLineBytes)) + "... (" + std::to_string(line.size()) +
+                " bytes)";
+    else
+        full += line;
     if (lines_.size() >= kMaxKeptLines)
         lines_.erase(lines_.begin(), lines_.begin() + kMaxKeptLines / 2);
     lines_.push_back(full);

@@ -6,14 +6,16 @@
 
 #include "platform/core/anim.h"
 #include "platform/core/app.h"
+#include "platform/core/quote.h"
 
 namespace gr {
 
 std::string LoadError::str() const {
-    std::string s = file;
-    if (!object.empty()) s += ": object '" + object + "'";
-    if (!field.empty()) s += ": field '" + field + "'";
-    return s + ": " + message;
+    // Object and field names come from the file: escaped so that the message stays one line.
+    std::string s = escape_for_message(file, 200);
+    if (!object.empty()) s += ": object " + quote(object, 200);
+    if (!field.empty()) s += ": field " + quote(field, 120);
+    return s + ": " + escape_for_message(message, 600);
 }
 
 namespace {
@@ -138,13 +140,36 @@ class LoadCtx : public FieldLoadCtx {
     std::vector<LoadError>* errors_;
 };
 
-bool read_vec3(const json& j, glm::vec3& v) {
-    if (!j.is_array() || j.size() != 3) return false;
-    for (int i = 0; i < 3; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number()) return false;
-        v[i] = j[static_cast<size_t>(i)].get<float>();
+// N numbers, each finite and within the bound of file numbers.
+template <int N>
+bool read_floats(const json& j, float (&v)[N], std::string& why) {
+    if (!j.is_array() || j.size() != N) return false;
+    for (size_t i = 0; i < N; ++i) {
+        if (!j[i].is_number()) return false;
+        if (!read_number(j[i], v[i], why))
+            return why = "[" + std::to_string(i) + "]: " + why, false;
     }
     return true;
+}
+
+bool read_vec3(const json& j, glm::vec3& v, std::string& why) {
+    float f[3];
+    if (!read_floats(j, f, why)) return false;
+    v = {f[0], f[1], f[2]};
+    return true;
+}
+
+// The keys an object entry may have, and those of an entry that places another prefab.
+const char* const kNodeKeys[] = {"name", "tag",   "active",     "position", "rotation",
+                                 "quat", "scale", "components", "children"};
+const char* const kPlacementKeys[] = {"prefab",   "name",     "tag",  "active",
+                                      "position", "rotation", "quat", "scale"};
+
+template <size_t N>
+bool known_key(const std::string& k, const char* const (&keys)[N]) {
+    for (const char* x : keys)
+        if (k == x) return true;
+    return false;
 }
 
 class Builder {
@@ -155,31 +180,35 @@ class Builder {
 
     void transform(Object* o, const json& node, const std::string& path) {
         glm::vec3 v;
+        std::string why;
+        auto bad = [&](const char* field, const char* expected) {
+            ctx_.error(path, field, why.empty() ? expected : why);
+            why.clear();
+        };
         if (node.contains("position")) {
-            if (read_vec3(node["position"], v))
+            if (read_vec3(node["position"], v, why))
                 o->set_local_position(v);
             else
-                ctx_.error(path, "position", "expected [x, y, z]");
+                bad("position", "expected [x, y, z]");
         }
         if (node.contains("rotation")) {
-            if (read_vec3(node["rotation"], v))
+            if (read_vec3(node["rotation"], v, why))
                 o->set_local_euler(v);
             else
-                ctx_.error(path, "rotation", "expected [x, y, z] degrees");
+                bad("rotation", "expected [x, y, z] degrees");
         }
         if (node.contains("quat")) {
-            const auto& q = node["quat"];
-            if (q.is_array() && q.size() == 4 && q[0].is_number())
-                o->set_local_rotation(glm::quat(q[0].get<float>(), q[1].get<float>(),
-                                                q[2].get<float>(), q[3].get<float>()));
+            float q[4];
+            if (read_floats(node["quat"], q, why))
+                o->set_local_rotation(glm::quat(q[0], q[1], q[2], q[3]));
             else
-                ctx_.error(path, "quat", "expected [w, x, y, z]");
+                bad("quat", "expected [w, x, y, z]");
         }
         if (node.contains("scale")) {
-            if (read_vec3(node["scale"], v))
+            if (read_vec3(node["scale"], v, why))
                 o->set_local_scale(v);
             else
-                ctx_.error(path, "scale", "expected [x, y, z]");
+                bad("scale", "expected [x, y, z]");
         }
         if (node.contains("tag")) {
             if (node["tag"].is_string())
@@ -199,8 +228,20 @@ class Builder {
             ctx_.error(parent_path, "", "objects nested too deeply");
             return nullptr;
         }
-        const bool want_active = n.value("active", true);
-        if (n.contains("prefab")) {
+        bool want_active = true;
+        if (n.contains("active")) {
+            if (n["active"].is_boolean())
+                want_active = n["active"].get<bool>();
+            else
+                ctx_.error(entry_name(n, parent_path), "active", "expected true or false");
+        }
+        const bool placement = n.contains("prefab");
+        for (auto it = n.begin(); it != n.end(); ++it)
+            if (placement ? !known_key(it.key(), kPlacementKeys) : !known_key(it.key(), kNodeKeys))
+                ctx_.error(entry_name(n, parent_path), escape_for_message(it.key(), 60),
+                           placement ? "unknown key of an entry that places a prefab"
+                                     : "unknown key of an object entry");
+        if (placement) {
             if (!n["prefab"].is_string()) {
                 ctx_.error(parent_path, "prefab", "expected a prefab path");
                 return nullptr;
@@ -213,8 +254,12 @@ class Builder {
                            "cannot place '" + n["prefab"].get<std::string>() + "'");
                 return nullptr;
             }
-            if (n.contains("name") && n["name"].is_string())
-                o->set_name(n["name"].get<std::string>());
+            if (n.contains("name")) {
+                if (n["name"].is_string())
+                    o->set_name(n["name"].get<std::string>());
+                else
+                    ctx_.error(o->path(), "name", "expected a text");
+            }
             transform(o, n, o->path());
             o->set_active_flag_only(want_active);
             return o;
@@ -279,13 +324,22 @@ class Builder {
                 }
                 const FieldInfo* f = info.field(key);
                 if (!f) {
-                    ctx_.error(p.object_path, info.name + "." + key, "unknown field");
+                    ctx_.error(p.object_path, info.name + "." + escape_for_message(key, 60),
+                               "unknown field");
                     continue;
                 }
                 ctx_.where_object = p.object_path;
                 ctx_.where_field = info.name + "." + key;
                 std::string err;
-                if (!f->load(p.comp, *it, ctx_, err))
+                bool ok = false;
+                // Every codec checks types; this keeps a value no codec foresaw from ending the
+                // whole load with an exception instead of one line about this field.
+                try {
+                    ok = f->load(p.comp, *it, ctx_, err);
+                } catch (const std::exception& e) {
+                    err = std::string("unreadable value (") + e.what() + ")";
+                }
+                if (!ok)
                     ctx_.error(p.object_path, info.name + "." + key,
                                err.empty() ? "bad value" : err);
             }
@@ -307,31 +361,97 @@ class Builder {
     }
 
   private:
+    // The object path an entry will have, for messages about the entry itself.
+    static std::string entry_name(const json& n, const std::string& parent_path) {
+        const std::string name =
+            n.contains("name") && n["name"].is_string() ? n["name"].get<std::string>() : "Object";
+        return parent_path.empty() ? name : parent_path + "/" + name;
+    }
     App& app_;
     Prefabs& prefabs_;
     LoadCtx& ctx_;
     std::vector<std::pair<Object*, bool>> want_;
 };
 
+// The file's "format" text, or "" when it has none or it is not a text.
+std::string format_of(const json& doc) {
+    if (!doc.is_object() || !doc.contains("format") || !doc["format"].is_string()) return {};
+    return doc["format"].get<std::string>();
+}
+
 bool check_format(const json& doc, const char* format, LoadCtx& ctx) {
-    const auto f = doc.value("format", std::string());
-    if (f != format) {
-        ctx.error("", "format", std::string("expected \"") + format + "\", found \"" + f + "\"");
+    if (!doc.contains("format") || !doc["format"].is_string()) {
+        ctx.error("", "format",
+                  std::string("expected the text \"") + format + "\", found " +
+                      (doc.contains("format") ? escape_for_message(doc["format"].dump(), 60)
+                                              : std::string("nothing")));
         return false;
     }
-    if (!doc.contains("version") || !doc["version"].is_number_integer() ||
-        doc["version"].get<int>() != 1) {
-        ctx.error("", "version", "unsupported version (this program reads version 1)");
+    const auto f = doc["format"].get<std::string>();
+    if (f != format) {
+        ctx.error("", "format", std::string("expected \"") + format + "\", found " + quote(f, 60));
         return false;
+    }
+    if (!doc.contains("version") || !(doc["version"] == 1) || !doc["version"].is_number_integer()) {
+        ctx.error("", "version",
+                  "unsupported version " +
+                      (doc.contains("version") ? escape_for_message(doc["version"].dump(), 40)
+                                               : std::string("(none)")) +
+                      " (this program reads version 1)");
+        return false;
+    }
+    const bool scene = std::string(format) == "gunroom-scene";
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const std::string& k = it.key();
+        const bool known = k == "format" || k == "version" || k == "clips" || k == "controllers" ||
+                           k == "generated" || (scene ? k == "objects" : k == "root");
+        if (!known)
+            ctx.error("", escape_for_message(k, 60),
+                      "unknown key of a " + std::string(format) + " file");
     }
     return true;
 }
+
+// Marks a file as being placed until the scope ends, so that a file that places itself,
+// directly or through others, is found before it recurses.
+class Placing {
+  public:
+    Placing(std::vector<std::string>& stack, const std::string& file) : stack_(stack) {
+        for (const auto& f : stack_)
+            if (f == file) cycle_ = true;
+        stack_.push_back(file);
+    }
+    ~Placing() { stack_.pop_back(); }
+    Placing(const Placing&) = delete;
+    Placing& operator=(const Placing&) = delete;
+    bool cycle() const { return cycle_; }
+    bool too_deep() const { return stack_.size() > kMaxDepth; }
+    std::string chain() const {
+        std::string s;
+        for (const auto& f : stack_) s += (s.empty() ? "" : " -> ") + quote(f, 80);
+        return s;
+    }
+    static constexpr size_t kMaxDepth = 16;
+
+  private:
+    std::vector<std::string>& stack_;
+    bool cycle_ = false;
+};
 
 }  // namespace
 
 Object* Prefabs::instantiate(const PrefabAsset& asset, Object* parent, bool clone,
                              std::vector<LoadError>* errors) {
     LoadCtx ctx(app_, *this, asset.path, errors);
+    Placing placing(placing_, asset.path);
+    if (placing.cycle()) {
+        ctx.error("", "prefab", "places itself: " + placing.chain());
+        return nullptr;
+    }
+    if (placing.too_deep()) {
+        ctx.error("", "prefab", "prefabs placed more than 16 deep: " + placing.chain());
+        return nullptr;
+    }
     if (!check_format(asset.doc, "gunroom-prefab", ctx)) return nullptr;
     if (!asset.doc.contains("root")) {
         ctx.error("", "root", "a prefab needs a root object");
@@ -370,8 +490,13 @@ std::vector<Object*> Prefabs::load_scene(const std::string& path, std::vector<Lo
         ctx.error("", "", err);
         return {};
     }
+    Placing placing(placing_, path);
+    if (placing.cycle()) {
+        ctx.error("", "prefab", "places itself: " + placing.chain());
+        return {};
+    }
     if (!check_format(asset->doc, "gunroom-scene", ctx)) return {};
-    const auto& objs = asset->doc.value("objects", json::array());
+    const auto& objs = asset->doc.contains("objects") ? asset->doc["objects"] : json::array();
     if (!objs.is_array()) {
         ctx.error("", "objects", "expected a list");
         return {};
@@ -390,12 +515,34 @@ std::vector<LoadError> Prefabs::check(const std::string& path, const Inspect& in
     std::string err;
     auto asset = app_.assets().prefab(path, &err);
     if (!asset) return {{path, "", "", err}};
-    const auto f = asset->doc.value("format", std::string());
+    const auto f = format_of(asset->doc);
     std::vector<Object*> made;
     if (f == "gunroom-scene")
         made = load_scene(path, &errors);
     else if (Object* o = instantiate(*asset, nullptr, false, &errors))
         made.push_back(o);
+    // A controller state's clip must be among the clips its component lists (at run time a
+    // missing one only leaves the part still).
+    std::function<void(Object*)> states = [&](Object* o) {
+        for (const auto& comp : o->components()) {
+            auto* ac = dynamic_cast<AnimController*>(comp.get());
+            if (!ac || !ac->controller) continue;
+            for (const auto& st : ac->controller->states) {
+                if (st.clip || st.clip_ref.empty()) continue;
+                std::string_view ref = st.clip_ref;
+                if (ref.front() == '#') ref.remove_prefix(1);
+                bool found = false;
+                for (const auto& c : ac->clips)
+                    found = found || (c && (c->name == ref || c->path == st.clip_ref));
+                if (!found)
+                    errors.push_back({path, o->path(), "AnimController.controller",
+                                      "state " + quote(st.name) + " names clip " +
+                                          quote(st.clip_ref) + ", which is not in its clips"});
+            }
+        }
+        for (Object* k : o->children()) states(k);
+    };
+    for (Object* o : made) states(o);
     // Clips and controllers nobody refers to are checked too.
     for (const char* section : {"clips", "controllers"}) {
         if (!asset->doc.contains(section)) continue;
@@ -518,7 +665,7 @@ std::shared_ptr<const Clip> Prefabs::clip(const std::string& ref, const std::str
     if (auto it = clips_.find(key); it != clips_.end()) return it->second;
     auto asset = app_.assets().prefab(file, &err);
     if (!asset) return nullptr;
-    const auto& clips = asset->doc.value("clips", json::object());
+    const auto& clips = asset->doc.contains("clips") ? asset->doc["clips"] : json::object();
     if (!clips.is_object() || !clips.contains(name)) {
         err = "no clip '" + name + "' in " + file;
         return nullptr;
@@ -541,7 +688,8 @@ std::shared_ptr<const ControllerDef> Prefabs::controller(const std::string& ref,
     if (auto it = controllers_.find(key); it != controllers_.end()) return it->second;
     auto asset = app_.assets().prefab(file, &err);
     if (!asset) return nullptr;
-    const auto& defs = asset->doc.value("controllers", json::object());
+    const auto& defs =
+        asset->doc.contains("controllers") ? asset->doc["controllers"] : json::object();
     if (!defs.is_object() || !defs.contains(name)) {
         err = "no controller '" + name + "' in " + file;
         return nullptr;

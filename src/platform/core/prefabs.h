@@ -69,6 +69,8 @@ class Prefabs {
     App& app_;
     std::map<std::string, std::shared_ptr<const Clip>> clips_;
     std::map<std::string, std::shared_ptr<const ControllerDef>> controllers_;
+    // The files being placed right now, outermost first (a cycle among them is refused).
+    std::vector<std::string> placing_;
 };
 
 }  // namespace gr

@@ -116,8 +116,11 @@ json Codec<Binding>::save(const Binding& b, FieldSaveCtx& ctx) {
 namespace {
 MsgArg to_arg(const json& j) {
     if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number()) return j.get<float>();
+    std::string why;
+    int i = 0;
+    float f = 0;
+    if (j.is_number_integer()) return read_number(j, i, why) ? MsgArg(i) : MsgArg();
+    if (j.is_number()) return read_number(j, f, why) ? MsgArg(f) : MsgArg();
     if (j.is_string()) return j.get<std::string>();
     return {};
 }

@@ -3,11 +3,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "platform/core/camera.h"
 #include "platform/core/particles.h"
+#include "platform/core/quote.h"
 #include "platform/core/sprite.h"
 #include "platform/core/ui.h"
 
@@ -623,8 +627,46 @@ bool SdlRenderer::save_png(const std::filesystem::path& file, std::string* error
         }
         src = copy.get();
     }
-    if (IMG_SavePNG(const_cast<SDL_Surface*>(src), file.string().c_str()) != 0) {
-        if (error) *error = "cannot write '" + file.string() + "': " + IMG_GetError();
+    // Encoded in memory and written with every write checked: SDL_image does not report a
+    // failed flush or close (a full disk, /dev/full).
+    std::vector<unsigned char> png;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        if (error) *error = std::string("cannot encode the picture: ") + SDL_GetError();
+        return false;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &png;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* p, size_t size, size_t n) -> size_t {
+        auto* out = static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1);
+        const auto* b = static_cast<const unsigned char*>(p);
+        out->insert(out->end(), b, b + size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(const_cast<SDL_Surface*>(src), rw, 1) != 0) {
+        if (error) *error = "cannot encode " + quote(file.string()) + ": " + IMG_GetError();
+        return false;
+    }
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) {
+        if (error) *error = "cannot write " + quote(file.string()) + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool wrote = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    const bool flushed = std::fflush(f) == 0;
+    const int saved_errno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!wrote || !flushed || !closed) {
+        if (error)
+            *error = "cannot write " + quote(file.string()) + ": " +
+                     std::strerror(saved_errno ? saved_errno : errno);
         return false;
     }
     return true;

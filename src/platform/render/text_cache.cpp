@@ -56,8 +56,27 @@ TTF_Font* TextCache::font(bool bold, int size, Log& log) {
     return font_cache_.emplace(key, std::move(f)).first->second.get();
 }
 
-const TextCache::Image* TextCache::get(const Request& r, Log& log) {
-    if (r.text.empty()) return nullptr;
+// What one text may cost to draw: SDL_ttf's wrapping grows faster than the text, so a text is
+// cut after kMaxLines lines or kMaxBytes bytes (at a character boundary) before it is drawn.
+std::string_view TextCache::bounded(std::string_view text) {
+    size_t lines = 1, n = 0;
+    for (; n < text.size() && n < kMaxBytes; ++n)
+        if (text[n] == '\n' && ++lines > kMaxLines) break;
+    while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return text.substr(0, n);
+}
+
+const TextCache::Image* TextCache::get(const Request& request, Log& log) {
+    if (request.text.empty()) return nullptr;
+    Request cut;
+    const bool long_text = request.text.size() > kMaxBytes ||
+                           std::count(request.text.begin(), request.text.end(), '\n') >=
+                               static_cast<std::ptrdiff_t>(kMaxLines);
+    if (long_text) {
+        cut = request;
+        cut.text = std::string(bounded(request.text));
+    }
+    const Request& r = long_text ? cut : request;
     const int size = std::clamp(r.pixel_size, kMinPixelSize, kMaxPixelSize);
     const int wrap = std::max(0, r.wrap_width);
     std::string key;

@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/render/sdl_handles.h"
@@ -56,6 +57,10 @@ class TextCache {
     // The text as a texture, or null when there is nothing to draw (empty text, no font); a
     // font or text that fails is reported once through `log`.
     const Image* get(const Request& r, Log& log);
+    // The most of one text that is drawn (see bounded()).
+    static constexpr size_t kMaxBytes = 8192;
+    static constexpr size_t kMaxLines = 200;
+    static std::string_view bounded(std::string_view text);
     // Drops the least recently used entries beyond the limits, keeping those of this frame.
     void end_frame();
 

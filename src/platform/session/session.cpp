@@ -1,5 +1,6 @@
 #include "platform/session/session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <map>
@@ -9,6 +10,7 @@
 #include "platform/core/app.h"
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
+#include "platform/core/quote.h"
 #include "platform/core/ui.h"
 #include "platform/core/volumes.h"
 
@@ -59,19 +61,36 @@ bool Session::number(const std::string& s, double& v) {
     return end && *end == '\0' && !s.empty() && std::isfinite(v);
 }
 
-void Session::frames(int n) {
-    for (int i = 0; i < n && !app_.quit_requested(); ++i) app_.step(dt_);
+std::string Session::seconds(const std::string& word, double& v) {
+    if (!number(word, v)) return "not a number: " + quote(word, 40);
+    if (v < 0 || v > kMaxSeconds)
+        return "a duration must be from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)) +
+               " seconds, not " + quote(word, 40);
+    return {};
+}
+
+void Session::frames(long n) {
+    n = std::clamp(n, 0L, kMaxFrames);
+    if (budget_ >= 0 && n > budget_) {
+        n = budget_;
+        budget_spent_ = true;
+    }
+    for (long i = 0; i < n && !app_.quit_requested(); ++i) app_.step(dt_);
+    if (budget_ >= 0) budget_ -= n;
 }
 
 void Session::wait(double seconds) {
-    frames(static_cast<int>(std::llround(seconds / dt_)));
+    // Checked before converting: a count of frames past the range of long is undefined.
+    if (!(seconds > 0)) return;
+    seconds = std::min(seconds, kMaxSeconds);
+    frames(static_cast<long>(std::llround(seconds / dt_)));
 }
 
 bool Session::locate(const std::string& name, float& x, float& y, bool& is_widget,
                      std::string& err) const {
     Object* o = app_.scene().find(name);
     if (!o) {
-        err = "no active object '" + name + "'";
+        err = "no active object " + quote(name);
         return false;
     }
     if (auto* rt = o->get<RectTransform>()) {
@@ -83,7 +102,7 @@ bool Session::locate(const std::string& name, float& x, float& y, bool& is_widge
     }
     auto* vol = o->get<TouchVolume>();
     if (!vol || !vol->is_active_and_enabled()) {
-        err = "'" + name + "' has neither a touch volume nor a widget rectangle";
+        err = quote(name) + " has neither a touch volume nor a widget rectangle";
         return false;
     }
     Camera* cam = const_cast<App&>(app_).main_camera();
@@ -144,8 +163,8 @@ std::string Session::drag(const std::string& name, double dx, double dy, double 
     app_.input().pointer_move(from);
     app_.input().pointer_down(from);
     frames(1);
-    const int steps = std::max(1, static_cast<int>(std::llround(seconds / dt_)));
-    for (int i = 1; i <= steps; ++i) {
+    const long steps = std::max(1L, static_cast<long>(std::llround(seconds / dt_)));
+    for (long i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
         app_.input().pointer_move(from + (to - from) * t);
         frames(1);
@@ -230,17 +249,23 @@ std::string Session::execute(const std::string& raw) {
         release();
         return {};
     }
+    auto distance = [](const std::string& word, double& v) {
+        return number(word, v) && std::abs(v) <= kMaxDistance;
+    };
     if (cmd == "drag") {
-        if (!need(4) || !number(w[2], a) || !number(w[3], b) || !number(w[4], c) || c < 0)
-            return "usage: drag NAME DX DY SECONDS";
+        if (!need(4) || !distance(w[2], a) || !distance(w[3], b))
+            return "usage: drag NAME DX DY SECONDS (DX, DY within a million)";
+        if (auto e = seconds(w[4], c); !e.empty()) return "drag: " + e;
         return drag(w[1], a, b, c, false, nullptr);
     }
     if (cmd == "drop") {
-        if (!need(3) || !number(w[3], c) || c < 0) return "usage: drop NAME TARGET SECONDS";
+        if (!need(3)) return "usage: drop NAME TARGET SECONDS";
+        if (auto e = seconds(w[3], c); !e.empty()) return "drop: " + e;
         return drag(w[1], 0, 0, c, true, &w[2]);
     }
     if (cmd == "pointer") {
-        if (!need(2) || !number(w[1], a) || !number(w[2], b)) return "usage: pointer X Y";
+        if (!need(2) || !distance(w[1], a) || !distance(w[2], b))
+            return "usage: pointer X Y (within a million pixels)";
         in.pointer_move(from_script(app_, static_cast<float>(a), static_cast<float>(b)));
         frames(1);
         return {};
@@ -261,21 +286,30 @@ std::string Session::execute(const std::string& raw) {
         return {};
     }
     if (cmd == "wait") {
-        if (!need(1) || !number(w[1], a) || a < 0) return "usage: wait SECONDS";
+        if (!need(1)) return "usage: wait SECONDS";
+        if (auto e = seconds(w[1], a); !e.empty()) return "wait: " + e;
         wait(a);
         return {};
     }
     if (cmd == "frames") {
-        if (!need(1) || !number(w[1], a) || a < 0 || a != std::floor(a)) return "usage: frames N";
-        frames(static_cast<int>(a));
+        if (!need(1)) return "usage: frames N";
+        if (!number(w[1], a) || a < 0 || a > static_cast<double>(kMaxFrames) || a != std::floor(a))
+            return "frames: a count must be a whole number from 0 to " +
+                   std::to_string(kMaxFrames) + ", not " + quote(w[1], 40);
+        frames(static_cast<long>(a));
         return {};
     }
     if (cmd == "dump") {
-        out_ << dump().dump() << "\n";
+        // Texts come from files; a byte that is not UTF-8 is shown replaced, never thrown on.
+        out_ << dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         return {};
     }
     if (cmd == "events") {
-        for (auto& e : app_.events().take()) out_ << e.dump() << "\n";
+        // A ring keeps the newest events; how many older ones it let go is listed first.
+        if (const size_t dropped = app_.events().take_dropped())
+            out_ << nlohmann::json{{"dropped", dropped}}.dump() << "\n";
+        for (auto& e : app_.events().take())
+            out_ << e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         return {};
     }
     if (cmd == "screenshot") {
@@ -284,7 +318,7 @@ std::string Session::execute(const std::string& raw) {
         return screenshot_(w[1]);
     }
     auto it = commands_.find(cmd);
-    if (it == commands_.end()) return "unknown command '" + cmd + "'";
+    if (it == commands_.end()) return "unknown command " + quote(cmd, 40);
     return it->second(*this, std::vector<std::string>(w.begin() + 1, w.end()));
 }
 
@@ -294,7 +328,8 @@ int Session::run(std::istream& script, std::ostream& err) {
     while (std::getline(script, line)) {
         ++n;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string e = execute(line);
+        std::string e = execute(line);
+        if (e.empty() && budget_spent_) e = "the session's frame budget is spent";
         if (!e.empty()) {
             err << "line " << n << ": " << e << "\n";
             return 2;

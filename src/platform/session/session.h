@@ -41,7 +41,12 @@ class Session {
 
     App& app() { return app_; }
     std::ostream& out() { return out_; }
-    void frames(int n);
+    // At most `n` frames in all for the rest of the session (fuzzing and soaks); negative: no
+    // limit. A command that would pass it runs up to it and the script stops with an error.
+    void set_frame_budget(long n) { budget_ = n; }
+    // Runs n frames (at most kMaxFrames; fewer if the App quits or the budget is spent).
+    void frames(long n);
+    // Runs the frames of `seconds` (clamped to 0..kMaxSeconds).
     void wait(double seconds);
     nlohmann::json dump() const;
     // Press, move and release helpers for commands of other modules.
@@ -50,8 +55,15 @@ class Session {
     // The screen point (bottom-left origin) of a named part or widget, or an error.
     bool locate(const std::string& name, float& x, float& y, bool& is_widget,
                 std::string& err) const;
-    // Reads a number argument.
+    // Reads a number argument (finite, the whole word).
     static bool number(const std::string& s, double& v);
+    // The bounds of the session language: what one command may ask for. A count of frames and
+    // a duration are at most a few simulated hours, a distance or coordinate at most a million.
+    static constexpr long kMaxFrames = 1'000'000;
+    static constexpr double kMaxSeconds = 14400.0;
+    static constexpr double kMaxDistance = 1e6;
+    // A duration in seconds from 0 to kMaxSeconds, or empty with a line saying why.
+    static std::string seconds(const std::string& word, double& v);
 
   private:
     std::string drag(const std::string& name, double dx, double dy, double seconds, bool release,
@@ -62,6 +74,8 @@ class Session {
     std::map<std::string, Command> commands_;
     std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dumps_;
     std::function<std::string(const std::string&)> screenshot_;
+    long budget_ = -1;
+    bool budget_spent_ = false;
 };
 
 }  // namespace gr

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -167,6 +169,45 @@ TEST_F(TextManagerTest, ProblemsOfAFileAreLoggedWithFileAndLine) {
     EXPECT_TRUE(fresh.log().contains("Languages/local_bad line 2: msgstr line does not end"));
     EXPECT_TRUE(fresh.log().contains("Languages/local_bad line 4: the text of msgid \"B\""));
     EXPECT_EQ(TextManager::GetText(fresh, "A"), "a") << "read as written, closing quote or not";
+}
+
+// A file that is not UTF-8 is refused whole, naming the line and column of its first bad byte;
+// the texts already shown stay, and nothing later chokes on the bytes.
+TEST_F(TextManagerTest, AFileThatIsNotUtf8IsRefusedWithItsFirstBadByte) {
+    dir.write("Languages/local_en.txt", "msgid \"Title\"\nmsgstr \"Hello\"\n");
+    dir.write("Languages/local_xx.txt",
+              "msgid \"Title\"\nmsgstr \"Gr\xfc\xdf"
+              "e\"\n\n");
+    App fresh(loc_config({dir.root}));
+    ASSERT_TRUE(TextManager::LoadLanguage(fresh, "local_en"));
+    EXPECT_FALSE(TextManager::LoadLanguage(fresh, "local_xx"));
+    EXPECT_TRUE(fresh.log().contains(
+        "language file 'Languages/local_xx' is not UTF-8 (line 2, column 11: byte 0xfc)"));
+    EXPECT_EQ(TextManager::GetText(fresh, "Title"), "Hello");
+    EXPECT_EQ(fresh.shared<TextManager>().language, "local_en");
+}
+
+// A text of thousands of lines, or one enormous line, is cut to what one text may cost.
+TEST(TextBounds, LongTextsAreCutWithAnIssue) {
+    std::string many = "msgid \"K\"\nmsgstr \"\"\n\n";
+    for (int i = 0; i < 16000; ++i) many += "line " + std::to_string(i) + "\n";
+    many += "msgid \"Next\"\nmsgstr \"n\"\n";
+    const std::string wide = "msgid \"K\"\nmsgstr \"" + std::string(100000, 'w') +
+                             "\xc3\xa4\"\n\nmsgid \"Next\"\n"
+                             "msgstr \"n\"\n";
+    for (const std::string* text : {static_cast<const std::string*>(&many), &wide}) {
+        const auto parsed = TextManager::Parse(*text);
+        ASSERT_TRUE(parsed.table.count("K"));
+        const std::string& k = parsed.table.at("K");
+        EXPECT_LE(k.size(), TextManager::kMaxTextBytes);
+        EXPECT_LE(static_cast<size_t>(std::count(k.begin(), k.end(), '\n')),
+                  TextManager::kMaxTextLines);
+        EXPECT_EQ(parsed.table.at("Next"), "n") << "what follows is read as usual";
+        bool said = false;
+        for (const auto& i : parsed.issues)
+            said = said || i.message.find("is longer than") != std::string::npos;
+        EXPECT_TRUE(said);
+    }
 }
 
 TEST(Locale, LanguageOfALocaleName) {

@@ -46,10 +46,121 @@ TEST(AssetCheck, BadPicturesSoundsArtAndPrefabsAreReportedWithFileAndReason) {
     EXPECT_TRUE(has("broken.png", "PNG"));
     EXPECT_TRUE(has("cut.wav", "truncated"));
     EXPECT_TRUE(has("nomade.svg", "no picture was made"));
-    EXPECT_TRUE(has("rig.json: R: SpriteRenderer.sprite", "missing picture 'pics/absent'"));
+    std::string all;
+    for (const auto& p : problems) all += p.where + ": " + p.what + "\n";
+    EXPECT_TRUE(has("rig.json: R: SpriteRenderer.sprite", "missing picture 'pics/absent'")) << all;
     EXPECT_FALSE(has("fine.wav", ""));
     EXPECT_FALSE(has("recipe.json", ""));
     EXPECT_EQ(problems.size(), 4u);
+}
+
+// A small PNG written here: 4x4 RGBA, the image data in one stored (uncompressed) deflate
+// block, every checksum right unless a case breaks one.
+uint32_t crc(const std::string& s) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : s) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+std::string be32(uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+std::string chunk(const std::string& type, const std::string& body) {
+    return be32(static_cast<uint32_t>(body.size())) + type + body + be32(crc(type + body));
+}
+std::string ihdr(uint32_t w, uint32_t h) {
+    return chunk("IHDR", be32(w) + be32(h) + std::string{8, 6, 0, 0, 0});
+}
+std::string png(const std::string& idat_override = {}, uint32_t claim_w = 4, uint32_t claim_h = 4) {
+    std::string raw;
+    for (int y = 0; y < 4; ++y) raw += '\0' + std::string(16, '\x7f');
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    const uint16_t n = static_cast<uint16_t>(raw.size());
+    std::string z = std::string{0x78, 0x01, 0x01} + char(n) + char(n >> 8) + char(~n) +
+                    char(static_cast<uint16_t>(~n) >> 8) + raw + be32((b << 16) | a);
+    return "\x89PNG\r\n\x1a\n" + ihdr(claim_w, claim_h) +
+           chunk("IDAT", idat_override.empty() ? z : idat_override) + chunk("IEND", "");
+}
+
+// Every picture is read whole: a cut file, damaged image data, a header that lies about the
+// size or claims a huge one are each reported; a sound one passes.
+TEST(AssetCheck, PicturesAreDecodedWhole) {
+    const std::string good = png();
+    std::string flipped = good;
+    flipped[60] = static_cast<char>(flipped[60] ^ 0x55);  // inside the image data; checksum stale
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* what;  // nullptr: no problem
+    };
+    const Case cases[] = {
+        {"good", good, nullptr},
+        {"cut", good.substr(0, 60), "cut short"},
+        {"no_end", good.substr(0, good.size() - 12), "no end chunk"},
+        {"flipped", flipped, "checksum"},
+        {"garbage_data", png(std::string(70, '\xff')), "does not decode"},
+        {"lying_size", png({}, 100, 100), "does not decode"},
+        {"huge_claim", "\x89PNG\r\n\x1a\n" + ihdr(16384, 16384) + chunk("IEND", ""),
+         "more than a picture"},
+        {"no_data", "\x89PNG\r\n\x1a\n" + ihdr(4, 4) + chunk("IEND", ""), "no image data"},
+    };
+    TempDir src("src");
+    for (const auto& c : cases) src.write(std::string("pics/") + c.name + ".png", c.bytes);
+    AppConfig cfg = headless_config();
+    cfg.asset_roots = {src.path};
+    App app(std::move(cfg));
+    const auto problems = check_assets(app);
+    for (const auto& c : cases) {
+        int hits = 0;
+        std::string said;
+        for (const auto& p : problems)
+            if (p.where.find(std::string("/") + c.name + ".png") != std::string::npos) {
+                ++hits;
+                said = p.what;
+            }
+        if (!c.what) {
+            EXPECT_EQ(hits, 0) << c.name << ": " << said;
+        } else {
+            EXPECT_EQ(hits, 1) << c.name;
+            EXPECT_NE(said.find(c.what), std::string::npos) << c.name << ": " << said;
+        }
+    }
+}
+
+// What the check itself could get wrong: a folder that is not there, a file reached through
+// two roots, a language file that is not UTF-8, a controller state naming a clip nobody lists.
+TEST(AssetCheck, FoldersTextsAndClipNamesAreChecked) {
+    TempDir src("src");
+    src.write("rigs/r.json", R"({"format":"gunroom-prefab","version":1,"root":{"name":"R",
+        "components":[{"type":"AnimController","controller":"#c","clips":["#idle"]}]},
+        "clips":{"idle":{"length":1}},
+        "controllers":{"c":{"states":[{"name":"Idle","clip":"#idle"},
+                                      {"name":"Gone","clip":"#nothing"}]}}})");
+    src.write("Languages/local_xx.txt", "msgid \"A\"\nmsgstr \"a\"\n\nmsgid \"B\xff\"\n");
+    src.write("Languages/local_ok.txt", "msgid \"A\"\nmsgstr \"\xc3\xa4\"\n\n");
+    AppConfig cfg = headless_config();
+    cfg.asset_roots = {src.path / "rigs", src.path, src.path / "not-there"};
+    App app(std::move(cfg));
+    const auto problems = check_assets(app);
+    auto count = [&](const std::string& where, const std::string& what) {
+        int n = 0;
+        for (const auto& p : problems)
+            n += p.where.find(where) != std::string::npos && p.what.find(what) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(count("not-there", "does not exist"), 1);
+    std::string all;
+    for (const auto& p : problems) all += p.where + ": " + p.what + "\n";
+    EXPECT_EQ(count("r.json: R", "names clip '#nothing'"), 1) << all;
+    EXPECT_EQ(count("local_xx.txt: line 4", "not valid UTF-8 (byte 0xff at column 9)"), 1);
+    EXPECT_EQ(count("local_ok.txt", ""), 0);
+    EXPECT_EQ(problems.size(), 3u) << all;
 }
 
 TEST(AssetCheck, AMissingPictureDrawsAPlaceholderAndIsLoggedOnce) {

@@ -90,6 +90,94 @@ TEST(Prefabs, ErrorsNameFileObjectAndFieldAndNeverStopTheLoad) {
     EXPECT_NE(errors[0].message.find("not valid JSON"), std::string::npos);
 }
 
+// Values of the wrong type or size anywhere in a file: each is one error naming file, object
+// and field, and the rest of the file still loads (nothing is thrown).
+TEST(Prefabs, WrongTypesAndRangesAreErrorsNamingTheField) {
+    struct Case {
+        const char* doc;
+        const char* object;
+        const char* field;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"format":"gunroom-prefab","version":1,"root":{"name":"R","active":"yes"}})", "R",
+         "active", "expected true or false"},
+        {R"({"format":"gunroom-prefab","version":1,"root":{"name":"R","quat":[1,"0",0,0]}})", "R",
+         "quat", "expected [w, x, y, z]"},
+        {R"({"format":"gunroom-prefab","version":1,"root":{"name":"R","position":[1,2,1e300]}})",
+         "R", "position", "out of range"},
+        {R"({"format":5,"version":1,"root":{}})", "", "format", "found 5"},
+        {R"({"format":null,"version":1,"root":{}})", "", "format", "found null"},
+        {R"({"format":"gunroom-prefab","version":18446744073709551615,"root":{}})", "", "version",
+         "unsupported version"},
+        {R"({"format":"gunroom-prefab","version":"1","root":{}})", "", "version",
+         "unsupported version"},
+        {R"({"format":"gunroom-prefab","version":1,"root":{"name":"R","components":[{"type":"ParticleSystem","max_particles":99999999999}]}})",
+         "R", "ParticleSystem.max_particles", "out of range"},
+        {R"({"format":"gunroom-prefab","version":1,"root":{"name":"R","components":[{"type":"SpriteRenderer","color":[1e300,1,1,1]}]}})",
+         "R", "SpriteRenderer.color", "out of range"},
+        {R"({"format":"gunroom-prefab","version":1,"root":{"name":"R","postion":[1,2,3]}})", "R",
+         "postion", "unknown key"},
+        {R"({"format":"gunroom-prefab","version":1,"rot":{},"root":{"name":"R"}})", "", "rot",
+         "unknown key"},
+        {R"({"format":"gunroom-prefab","version":1,"root":{"name":"R","children":[{"name":7}]}})",
+         "R", "name", "expected a text"},
+        {"{\"format\":\"gunroom-prefab\",\"version\":1,\"root\":{\"name\":\"R\",\"components\":"
+         "[{\"type\":\"Recorder\",\"la\\nbel\\u001b[31m\":1}]}}",
+         "R", "Recorder.la\\nbel\\x1b[31m", "unknown field"},
+    };
+    for (const auto& c : cases) {
+        TempDir d;
+        d.write("p.json", c.doc);
+        App app(config_for(d));
+        std::vector<LoadError> errors;
+        ASSERT_NO_THROW(errors = app.prefabs().check("p")) << c.doc;
+        bool found = false;
+        for (const auto& e : errors)
+            found = found || (e.file == "p" && e.object == c.object && e.field == c.field &&
+                              e.message.find(c.message) != std::string::npos);
+        EXPECT_TRUE(found) << c.doc << "\n" << (errors.empty() ? "no error" : errors[0].str());
+        for (const auto& e : errors) EXPECT_EQ(e.str().find('\n'), std::string::npos) << e.str();
+        // At run time the same file logs its problems instead of vanishing silently.
+        ASSERT_NO_THROW(app.prefabs().instantiate("p")) << c.doc;
+        EXPECT_FALSE(app.log().lines().empty()) << c.doc;
+    }
+}
+
+// A prefab that places itself, directly or through other files, is refused where the loop
+// closes, naming the chain; the stack never overflows.
+TEST(Prefabs, PlacementCyclesAcrossFilesAreRefused) {
+    TempDir d;
+    d.write("self.json", R"({"format":"gunroom-prefab","version":1,
+        "root":{"name":"S","children":[{"prefab":"self"}]}})");
+    d.write("a.json", R"({"format":"gunroom-prefab","version":1,
+        "root":{"name":"A","children":[{"prefab":"b"}]}})");
+    d.write("b.json", R"({"format":"gunroom-prefab","version":1,
+        "root":{"name":"B","children":[{"prefab":"c"}]}})");
+    d.write("c.json", R"({"format":"gunroom-prefab","version":1,
+        "root":{"name":"C","children":[{"prefab":"a"}]}})");
+    d.write("leaf.json", R"({"format":"gunroom-prefab","version":1,"root":{"name":"L"}})");
+    d.write("twice.json", R"({"format":"gunroom-prefab","version":1,
+        "root":{"name":"T","children":[{"prefab":"leaf"},{"prefab":"leaf","name":"L2"}]}})");
+    App app(config_for(d));
+    struct Case {
+        const char* file;
+        const char* chain;
+    };
+    for (const Case& c :
+         {Case{"self", "'self' -> 'self'"}, Case{"a", "'a' -> 'b' -> 'c' -> 'a'"}}) {
+        const auto errors = app.prefabs().check(c.file);
+        bool found = false;
+        for (const auto& e : errors)
+            found = found ||
+                    e.message.find("places itself: " + std::string(c.chain)) != std::string::npos;
+        EXPECT_TRUE(found) << c.file << ": " << (errors.empty() ? "no error" : errors[0].str());
+    }
+    // The same prefab placed twice side by side is no cycle.
+    EXPECT_TRUE(app.prefabs().check("twice").empty());
+    EXPECT_EQ(app.scene().object_count(), 0u);
+}
+
 TEST(Prefabs, SceneFilesLoadManyRootsAndFindAcrossThem) {
     TempDir d;
     d.write("scenes/main.json", R"({"format":"gunroom-scene","version":1,"objects":[

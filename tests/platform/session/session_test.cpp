@@ -58,15 +58,37 @@ TEST_F(SessionTest, ABadLineStopsWithItsNumber) {
         const char* script;
         const char* message;
     };
-    const Case cases[] = {{"wait 1\nfly away\n", "line 2: unknown command 'fly'"},
-                          {"wait -1\n", "line 1: usage: wait SECONDS"},
-                          {"tap Nobody\n", "line 1: no active object 'Nobody'"},
-                          {"frames 1.5\n", "line 1: usage: frames N"}};
+    // Counts and durations are bounded before they are converted: none of these runs a frame.
+    const Case cases[] = {
+        {"wait 1\nfly away\n", "line 2: unknown command 'fly'"},
+        {"wait -1\n", "line 1: wait: a duration must be from 0 to 14400 seconds, not '-1'"},
+        {"wait 1e300\n", "line 1: wait: a duration must be from 0 to 14400 seconds"},
+        {"wait nan\n", "line 1: wait: not a number: 'nan'"},
+        {"tap Nobody\n", "line 1: no active object 'Nobody'"},
+        {"frames 1.5\n", "line 1: frames: a count must be a whole number from 0 to 1000000"},
+        {"frames 1e10\n", "not '1e10'"},
+        {"frames 2147483647\n", "not '2147483647'"},
+        {"frames -0.5\n", "frames: a count"},
+        {"drag \"Clip moon_0\" 1 1 1e300\n", "line 1: drag: a duration must be"},
+        {"drag \"Clip moon_0\" 1e300 1 1\n", "usage: drag NAME DX DY SECONDS"},
+        {"drop \"Clip moon_0\" Nobody 99999\n", "drop: a duration must be"},
+        {"pointer 1e20 0\n", "usage: pointer X Y"},
+        {"tap \"a\x1b[2J\"\n", "line 1: no active object 'a\\x1b[2J'"},
+    };
     for (const auto& c : cases) {
         err.str("");
+        const auto frame = app.frame();
         EXPECT_EQ(run(c.script), 2) << c.script;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        if (std::string(c.script).rfind("wait 1\n", 0) != 0) {
+            EXPECT_EQ(app.frame(), frame) << c.script;
+        }
     }
+    // A huge line is quoted short, on one line, with its escape sequences shown, not sent.
+    err.str("");
+    EXPECT_EQ(run(std::string(10u << 20, 'x') + "\x1b[31m\n"), 2);
+    EXPECT_LT(err.str().size(), 300u);
+    EXPECT_EQ(err.str().find('\x1b'), std::string::npos);
 }
 
 TEST_F(SessionTest, DumpTellsSharedTextNamesApartByTheirParent) {
