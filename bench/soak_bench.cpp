@@ -1,0 +1,100 @@
+// A long headless run on one revolver: random touches, drags and tool buttons through the
+// session language with events recorded (as a headless run keeps them) and listed every
+// simulated minute. Reports the resident memory after the first simulated minute and the
+// peak over the rest; a flat run keeps the peak within 10 % of the first minute's.
+//   GR_SOAK_MINUTES (default 120) sets the simulated length.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "app/app_module.h"
+#include "game/game_app.h"
+#include "platform/core/app.h"
+#include "platform/session/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double rss_mb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+void BM_RevolverSoak(benchmark::State& state) {
+    const char* env = std::getenv("GR_SOAK_MINUTES");
+    const int minutes = env && std::atoi(env) > 0 ? std::atoi(env) : 120;
+    for (auto _ : state) {
+        const fs::path data = fs::temp_directory_path() / "gr-soak-bench";
+        fs::remove_all(data);
+        gr::GameSetup setup;
+        setup.config.data_dir = data;
+        setup.config.record_events = true;
+        auto owner = gr::make_game_app(std::move(setup));
+        gr::App& app = *owner;
+        app.open_scene("mainScene");
+        std::ostringstream out, err;
+        gr::Session s(app, out);
+        gr::add_app_commands(s);
+        s.execute("row 12");
+        s.execute("wait 0.6");
+        std::mt19937 rng(7);
+        auto rnd = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        const char* parts[] = {"trigger",    "Oroz",    "otvarac",   "barel3d", "ejector",
+                               "metakdummy", "CylView", "metakIcon", "moonIcon"};
+        double first = 0, peak = 0;
+        for (int m = 1; m <= minutes; ++m) {
+            const double end = app.time() + 60.0;
+            while (app.time() < end) {
+                const std::string p = parts[rnd(0, 8)];
+                std::string line;
+                switch (rnd(0, 4)) {
+                    case 0:
+                        line = "tap " + p;
+                        break;
+                    case 1:
+                        line = "drag " + p + " " + std::to_string(rnd(-3, 3)) + " " +
+                               std::to_string(rnd(-3, 3)) + " 0.2";
+                        break;
+                    case 2:
+                        line = "drop metakdummy barel3d 0.3";
+                        break;
+                    case 3:
+                        line = "tool " + std::to_string(rnd(1, 6)) + " tap";
+                        break;
+                    default:
+                        line = "press " + p;
+                        break;
+                }
+                s.execute(line);
+                s.execute("release");
+                s.execute("frames " + std::to_string(rnd(1, 40)));
+            }
+            s.execute("events");
+            out.str("");
+            const double now = rss_mb();
+            if (m == 1) first = now;
+            if (m > 1 && now > peak) peak = now;
+        }
+        state.counters["simulated_minutes"] = minutes;
+        state.counters["rss_first_minute_mb"] = first;
+        state.counters["rss_peak_after_mb"] = peak;
+        state.counters["peak_over_first"] = first > 0 ? peak / first : 0;
+        fs::remove_all(data);
+    }
+}
+BENCHMARK(BM_RevolverSoak)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
