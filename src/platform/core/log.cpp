@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "platform/core/quote.h"
+
 namespace gr {
 
 namespace {
 constexpr size_t kMaxKeptLines = 20000;
 // A line quoting outside input is already bounded by quote(); this keeps a forgotten one from
-// filling the log.
+// filling the log or breaking it.
 constexpr size_t kMaxLineBytes = 4096;
 }  // namespace
 
@@ -15,12 +17,9 @@ void Log::write(LogLevel level, std::string_view line) {
     const char* prefix = level == LogLevel::error     ? "error: "
                          : level == LogLevel::warning ? "warning: "
                                                       : "";
-    std::string full = std::string(prefix);
-    if (line.size() > kMaxLineBytes)
-        full += std::string(line.substr(0, kMaxLineBytes)) + "... (" + std::to_string(line.size()) +
-                " bytes)";
-    else
-        full += line;
+    // One line whatever it holds: a line break or an escape sequence a caller let through is
+    // shown escaped (escaping what quote() made changes nothing).
+    const std::string full = prefix + escape_for_message(line, kMaxLineBytes);
     if (lines_.size() >= kMaxKeptLines)
         lines_.erase(lines_.begin(), lines_.begin() + kMaxKeptLines / 2);
     lines_.push_back(full);

@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/core/quote.h"
 #include "platform/prefs/prefs_codec.h"
 
 namespace gr {
@@ -303,9 +304,11 @@ struct PrefsStore::Impl {
 
     static void report_to(const PrefsLog& log, const fs::path& file, const std::string& what) {
         if (!log) return;
-        const std::string where = file.empty() ? "memory store" : file.string();
+        // SQLite's own texts (a check's findings) may hold line breaks; a path anything.
+        const std::string where =
+            file.empty() ? "memory store" : escape_for_message(file.string(), 300);
         try {
-            log("prefs " + where + ": " + what);
+            log("prefs " + where + ": " + escape_for_message(what, 2000));
         } catch (...) {
             // A failing logger must not take the settings down with it.
         }

@@ -11,6 +11,11 @@ namespace gr {
 
 namespace {
 
+// Names come from files and code alike; a byte that is not UTF-8 is shown, never thrown.
+std::string text_of(const nlohmann::json& j) {
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string parts(Session& s, const std::vector<std::string>& args) {
     if (!args.empty()) return "usage: parts";
     nlohmann::json out = nlohmann::json::array();
@@ -22,7 +27,7 @@ std::string parts(Session& s, const std::vector<std::string>& args) {
                        {"tag", v->volume_tag()},
                        {"moving", v->moving}});
     }
-    s.out() << nlohmann::json{{"parts", out}}.dump() << "\n";
+    s.out() << text_of(nlohmann::json{{"parts", out}}) << "\n";
     return {};
 }
 
@@ -36,7 +41,7 @@ std::string routines(Session& s, const std::vector<std::string>& args) {
                        {"routine", r.name},
                        {"wait", r.wait}});
     }
-    s.out() << nlohmann::json{{"routines", out}}.dump() << "\n";
+    s.out() << text_of(nlohmann::json{{"routines", out}}) << "\n";
     return {};
 }
 

@@ -204,5 +204,36 @@ TEST(PrefsFallback, UnusablePathFallsBackToMemoryAndLogs) {
     EXPECT_EQ(read_bytes(blocker), "a plain file where a folder should be");
 }
 
+// A path or SQLite's own text may hold line breaks and escape sequences; each report stays one
+// line, with them shown escaped.
+TEST(PrefsFallback, EveryReportIsOneLineWhateverThePathHolds) {
+    TempDir dir;
+    const fs::path odd = dir / "a\nb\x1b[2Jc";
+    fs::create_directories(odd);
+    struct Case {
+        const char* what;
+        fs::path file;
+        std::string bytes;  // what stands in the file beforehand, if anything
+    };
+    const Case cases[] = {
+        {"a file that is no database", odd / "one.db", "not SQLite, only text\n"},
+        {"a folder where the file should be", odd / "two.db", ""},
+    };
+    for (const auto& c : cases) {
+        if (c.bytes.empty())
+            fs::create_directories(c.file);
+        else
+            write_bytes(c.file, c.bytes);
+        LogLines log;
+        auto s = PrefsStore::open(c.file, log.sink());
+        ASSERT_FALSE(log.lines.empty()) << c.what;
+        for (const auto& line : log.lines) {
+            EXPECT_EQ(line.find('\n'), std::string::npos) << c.what << ": " << line;
+            EXPECT_EQ(line.find('\x1b'), std::string::npos) << c.what << ": " << line;
+            EXPECT_NE(line.find("a\\nb\\x1b[2Jc"), std::string::npos) << c.what << ": " << line;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gr::prefs_test
