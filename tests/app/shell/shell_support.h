@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/InitGroups.h"
 #include "app/app_module.h"
@@ -19,15 +20,20 @@ namespace gr::test {
 enum class Entry { scene_file, menu, intro };
 
 // A headless App on the real assets (scenes, rigs, pictures built into the build folder),
-// with settings in memory or in a given folder, a recording host and a fixed date.
+// with settings in memory or in a given folder, a recording host and a fixed date; folders in
+// `first` are searched before the real assets.
 struct Shell {
     std::unique_ptr<App> app;
     RecordingHost* host = nullptr;
     LocalDate date = make_date(2026, 12, 22);
 
     explicit Shell(std::filesystem::path data = {}, int w = 1280, int h = 720, bool load = true,
-                   Entry entry = Entry::scene_file) {
+                   Entry entry = Entry::scene_file, std::vector<std::filesystem::path> first = {}) {
         GameSetup setup;
+        if (!first.empty()) {
+            setup.config.asset_roots = std::move(first);
+            for (auto& r : game_asset_roots()) setup.config.asset_roots.push_back(r);
+        }
         setup.config.width = w;
         setup.config.height = h;
         setup.config.data_dir = data;

@@ -334,8 +334,19 @@ TEST_F(WorldDraw, SavedScreenshotReadsBackAsDrawn) {
             const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
             EXPECT_EQ((Rgba{p[0], p[1], p[2], p[3]}), renderer->pixel(x, y)) << x << "," << y;
         }
-    EXPECT_FALSE(renderer->save_png(root / "no" / "such" / "dir" / "x.png", &err));
-    EXPECT_NE(err.find("x.png"), std::string::npos) << err;
+    // Every failure is reported, naming its path once: one that cannot be opened, one that
+    // takes no bytes (a full disk), a folder.
+    fs::create_directories(root / "a folder.png");
+    std::vector<fs::path> bad = {root / "no" / "such" / "dir" / "x.png", root / "a folder.png"};
+    if (fs::exists("/dev/full")) bad.push_back("/dev/full");
+    for (const auto& target : bad) {
+        err.clear();
+        EXPECT_FALSE(renderer->save_png(target, &err)) << target;
+        const std::string name = target.filename().string();
+        const size_t at = err.find(name);
+        EXPECT_NE(at, std::string::npos) << err;
+        EXPECT_EQ(err.find(name, at + name.size()), std::string::npos) << "named twice: " << err;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/core/app.h"
 #include "platform/core/camera.h"
@@ -51,6 +53,25 @@ TEST_F(SessionTest, QuotedNamesCommentsAndTaps) {
     EXPECT_EQ(part->begins, 1);
     EXPECT_EQ(part->ends, 1);
     EXPECT_NEAR(app.time(), 2.0 / 60 + 0.5, 1e-9);
+}
+
+// A run that lists seldom keeps only the newest events; the listing says how many it let go,
+// once, before them.
+TEST_F(SessionTest, EventsKeepTheNewestAndCountWhatWasLetGo) {
+    app.events().set_capacity(5);
+    for (int i = 0; i < 12; ++i) app.events().add({{"n", i}});
+    ASSERT_EQ(run("events\n"), 0) << err.str();
+    std::istringstream lines(out.str());
+    std::string line;
+    std::vector<std::string> got;
+    while (std::getline(lines, line)) got.push_back(line);
+    ASSERT_EQ(got.size(), 6u) << out.str();
+    EXPECT_EQ(got[0], R"({"dropped":7})");
+    EXPECT_EQ(got[1], R"({"n":7})");
+    EXPECT_EQ(got[5], R"({"n":11})");
+    out.str("");
+    ASSERT_EQ(run("events\n"), 0);
+    EXPECT_EQ(out.str(), "");
 }
 
 TEST_F(SessionTest, ABadLineStopsWithItsNumber) {
