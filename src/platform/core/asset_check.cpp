@@ -109,14 +109,16 @@ std::vector<AssetProblem> check_assets(App& app, const fs::path& art_dir, const 
     const auto picture_errors = check_pictures(pictures);
     for (size_t i = 0; i < pictures.size(); ++i)
         if (!picture_errors[i].empty())
-            out.push_back({escape_for_message(pictures[i].string(), 300), picture_errors[i]});
+            out.push_back({escape_for_message(pictures[i].string(), 300),
+                           escape_for_message(picture_errors[i], 600)});
 
     for (const auto& path : assets.list("sound")) {
         auto file = assets.locate(path, {".wav"});
         if (!file || !first_time(*file)) continue;
         auto r = read_wav(*file);
         if (!r.clip)
-            out.push_back({escape_for_message(file->string(), 300), r.error});
+            out.push_back(
+                {escape_for_message(file->string(), 300), escape_for_message(r.error, 600)});
         else if (r.clip->samples.empty())
             out.push_back({escape_for_message(file->string(), 300), "no samples"});
     }

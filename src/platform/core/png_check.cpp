@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/assets.h"
+#include "platform/core/quote.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -86,7 +87,7 @@ bool check_png(const fs::path& file, std::string& err) {
         const unsigned char* body = &data[pos + 8];
         if (crc32(type, len + 4) != be32(body + len))
             return err = "damaged: the checksum of a " +
-                         std::string(reinterpret_cast<const char*>(type), 4) +
+                         quote(std::string_view(reinterpret_cast<const char*>(type), 4)) +
                          " chunk does not match its data",
                    false;
         if (!ihdr) {

@@ -94,6 +94,8 @@ TEST(AssetCheck, PicturesAreDecodedWhole) {
     const std::string good = png();
     std::string flipped = good;
     flipped[60] = static_cast<char>(flipped[60] ^ 0x55);  // inside the image data; checksum stale
+    std::string renamed = good;
+    renamed[8 + 25 + 7] = '\n';  // the image data chunk's type becomes "IDA\n"
     struct Case {
         const char* name;
         std::string bytes;
@@ -104,6 +106,7 @@ TEST(AssetCheck, PicturesAreDecodedWhole) {
         {"cut", good.substr(0, 60), "cut short"},
         {"no_end", good.substr(0, good.size() - 12), "no end chunk"},
         {"flipped", flipped, "checksum"},
+        {"renamed", renamed, "checksum of a 'IDA\\n' chunk"},
         {"garbage_data", png(std::string(70, '\xff')), "does not decode"},
         {"lying_size", png({}, 100, 100), "does not decode"},
         {"huge_claim", "\x89PNG\r\n\x1a\n" + ihdr(16384, 16384) + chunk("IEND", ""),
@@ -129,6 +132,7 @@ TEST(AssetCheck, PicturesAreDecodedWhole) {
         } else {
             EXPECT_EQ(hits, 1) << c.name;
             EXPECT_NE(said.find(c.what), std::string::npos) << c.name << ": " << said;
+            EXPECT_EQ(said.find('\n'), std::string::npos) << c.name << ": " << said;
         }
     }
 }
