@@ -1,6 +1,7 @@
 // The session and asset fuzzers as every build runs them: seeded random inputs for a bounded
-// time (GR_FUZZ_SECONDS each, 5 by default; longer runs set it, e.g. 600). The libFuzzer
-// programs in tests/fuzz drive the same harnesses where clang is available.
+// time (GR_FUZZ_SECONDS each, 5 by default; scripts/fuzz.sh runs them for ten minutes;
+// GR_FUZZ_SEED=N runs seed N alone). The libFuzzer programs in tests/fuzz drive the same
+// harnesses where clang is available.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -64,12 +65,14 @@ int for_a_while(const char* what, F one) {
     g_what = what;
     const auto end =
         std::chrono::steady_clock::now() + std::chrono::duration<double>(budget_seconds());
-    int n = 0;
+    // GR_FUZZ_SEED=N runs the one input a finding named.
+    const char* only = std::getenv("GR_FUZZ_SEED");
+    int n = only ? std::atoi(only) - 1 : 0;
     do {
         ++n;
         g_seed = n;
         one(static_cast<unsigned>(n));
-    } while (std::chrono::steady_clock::now() < end);
+    } while (!only && std::chrono::steady_clock::now() < end);
     for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, SIG_DFL);
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
     std::fprintf(stderr, "%s: %d inputs in %.0f s, no finding\n", what, n, budget_seconds());
