@@ -107,15 +107,20 @@ class AssetHarness {
 
 // Damage that a careless editor or an attacker could do to a JSON document.
 inline void mutate_json(nlohmann::json& doc, std::mt19937& rng) {
-    std::vector<nlohmann::json*> nodes;
-    std::vector<nlohmann::json*> stack = {&doc};
-    while (!stack.empty()) {
-        nlohmann::json* n = stack.back();
-        stack.pop_back();
-        nodes.push_back(n);
-        if (n->is_structured())
-            for (auto& c : *n) stack.push_back(&c);
-    }
+    // Every node of the document; gathered again before each edit, since an edit may free or
+    // move the nodes below the one it changes.
+    auto all_nodes = [&doc] {
+        std::vector<nlohmann::json*> nodes;
+        std::vector<nlohmann::json*> stack = {&doc};
+        while (!stack.empty()) {
+            nlohmann::json* n = stack.back();
+            stack.pop_back();
+            nodes.push_back(n);
+            if (n->is_structured())
+                for (auto& c : *n) stack.push_back(&c);
+        }
+        return nodes;
+    };
     auto rnd = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const nlohmann::json hostile[] = {"yes",
                                       nullptr,
@@ -150,40 +155,25 @@ inline void mutate_json(nlohmann::json& doc, std::mt19937& rng) {
                           "color",  "postion", "\x1b]0;x\x07"};
     const int edits = rnd(1, 4);
     for (int e = 0; e < edits; ++e) {
+        const auto nodes = all_nodes();
         nlohmann::json* n = nodes[std::uniform_int_distribution<size_t>(0, nodes.size() - 1)(rng)];
         const auto& v =
             hostile[std::uniform_int_distribution<size_t>(0, std::size(hostile) - 1)(rng)];
         switch (rnd(0, 3)) {
             case 0:
                 *n = v;
-                nodes = {&doc};  // pointers below n are gone
                 break;
             case 1:
                 if (n->is_object()) (*n)[keys[rnd(0, static_cast<int>(std::size(keys)) - 1)]] = v;
                 break;
             case 2:
-                if (n->is_object() && !n->empty())
-                    n->erase(n->begin());
-                else if (n->is_array() && !n->empty())
-                    n->erase(n->begin());
-                nodes = {&doc};
+                if (n->is_structured() && !n->empty()) n->erase(n->begin());
                 break;
             default:
-                // A placement of the rig inside itself, or another copy of a subtree.
+                // A placement of the rig inside itself, or of the scene inside the rig.
                 if (n->is_object() && n->contains("children") && (*n)["children"].is_array())
                     (*n)["children"].push_back({{"prefab", rnd(0, 1) ? "rigs/row12" : "intro"}});
                 break;
-        }
-        if (nodes.size() == 1 && e + 1 < edits) {
-            stack = {&doc};
-            nodes.clear();
-            while (!stack.empty()) {
-                nlohmann::json* x = stack.back();
-                stack.pop_back();
-                nodes.push_back(x);
-                if (x->is_structured())
-                    for (auto& c : *x) stack.push_back(&c);
-            }
         }
     }
 }
