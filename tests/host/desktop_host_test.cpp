@@ -9,6 +9,7 @@
 
 #include "host/desktop_host.h"
 #include "platform/core/app.h"
+#include "support/temp_dir.h"
 
 namespace gr {
 namespace {
@@ -31,8 +32,8 @@ TEST(DesktopHost, OnlyWebAddressesAreOpened) {
 }
 
 TEST(DesktopHost, LinksFileEntriesThatAreNotWebAddressesKeepTheDefaults) {
-    const fs::path dir = fs::temp_directory_path() / "gr-desktop-host";
-    fs::create_directories(dir);
+    const test::TempDir tmp;
+    const fs::path& dir = tmp.path;
     std::ofstream(dir / "links.json") << R"({"Rate": "https://ok.example/rate",
         "Share": "file:///etc/shadow", "Unknown": "https://x.example"})";
     App app;
@@ -53,15 +54,13 @@ TEST(DesktopHost, LinksFileEntriesThatAreNotWebAddressesKeepTheDefaults) {
     EXPECT_NE(line.find("Oruzje_klik:Ranch Revolver"), std::string::npos);
     EXPECT_THROW(h.invoke("OpenURL", {"file:///etc/passwd"}), std::runtime_error);
     EXPECT_EQ(h.invoke("HasCameraaPremission", {}).has_value(), true);
-    fs::remove_all(dir);
 }
 
 // links.json that is no regular file of a sensible size is refused with one line, and start
 // goes on with the default links: no exception, no wait on a FIFO, no reading 100 MB.
 TEST(DesktopHost, LinksFileThatIsNoSmallRegularFileIsRefused) {
-    const fs::path dir = fs::temp_directory_path() / "gr-desktop-host-hostile";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test::TempDir tmp;
+    const fs::path& dir = tmp.path;
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> make;
@@ -103,7 +102,6 @@ TEST(DesktopHost, LinksFileThatIsNoSmallRegularFileIsRefused) {
     o.links_file = dir / "absent.json";
     DesktopHost h(app, o);
     EXPECT_TRUE(app.log().lines().empty());
-    fs::remove_all(dir);
 }
 
 }  // namespace

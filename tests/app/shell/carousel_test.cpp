@@ -9,6 +9,7 @@
 #include "platform/core/input.h"
 #include "platform/core/ui.h"
 #include "shell_support.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -132,9 +133,8 @@ TEST(CarouselSwipe, ShortOrRestingSwipesAreTapsLongOnesStep) {
 }
 
 TEST(CarouselBadge, SlotElevenShowsNewUntilOpenedAndStaysHiddenAfterARestart) {
-    const fs::path dir = fs::temp_directory_path() / "gr-carousel-badge";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test::TempDir tmp;
+    const fs::path& dir = tmp.path;
     {
         Carousel v(dir);
         for (int i = 0; i < 11; ++i) v.step(true);
@@ -163,7 +163,6 @@ TEST(CarouselBadge, SlotElevenShowsNewUntilOpenedAndStaysHiddenAfterARestart) {
         v.s.seconds(0.1);
         EXPECT_FALSE(v.c().panelNEW->active_self());
     }
-    fs::remove_all(dir);
 }
 
 TEST(CarouselDataSheet, ShowsTheLocalisedSheetAndPictureOfTheRow) {

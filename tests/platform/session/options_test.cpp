@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/session/options.h"
+#include "support/temp_dir.h"
 
 namespace gr {
 namespace {
@@ -72,9 +73,8 @@ struct Env {
 };
 
 TEST(Options, DataFolderIsTheUsersOwnAndNeverAShareablePlace) {
-    const fs::path tmp = fs::temp_directory_path() / "gr-options-data";
-    fs::remove_all(tmp);
-    fs::create_directories(tmp);
+    const test::TempDir dir;
+    const fs::path& tmp = dir.path;
     const fs::path own = tmp / ("gunroom-" + std::to_string(::getuid()));
     std::string err;
     // XDG first, when it is absolute; a relative one is ignored, then HOME.
@@ -100,7 +100,6 @@ TEST(Options, DataFolderIsTheUsersOwnAndNeverAShareablePlace) {
     err.clear();
     EXPECT_TRUE(default_data_dir(err, none.fn(), tmp).empty());
     EXPECT_NE(err.find("not a folder"), std::string::npos) << err;
-    fs::remove_all(tmp);
 }
 
 }  // namespace
