@@ -4,7 +4,9 @@
 // peak over the rest; a flat run keeps the peak within 10 % of the first minute's.
 //   GR_SOAK_MINUTES (default 120) sets the simulated length.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,7 +37,8 @@ void BM_RevolverSoak(benchmark::State& state) {
     const char* env = std::getenv("GR_SOAK_MINUTES");
     const int minutes = env && std::atoi(env) > 0 ? std::atoi(env) : 120;
     for (auto _ : state) {
-        const fs::path data = fs::temp_directory_path() / "gr-soak-bench";
+        const fs::path data =
+            fs::temp_directory_path() / ("gr-soak-bench-" + std::to_string(::getpid()));
         fs::remove_all(data);
         gr::GameSetup setup;
         setup.config.data_dir = data;
@@ -46,13 +49,20 @@ void BM_RevolverSoak(benchmark::State& state) {
         std::ostringstream out, err;
         gr::Session s(app, out);
         gr::add_app_commands(s);
-        s.execute("row 12");
-        s.execute("wait 0.6");
+        for (const char* setup_line : {"row 12", "wait 0.6"}) {
+            const std::string e = s.execute(setup_line);
+            if (!e.empty()) {
+                state.SkipWithError((std::string(setup_line) + ": " + e).c_str());
+                return;
+            }
+        }
         std::mt19937 rng(7);
         auto rnd = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
         const char* parts[] = {"trigger",    "Oroz",    "otvarac",   "barel3d", "ejector",
                                "metakdummy", "CylView", "metakIcon", "moonIcon"};
         double first = 0, peak = 0;
+        // What the touches did, so a run that quietly stopped touching anything shows.
+        double refused = 0, commands = 0, events = 0;
         for (int m = 1; m <= minutes; ++m) {
             const double end = app.time() + 60.0;
             while (app.time() < end) {
@@ -76,17 +86,23 @@ void BM_RevolverSoak(benchmark::State& state) {
                         line = "press " + p;
                         break;
                 }
-                s.execute(line);
+                commands += 1;
+                if (!s.execute(line).empty()) refused += 1;
                 s.execute("release");
                 s.execute("frames " + std::to_string(rnd(1, 40)));
             }
             s.execute("events");
+            const std::string listed = out.str();
+            events += static_cast<double>(std::count(listed.begin(), listed.end(), '\n'));
             out.str("");
             const double now = rss_mb();
             if (m == 1) first = now;
             if (m > 1 && now > peak) peak = now;
         }
         state.counters["simulated_minutes"] = minutes;
+        state.counters["touch_commands"] = commands;
+        state.counters["touch_refused"] = refused;
+        state.counters["events_listed"] = events;
         state.counters["rss_first_minute_mb"] = first;
         state.counters["rss_peak_after_mb"] = peak;
         state.counters["peak_over_first"] = first > 0 ? peak / first : 0;
