@@ -43,6 +43,8 @@ TEST(Prefabs, InstantiateBuildsTheTreeWithFieldsReferencesAndActivation) {
     EXPECT_NEAR(hammer->position().x, 2, 1e-5) << "world position through the scaled root";
 }
 
+// Unknown names, values of the wrong type or size anywhere in a file: each is one error naming
+// file, object and field, nothing is thrown, and the rest of the file still loads.
 TEST(Prefabs, ErrorsNameFileObjectAndFieldAndNeverStopTheLoad) {
     struct Case {
         const char* doc;
@@ -68,38 +70,6 @@ TEST(Prefabs, ErrorsNameFileObjectAndFieldAndNeverStopTheLoad) {
         {R"({"format":"something","version":1})", "", "format", "expected \"gunroom-prefab\""},
         {R"({"format":"gunroom-prefab","version":1,"root":{"name":"R","children":[7]}})", "R", "",
          "must be a JSON object"},
-    };
-    for (const auto& c : cases) {
-        TempDir d;
-        d.write("p.json", c.doc);
-        App app(config_for(d));
-        auto errors = app.prefabs().check("p");
-        ASSERT_FALSE(errors.empty()) << c.doc;
-        const auto& e = errors[0];
-        EXPECT_EQ(e.file, "p") << c.doc;
-        EXPECT_EQ(e.object, c.object) << c.doc;
-        EXPECT_EQ(e.field, c.field) << c.doc;
-        EXPECT_NE(e.message.find(c.message), std::string::npos) << e.str();
-        EXPECT_EQ(app.scene().object_count(), 0u) << "check leaves nothing behind";
-    }
-    TempDir d;
-    d.write("broken.json", "{ not json");
-    App app(config_for(d));
-    auto errors = app.prefabs().check("broken");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].message.find("not valid JSON"), std::string::npos);
-}
-
-// Values of the wrong type or size anywhere in a file: each is one error naming file, object
-// and field, and the rest of the file still loads (nothing is thrown).
-TEST(Prefabs, WrongTypesAndRangesAreErrorsNamingTheField) {
-    struct Case {
-        const char* doc;
-        const char* object;
-        const char* field;
-        const char* message;
-    };
-    const Case cases[] = {
         {R"({"format":"gunroom-prefab","version":1,"root":{"name":"R","active":"yes"}})", "R",
          "active", "expected true or false"},
         {R"({"format":"gunroom-prefab","version":1,"root":{"name":"R","quat":[1,"0",0,0]}})", "R",
@@ -138,10 +108,17 @@ TEST(Prefabs, WrongTypesAndRangesAreErrorsNamingTheField) {
                               e.message.find(c.message) != std::string::npos);
         EXPECT_TRUE(found) << c.doc << "\n" << (errors.empty() ? "no error" : errors[0].str());
         for (const auto& e : errors) EXPECT_EQ(e.str().find('\n'), std::string::npos) << e.str();
+        EXPECT_EQ(app.scene().object_count(), 0u) << "check leaves nothing behind";
         // At run time the same file logs its problems instead of vanishing silently.
         ASSERT_NO_THROW(app.prefabs().instantiate("p")) << c.doc;
         EXPECT_FALSE(app.log().lines().empty()) << c.doc;
     }
+    TempDir d;
+    d.write("broken.json", "{ not json");
+    App app(config_for(d));
+    auto errors = app.prefabs().check("broken");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].message.find("not valid JSON"), std::string::npos);
 }
 
 // A prefab that places itself, directly or through other files, is refused where the loop
