@@ -63,6 +63,12 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             v = &args[++i];
             return true;
         };
+        // A folder, file or scene: an empty word names nothing.
+        auto name = [&](const char* what) -> bool {
+            if (!value(what)) return false;
+            if (v->empty()) err = a + " needs " + what + ", not an empty name";
+            return !v->empty();
+        };
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--check-assets") {
@@ -83,16 +89,13 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                              " (want WxH from 16 to 16384 each, e.g. 1280x720)",
                        std::nullopt;
         } else if (a == "--data") {
-            if (!value("a folder")) return std::nullopt;
-            if (v->empty()) return err = "--data needs a folder, not an empty name", std::nullopt;
+            if (!name("a folder")) return std::nullopt;
             o.data = *v;
         } else if (a == "--script") {
-            if (!value("a file (or - for standard input)")) return std::nullopt;
-            if (v->empty()) return err = "--script needs a file, not an empty name", std::nullopt;
+            if (!name("a file (or - for standard input)")) return std::nullopt;
             o.script = *v;
         } else if (a == "--scene") {
-            if (!value("a scene name")) return std::nullopt;
-            if (v->empty()) return err = "--scene needs a scene name", std::nullopt;
+            if (!name("a scene name")) return std::nullopt;
             o.scene = *v;
         } else if (a == "--quit-after") {
             if (!value("seconds")) return std::nullopt;
@@ -105,9 +108,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                        std::nullopt;
             quit_after_given = true;
         } else if (a == "--screenshot-on-exit") {
-            if (!value("a PNG path")) return std::nullopt;
-            if (v->empty())
-                return err = "--screenshot-on-exit needs a path, not an empty name", std::nullopt;
+            if (!name("a PNG path")) return std::nullopt;
             o.screenshot_on_exit = *v;
         } else {
             return err = "unknown option " + quote(a, 60), std::nullopt;

@@ -39,7 +39,9 @@ TEST(Options, BadOrContradictoryOptionsAreRefusedWithOneLine) {
         {{"--quit-after", "nan"}, "bad --quit-after"},
         {{"--data", ""}, "--data needs a folder"},
         {{"--data"}, "--data needs a folder"},
-        {{"--scene", ""}, "--scene needs a scene name"},
+        {{"--scene", ""}, "--scene needs a scene name, not an empty name"},
+        {{"--script", ""}, "--script needs a file"},
+        {{"--screenshot-on-exit", ""}, "--screenshot-on-exit needs a PNG path, not an empty"},
         {{"--bogus\x1b[2J"}, "unknown option '--bogus\\x1b[2J'"},
     };
     for (const auto& c : cases) {
