@@ -2,7 +2,10 @@
 // session language with events recorded (as a headless run keeps them) and listed every
 // simulated minute. Reports the resident memory after the first simulated minute and the
 // peak over the rest; a flat run keeps the peak within 10 % of the first minute's.
-//   GR_SOAK_MINUTES (default 120) sets the simulated length.
+//   GR_SOAK_MINUTES (default 120) sets the simulated length. Two hours: the recorded sound and
+// host calls, the slowest of the stores that used to grow, fill their rings only after tens of
+// minutes of this touching (sound_calls_let_go shows they wrapped), and growth that slow was
+// plain only by the second hour; any shorter run could pass while still growing.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,7 +21,9 @@
 
 #include "app/app_module.h"
 #include "game/game_app.h"
+#include "host/host.h"
 #include "platform/core/app.h"
+#include "platform/core/audio.h"
 #include "platform/session/session.h"
 
 namespace {
@@ -103,6 +108,15 @@ void BM_RevolverSoak(benchmark::State& state) {
         state.counters["touch_commands"] = commands;
         state.counters["touch_refused"] = refused;
         state.counters["events_listed"] = events;
+        // The rings kept their size and let the oldest calls go.
+        if (auto* rec = dynamic_cast<gr::RecordingAudio*>(&app.audio().backend())) {
+            state.counters["sound_calls_kept"] = static_cast<double>(rec->calls.size());
+            state.counters["sound_calls_let_go"] = static_cast<double>(rec->calls.dropped());
+        }
+        if (auto* rec = dynamic_cast<gr::RecordingHost*>(gr::host(app).host())) {
+            state.counters["host_calls_kept"] = static_cast<double>(rec->calls.size());
+            state.counters["host_calls_let_go"] = static_cast<double>(rec->calls.dropped());
+        }
         state.counters["rss_first_minute_mb"] = first;
         state.counters["rss_peak_after_mb"] = peak;
         state.counters["peak_over_first"] = first > 0 ? peak / first : 0;
