@@ -357,13 +357,19 @@ TEST(ShellSessionCommands, RowOpensTheGunViewFromTheIntroCardAndBadLinesStopTheS
         const char* line;
         const char* says;
     };
-    for (const Bad& b : {Bad{"slider 0", "usage: slider V (1 to 100)"},
-                         Bad{"slider 101", "usage: slider V (1 to 100)"},
-                         Bad{"press \"Clip moon_0", "a quote is not closed"}}) {
+    for (const Bad& b :
+         {Bad{"slider 0", "usage: slider V (1 to 100)"},
+          Bad{"slider 101", "usage: slider V (1 to 100)"},
+          Bad{"press \"Clip moon_0", "a quote is not closed"},
+          Bad{"tool 1 hold 1e300", "tool: a duration must be from 0 to 14400"},
+          Bad{"tool 1 hold -1", "tool: a duration must be from 0"},
+          Bad{"tool 1 hold", "usage: tool N"}, Bad{"tool 2147483648 tap", "usage: tool N"}}) {
         std::ostringstream e;
         std::istringstream bad(std::string("wait 0\n") + b.line + "\n");
+        const auto frame = s.app->frame();
         EXPECT_EQ(session.run(bad, e), 2) << b.line;
         EXPECT_NE(e.str().find(std::string("line 2: ") + b.says), std::string::npos) << e.str();
+        EXPECT_EQ(s.app->frame(), frame) << b.line << ": refused before any frame ran";
     }
 }
 
