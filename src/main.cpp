@@ -133,12 +133,7 @@ int run_window(gr::App& app, gr::Window& window, const Options& o,
                std::chrono::steady_clock::time_point started) {
     window.attach(app);
     app.open_scene(o.scene);
-    app.add_pre_draw_hook([&app, started] {
-        if (app.frame() != 1) return;
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - started);
-        app.log().info("first frame drawn " + std::to_string(ms.count()) + " ms after start");
-    });
+    window.set_start_time(started);
     if (o.quit_after > 0)
         app.add_pre_draw_hook([&app, t = o.quit_after] {
             if (app.unscaled_time() >= t) app.quit();

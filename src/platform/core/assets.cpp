@@ -1,5 +1,7 @@
 #include "platform/core/assets.h"
 
+#include <bit>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -32,9 +34,19 @@ uint16_t le16(const unsigned char* p) {
 
 WavResult read_wav(const fs::path& file) {
     WavResult r;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return r.error = "cannot open", r;
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), {});
+    // One read of the whole file: sound banks are megabytes and come from the page cache.
+    std::vector<unsigned char> data;
+    {
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        if (!f) return r.error = "cannot open", r;
+        std::error_code ec;
+        const auto size = fs::file_size(file, ec);
+        if (!ec && size < (size_t{1} << 31)) data.resize(static_cast<size_t>(size));
+        const size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), f);
+        std::fclose(f);
+        if (ec) return r.error = "cannot read", r;
+        data.resize(got);
+    }
     if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 ||
         std::memcmp(data.data() + 8, "WAVE", 4) != 0)
         return r.error = "not a RIFF WAVE file", r;
@@ -79,6 +91,11 @@ WavResult read_wav(const fs::path& file) {
     clip->channels = channels;
     const size_t n = pcm_len / bytes;
     clip->samples.resize(n);
+    if (bits == 16 && std::endian::native == std::endian::little) {
+        std::memcpy(clip->samples.data(), pcm, n * 2);
+        r.clip = std::move(clip);
+        return r;
+    }
     for (size_t i = 0; i < n; ++i) {
         const unsigned char* p = pcm + i * bytes;
         int32_t v = 0;
@@ -129,8 +146,10 @@ void Assets::rescan() {
         for (auto it = fs::recursive_directory_iterator(root, ec);
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (!it->is_regular_file(ec)) continue;
-            const fs::path rel = fs::relative(it->path(), root, ec);
-            if (ec) continue;
+            // Lexically: the walk's paths are already under the root, and canonicalising each one
+            // costs a readlink per path component.
+            const fs::path rel = it->path().lexically_relative(root);
+            if (rel.empty()) continue;
             std::string ext = rel.extension().string();
             fs::path stem = rel;
             stem.replace_extension();

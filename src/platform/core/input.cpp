@@ -144,9 +144,11 @@ void Input::process() {
         else
             touch_.phase = TouchPhase::stationary;
     }
-    auto events = std::move(queue_);
-    queue_.clear();
-    for (const auto& e : events) handle(e);
+    // Swapped out, so that events queued while these are handled wait for the next frame; both
+    // buffers keep their room.
+    handling_.clear();
+    handling_.swap(queue_);
+    for (const auto& e : handling_) handle(e);
     if (touch_active_) {
         touch_.position = pos_;
         if (touch_.phase == TouchPhase::stationary) {

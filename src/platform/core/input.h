@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/handle.h"
+#include "platform/core/ui.h"
 
 namespace gr {
 
@@ -54,6 +55,9 @@ class Input {
     // Frame step 4.
     void process();
 
+    // The canvases whose widgets take the pointer and are drawn.
+    UiIndex& ui() { return ui_; }
+
   private:
     struct Event {
         enum Kind { down, move, up, cancel, leave, scroll, back } kind;
@@ -66,7 +70,9 @@ class Input {
     Object* part_at(glm::vec2 pos) const;
 
     App& app_;
+    UiIndex ui_;
     std::vector<Event> queue_;
+    std::vector<Event> handling_;
     glm::vec2 pos_{0.0f};
     glm::vec2 frame_start_pos_{0.0f};
     bool present_ = false;  // a mouse in the window, or a finger down

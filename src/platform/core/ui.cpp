@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/app.h"
+#include "platform/core/input.h"
 #include "platform/core/sprite.h"
 
 namespace gr {
@@ -305,37 +306,95 @@ bool set_text(Object* o, const std::string& text) {
     return false;
 }
 
-std::vector<Graphic*> ui_draw_list(App& app) {
-    std::vector<Canvas*> canvases;
-    app.scene().for_each([&](Object& o) {
-        if (auto* c = o.get<Canvas>(); c && c->is_active_and_enabled()) {
-            // A canvas inside another canvas is drawn as part of the outer one.
-            bool nested = false;
-            for (Object* p = o.parent(); p && !nested; p = p->parent()) nested = p->get<Canvas>();
-            if (!nested) canvases.push_back(c);
-        }
-    });
-    std::stable_sort(canvases.begin(), canvases.end(),
+Canvas::~Canvas() {
+    if (object()) app().input().ui().remove(this);
+}
+
+void Canvas::awake() {
+    app().input().ui().add(this);
+}
+
+void UiIndex::add(Canvas* c) {
+    if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) return;
+    canvases_.push_back(c);
+    dirty_ = true;
+}
+
+void UiIndex::remove(Canvas* c) {
+    auto it = std::find(canvases_.begin(), canvases_.end(), c);
+    if (it == canvases_.end()) return;
+    canvases_.erase(it);
+    dirty_ = true;
+}
+
+namespace {
+// Whether `a` comes before `b` in the scene's tree order (roots in order, depth first).
+bool tree_before(const Object* a, const Object* b) {
+    constexpr int kMax = 64;
+    const Object* pa[kMax];
+    const Object* pb[kMax];
+    int na = 0, nb = 0;
+    for (const Object* o = a; o && na < kMax; o = o->parent()) pa[na++] = o;
+    for (const Object* o = b; o && nb < kMax; o = o->parent()) pb[nb++] = o;
+    // Walk down from the roots while the chains agree.
+    int i = na - 1, j = nb - 1;
+    while (i >= 0 && j >= 0 && pa[i] == pb[j]) --i, --j;
+    if (i < 0) return j >= 0;  // a is an ancestor of b
+    if (j < 0) return false;
+    return pa[i]->sibling_index() < pb[j]->sibling_index();
+}
+}  // namespace
+
+void UiIndex::order_canvases() {
+    // Tree order first, then a stable sort by sort order: as a walk over the scene would give.
+    std::sort(canvases_.begin(), canvases_.end(),
+              [](Canvas* a, Canvas* b) { return tree_before(a->object(), b->object()); });
+    std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
-    std::vector<Graphic*> out;
-    for (Canvas* c : canvases) {
-        std::vector<Object*> stack{c->object()};
-        while (!stack.empty()) {
-            Object* o = stack.back();
-            stack.pop_back();
+    sorted_by_.clear();
+    for (Canvas* c : canvases_) sorted_by_.emplace_back(c, c->sort_order);
+    dirty_ = false;
+}
+
+const std::vector<Graphic*>& UiIndex::draw_list() {
+    if (!dirty_)
+        for (const auto& [c, order] : sorted_by_)
+            if (c->sort_order != order) dirty_ = true;
+    if (dirty_) order_canvases();
+    top_.clear();
+    for (Canvas* c : canvases_) {
+        if (!c->is_active_and_enabled()) continue;
+        // A canvas inside another canvas is drawn as part of the outer one.
+        bool nested = false;
+        for (Object* p = c->object()->parent(); p && !nested; p = p->parent())
+            nested = p->get<Canvas>() != nullptr;
+        if (!nested) top_.push_back(c);
+    }
+    list_.clear();
+    for (Canvas* c : top_) {
+        stack_.clear();
+        stack_.push_back(c->object());
+        while (!stack_.empty()) {
+            Object* o = stack_.back();
+            stack_.pop_back();
             if (!o->active_self() || o->destroying()) continue;
-            for (auto* g : o->get_all<Graphic>())
-                if (g->enabled()) out.push_back(g);
+            for (const auto& comp : o->components())
+                if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled())
+                    list_.push_back(g);
             const auto& kids = o->children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack_.push_back(*it);
         }
     }
-    return out;
+    return list_;
+}
+
+const std::vector<Graphic*>& ui_draw_list(App& app) {
+    return app.input().ui().draw_list();
 }
 
 UIHit ui_hit(App& app, glm::vec2 screen) {
     UIHit hit;
-    const auto list = ui_draw_list(app);
+    const auto& list = ui_draw_list(app);
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         Graphic* g = *it;
         if (!g->raycast_target) continue;

@@ -28,6 +28,9 @@ class Canvas : public Component {
 
     float scale_factor() const;
     glm::vec2 size() const;  // in reference pixels
+
+    ~Canvas() override;
+    void awake() override;
 };
 
 struct UIRect {
@@ -192,7 +195,26 @@ struct UIHit {
     Selectable* selectable = nullptr;
 };
 UIHit ui_hit(App& app, glm::vec2 screen);
-// Every canvas graphic in drawing order (canvases by sort order, then tree order).
-std::vector<Graphic*> ui_draw_list(App& app);
+// Every canvas graphic in drawing order (canvases by sort order, then tree order). Only the
+// canvases' own trees are walked; the list stays valid until the next call.
+const std::vector<Graphic*>& ui_draw_list(App& app);
+
+// The canvases of one App, kept as they come and go so that neither drawing nor the pointer
+// has to look through the whole scene for them.
+class UiIndex {
+  public:
+    void add(Canvas* c);
+    void remove(Canvas* c);
+    const std::vector<Graphic*>& draw_list();
+
+  private:
+    void order_canvases();
+    std::vector<Canvas*> canvases_;  // top-level ones in drawing order once ordered
+    std::vector<std::pair<Canvas*, int>> sorted_by_;  // the sort order each was placed by
+    bool dirty_ = true;
+    std::vector<Graphic*> list_;
+    std::vector<Object*> stack_;
+    std::vector<Canvas*> top_;
+};
 
 }  // namespace gr

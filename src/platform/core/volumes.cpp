@@ -128,44 +128,93 @@ void tell(App& app, TouchVolume& self, TouchVolume& other, bool enter) {
 }
 }  // namespace
 
+const Volumes::Box& Volumes::box_of(TouchVolume& v) {
+    if (v.box_pass_ != pass_) {
+        v.box_pass_ = pass_;
+        v.box_.c = v.corners();
+        v.box_.lo = v.box_.hi = v.box_.c[0];
+        for (const auto& p : v.box_.c) {
+            v.box_.lo = glm::min(v.box_.lo, p);
+            v.box_.hi = glm::max(v.box_.hi, p);
+        }
+    }
+    return v.box_;
+}
+
 void Volumes::notify() {
+    // World boxes are made once per volume and pass; a pass ends wherever behaviours may have
+    // moved things (the leave reports).
+    ++pass_;
     // Leaves first: pairs that no longer overlap, or whose volume was switched off or is gone.
-    std::vector<Pair> still;
-    std::vector<std::pair<Ref<Component>, Ref<Component>>> left;
+    still_.clear();
+    changed_.clear();
     for (auto& p : touching_) {
         auto* a = static_cast<TouchVolume*>(p.a.get());
         auto* b = static_cast<TouchVolume*>(p.b.get());
-        const bool ok =
-            a && b && a->is_active_and_enabled() && b->is_active_and_enabled() && a->overlaps(*b);
+        const bool ok = a && b && a->is_active_and_enabled() && b->is_active_and_enabled() &&
+                        quads_overlap(box_of(*a).c, box_of(*b).c);
         if (ok)
-            still.push_back(p);
+            still_.push_back(p);
         else
-            left.emplace_back(p.a, p.b);
+            changed_.emplace_back(p.a, p.b);
     }
-    touching_ = std::move(still);
-    for (auto& [ra, rb] : left) {
-        auto* a = static_cast<TouchVolume*>(ra.get());
-        auto* b = static_cast<TouchVolume*>(rb.get());
-        if (a && b) {
-            tell(app_, *a, *b, false);
-            if (ra && rb) tell(app_, *b, *a, false);
+    touching_.swap(still_);
+    if (!changed_.empty()) {
+        for (auto& [ra, rb] : changed_) {
+            auto* a = static_cast<TouchVolume*>(ra.get());
+            auto* b = static_cast<TouchVolume*>(rb.get());
+            if (a && b) {
+                tell(app_, *a, *b, false);
+                if (ra && rb) tell(app_, *b, *a, false);
+            }
+        }
+        ++pass_;
+    }
+    // Then enters, among the volumes as they are now. Broad phase: sorted by the left edge of
+    // their bounds, a volume is only tested against those whose left edge comes before its
+    // right edge, and only pairs with a moving volume count.
+    touching_keys_.clear();
+    for (auto& p : touching_) {
+        const void* a = p.a.get();
+        const void* b = p.b.get();
+        if (a && b) touching_keys_.emplace_back(std::min(a, b), std::max(a, b));
+    }
+    std::sort(touching_keys_.begin(), touching_keys_.end());
+    snapshot_.assign(all_.begin(), all_.end());
+    entries_.clear();
+    for (size_t i = 0; i < snapshot_.size(); ++i) {
+        TouchVolume* v = snapshot_[i];
+        if (!v->is_active_and_enabled()) continue;
+        entries_.push_back({v, static_cast<uint32_t>(i), v->moving, &box_of(*v)});
+    }
+    std::sort(entries_.begin(), entries_.end(),
+              [](const Entry& a, const Entry& b) { return a.box->lo.x < b.box->lo.x; });
+    found_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& a = entries_[i];
+        for (size_t j = i + 1; j < entries_.size() && entries_[j].box->lo.x <= a.box->hi.x; ++j) {
+            const Entry& b = entries_[j];
+            if (!(a.moving || b.moving)) continue;
+            if (b.box->lo.y > a.box->hi.y || a.box->lo.y > b.box->hi.y) continue;
+            if (!quads_overlap(a.box->c, b.box->c)) continue;
+            const void* pa = a.v;
+            const void* pb = b.v;
+            if (std::binary_search(touching_keys_.begin(), touching_keys_.end(),
+                                   std::make_pair(std::min(pa, pb), std::max(pa, pb))))
+                continue;
+            found_.emplace_back(std::min(a.index, b.index), std::max(a.index, b.index));
         }
     }
-    // Then enters.
-    std::vector<std::pair<Ref<Component>, Ref<Component>>> entered;
-    const auto list = all_;
-    for (size_t i = 0; i < list.size(); ++i) {
-        TouchVolume* a = list[i];
-        if (!a->is_active_and_enabled()) continue;
-        for (size_t j = i + 1; j < list.size(); ++j) {
-            TouchVolume* b = list[j];
-            if (!(a->moving || b->moving) || !b->is_active_and_enabled()) continue;
-            if (touching(*a, *b) || !a->overlaps(*b)) continue;
-            touching_.push_back({Ref<Component>(a), Ref<Component>(b)});
-            entered.emplace_back(Ref<Component>(a), Ref<Component>(b));
-        }
+    if (found_.empty()) return;
+    // Reported in the order of the volumes' making, as a plain walk over every pair would.
+    std::sort(found_.begin(), found_.end());
+    changed_.clear();
+    for (auto [i, j] : found_) {
+        Ref<Component> ra(snapshot_[i]), rb(snapshot_[j]);
+        touching_.push_back({ra, rb});
+        changed_.emplace_back(ra, rb);
     }
-    for (auto& [ra, rb] : entered) {
+    for (auto& [ra, rb] : changed_) {
         auto* a = static_cast<TouchVolume*>(ra.get());
         auto* b = static_cast<TouchVolume*>(rb.get());
         if (a && b) {
@@ -192,8 +241,24 @@ std::vector<TouchVolume*> Volumes::pick_all(const Camera& cam, const glm::vec2& 
 }
 
 TouchVolume* Volumes::pick(const Camera& cam, const glm::vec2& screen) const {
-    auto hits = pick_all(cam, screen);
-    return hits.empty() ? nullptr : hits.front();
+    // The first of pick_all's order, found without making the list.
+    const glm::vec3 w = cam.screen_to_world(glm::vec3(screen, 0.0f));
+    TouchVolume* best = nullptr;
+    float best_z = 0;
+    for (auto* v : all_) {
+        if (!v->pickable || !v->is_active_and_enabled() || !v->contains(glm::vec2(w))) continue;
+        const float z = v->world_z();
+        if (cam.depth_of(glm::vec3(w.x, w.y, z)) < cam.near_clip) continue;
+        if (best) {
+            const bool nearer = std::fabs(z - best_z) > 1e-6f
+                                    ? z < best_z
+                                    : v->object()->serial() > best->object()->serial();
+            if (!nearer) continue;
+        }
+        best = v;
+        best_z = z;
+    }
+    return best;
 }
 
 }  // namespace gr

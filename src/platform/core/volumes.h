@@ -12,6 +12,12 @@ namespace gr {
 class App;
 class Camera;
 
+// A volume's corners in world space (XY) and their bounds.
+struct VolumeBox {
+    std::array<glm::vec2, 4> c{};
+    glm::vec2 lo{0.0f}, hi{0.0f};
+};
+
 // An oriented box in the XY plane on a part: it is what a touch hits, and what reports other
 // volumes entering and leaving it. A switched-off volume neither collides nor picks.
 class TouchVolume : public Component {
@@ -36,6 +42,12 @@ class TouchVolume : public Component {
 
     void awake() override;
     void on_disable() override;
+
+  private:
+    friend class Volumes;
+    // The world box as of a notify() pass of Volumes.
+    uint64_t box_pass_ = 0;
+    VolumeBox box_{};
 };
 
 class Volumes {
@@ -52,12 +64,29 @@ class Volumes {
   private:
     friend class TouchVolume;
     void forget(TouchVolume* v);
+    using Box = VolumeBox;
+    const Box& box_of(TouchVolume& v);
+
     App& app_;
     std::vector<TouchVolume*> all_;
     struct Pair {
         Ref<Component> a, b;
     };
     std::vector<Pair> touching_;
+    // Scratch of notify(), kept so that a frame with nothing to report allocates nothing.
+    uint64_t pass_ = 0;
+    struct Entry {
+        TouchVolume* v;
+        uint32_t index;  // in the snapshot of all_, which fixes the order of the reports
+        bool moving;
+        const Box* box;
+    };
+    std::vector<TouchVolume*> snapshot_;
+    std::vector<Entry> entries_;
+    std::vector<std::pair<const void*, const void*>> touching_keys_;
+    std::vector<std::pair<uint32_t, uint32_t>> found_;
+    std::vector<Pair> still_;
+    std::vector<std::pair<Ref<Component>, Ref<Component>>> changed_;
 };
 
 }  // namespace gr

@@ -124,6 +124,7 @@ SdlRenderer::SdlRenderer(Key, sdl::Surface surface, sdl::Renderer renderer, Rend
       scaled_(renderer_.get()),
       text_(renderer_.get(), std::move(options.fonts), options.text_cache, cpu_) {
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    deferred_ = !surface_;
     if (cpu_) {
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
         pool_ = std::make_unique<BandPool>(options.raster_threads > 0 ? options.raster_threads
@@ -169,14 +170,33 @@ void SdlRenderer::draw(App& app) {
     if (cpu_) {
         background_ = 0xFF000000u | (static_cast<uint32_t>(bg.r) << 16) |
                       (static_cast<uint32_t>(bg.g) << 8) | bg.b;
-    } else {
+    } else if (!deferred_) {
         SDL_SetRenderDrawColor(renderer_.get(), bg.r, bg.g, bg.b, 255);
         SDL_RenderClear(renderer_.get());
     }
 
+    cmds_.clear();
+    collecting_ = deferred_;
     if (f.has_camera) draw_world(app, f);
     draw_ui(app, f);
     draw_flash(app, f);
+    collecting_ = false;
+    if (deferred_) {
+        // What is on screen stays there when this frame would draw the very same quads.
+        const bool same = have_last_ && out == last_out_ && bg.r == last_bg_.r &&
+                          bg.g == last_bg_.g && bg.b == last_bg_.b && cmds_ == last_cmds_;
+        drew_ = !same;
+        if (drew_) {
+            SDL_SetRenderDrawColor(renderer_.get(), bg.r, bg.g, bg.b, 255);
+            SDL_RenderClear(renderer_.get());
+            for (const Cmd& c : cmds_) emit(c.tex, c.p, c.uv, c.c);
+            cmds_.swap(last_cmds_);
+            last_bg_ = bg;
+            last_out_ = out;
+            have_last_ = true;
+            unpresented_ = true;
+        }
+    }
     flush();
     // Before the caches drop anything: the quads point at their pictures.
     if (cpu_) rasterize();
@@ -184,7 +204,17 @@ void SdlRenderer::draw(App& app) {
     scaled_.end_frame();
     cpu_scaled_.end_frame();
     // The surface then holds the whole frame for pixel() and save_png().
-    if (!cpu_) SDL_RenderFlush(renderer_.get());
+    if (!cpu_ && drew_) SDL_RenderFlush(renderer_.get());
+}
+
+bool SdlRenderer::Cmd::operator==(const Cmd& o) const {
+    if (tex != o.tex || c.r != o.c.r || c.g != o.c.g || c.b != o.c.b || c.a != o.c.a)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (p[i].x != o.p[i].x || p[i].y != o.p[i].y || uv[i].x != o.uv[i].x ||
+            uv[i].y != o.uv[i].y)
+            return false;
+    return true;
 }
 
 void SdlRenderer::rasterize() {
@@ -204,7 +234,9 @@ void SdlRenderer::rasterize() {
 }
 
 void SdlRenderer::present() {
-    if (!surface_) SDL_RenderPresent(renderer_.get());
+    if (surface_ || (deferred_ && !unpresented_)) return;
+    SDL_RenderPresent(renderer_.get());
+    unpresented_ = false;
 }
 
 void SdlRenderer::draw_world(App& app, Frame& f) {
@@ -499,6 +531,21 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_
         cpu_quads_.push_back(p);
         return;
     }
+    if (collecting_) {
+        Cmd& cmd = cmds_.emplace_back();
+        cmd.tex = tex;
+        for (int i = 0; i < 4; ++i) {
+            cmd.p[i] = corners[i];
+            cmd.uv[i] = uv[i];
+        }
+        cmd.c = c;
+        return;
+    }
+    emit(tex, corners, uv, c);
+}
+
+void SdlRenderer::emit(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
+                       SDL_Color c) {
     if (blits_ && blit(tex, corners, uv, c)) return;
     if (tex != batch_texture_) flush();
     batch_texture_ = tex;

@@ -83,6 +83,12 @@ class SdlRenderer : public RenderBackend {
     void draw(App& app) override;
     // Shows the frame on a window's renderer; nothing to do offscreen.
     void present();
+    // A window's renderer draws a frame only when it differs from the one on screen: the quads
+    // are collected first and compared with the last frame's. Whether the last draw() drew
+    // (always true offscreen); present() shows nothing new otherwise.
+    bool drew() const { return drew_; }
+    // The next frame is drawn whatever it holds (the window was uncovered, resized...).
+    void invalidate() { have_last_ = false; }
 
     // A white overlay over everything that fades out over `seconds` of real time.
     void flash(float seconds);
@@ -143,6 +149,23 @@ class SdlRenderer : public RenderBackend {
     std::vector<WorldItem> items_;
     std::vector<raster::Prepared> cpu_quads_;
     uint32_t background_ = 0xFF000000u;
+    // A frame's quads as collected, for a window's renderer (see drew()).
+    struct Cmd {
+        SDL_Texture* tex;
+        SDL_FPoint p[4];
+        SDL_FPoint uv[4];
+        SDL_Color c;
+        bool operator==(const Cmd& o) const;
+    };
+    void emit(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color c);
+    bool deferred_ = false;
+    bool collecting_ = false;
+    bool have_last_ = false;
+    bool drew_ = true;
+    bool unpresented_ = false;
+    std::vector<Cmd> cmds_, last_cmds_;
+    SDL_Color last_bg_{};
+    glm::ivec2 last_out_{0, 0};
     std::unique_ptr<BandPool> pool_;
     RenderStats stats_;
     float flash_total_ = 0;

@@ -92,6 +92,8 @@ void Window::toggle_fullscreen() {
 void Window::pump(App& app) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // Uncovered, moved between screens, resized: what the window shows may be gone.
+        if (e.type == SDL_WINDOWEVENT) renderer_->invalidate();
         switch (translate(e, app, map_)) {
             case WindowRequest::toggle_fullscreen:
                 toggle_fullscreen();
@@ -109,6 +111,7 @@ void Window::run(App& app) {
     attach(app);
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    bool first = true;
     while (!app.quit_requested()) {
         const Uint64 frame_start = SDL_GetPerformanceCounter();
         pump(app);
@@ -116,12 +119,23 @@ void Window::run(App& app) {
         const Uint64 now = SDL_GetPerformanceCounter();
         app.step(static_cast<double>(now - last) / freq);
         last = now;
+        const bool drew = renderer_->drew();
         present();
-        if (!vsync_ && app.target_frame_rate > 0) {
+        if (drew && first) {
+            first = false;
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - started_);
+            app.log().info("first frame presented " + std::to_string(ms.count()) +
+                           " ms after start");
+        }
+        // A presented frame waits for the display when vsync is granted; otherwise the rest of
+        // the frame's time is slept, and an event ends the sleep at once.
+        if ((!drew || !vsync_) && app.target_frame_rate > 0) {
             const double budget = 1.0 / app.target_frame_rate;
             const double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / freq;
-            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+            if (spent < budget)
+                SDL_WaitEventTimeout(nullptr, static_cast<int>((budget - spent) * 1000.0));
         }
     }
     if (app.renderer() == renderer_.get()) app.set_renderer(nullptr);

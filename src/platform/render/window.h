@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <chrono>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -35,8 +36,12 @@ class Window {
     void attach(App& app);
     // Hands every waiting SDL event to the App.
     void pump(App& app);
-    // The frame loop until the App asks to quit: pump, step with the real time, present.
+    // The frame loop until the App asks to quit: pump, step with the real time, present. A
+    // frame that would show what is already on screen is neither drawn nor presented, and the
+    // loop sleeps out the frame's time unless an event comes first.
     void run(App& app);
+    // The moment the program started: the first present is logged against it.
+    void set_start_time(std::chrono::steady_clock::time_point t) { started_ = t; }
     void present() { renderer_->present(); }
 
     // The host's camera flash: white over everything, fading out.
@@ -58,6 +63,7 @@ class Window {
     bool vsync_ = false;
     bool accelerated_ = false;
     bool fullscreen_ = false;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace gr
