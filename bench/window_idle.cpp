@@ -1,0 +1,104 @@
+// The cost of an idle screen in the real window: the menu or a row's gun view is opened, left
+// alone for a while, and the process's CPU time over the following seconds is reported with its
+// peak memory. Run under a display (Xvfb will do):
+//   bench_window_idle [menu | ROW] [SECONDS]
+// Prints one line: "<what> cpu <percent of a core> % over <s> s, peak <MB> MB, frames <n>".
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_module.h"
+#include "app/stored_settings.h"
+#include "game/game_module.h"
+#include "host/host.h"
+#include "platform/audio_al/openal_audio.h"
+#include "platform/core/app.h"
+#include "platform/core/log.h"
+#include "platform/render/window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+long peak_kb() {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    while (in >> key) {
+        if (key == "VmHWM:") {
+            long kb = 0;
+            in >> kb;
+            return kb;
+        }
+        std::getline(in, key);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string what = argc > 1 ? argv[1] : "menu";
+    const double seconds = argc > 2 ? std::atof(argv[2]) : 5.0;
+    const double settle = 2.0;
+    gr::Log early;
+    auto window = gr::Window::open("Gunroom", 1280, 720, early);
+    if (!window) {
+        std::fprintf(stderr, "no window: %s\n",
+                     early.lines().empty() ? "?" : early.lines().back().c_str());
+        return 3;
+    }
+    const fs::path data = fs::temp_directory_path() / "gr-window-idle";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    gr::AppConfig cfg;
+    cfg.asset_roots = {fs::path(GR_SOURCE_DIR) / "assets/prefabs",
+                       fs::path(GR_SOURCE_DIR) / "assets/scenes", fs::path(GR_SOURCE_DIR) / "assets",
+                       fs::path(GR_BINARY_DIR) / "assets"};
+    cfg.data_dir = data;
+    cfg.record_events = false;
+    cfg.modules.push_back(gr::register_game_classes);
+    cfg.audio = gr::OpenALAudio::open({}, [](const std::string&) {});
+    gr::App app(std::move(cfg));
+    gr::open_settings(app);
+    app.set_service(
+        std::make_shared<gr::HostBridge>(app, std::make_unique<gr::RecordingHost>(), false));
+    window->attach(app);
+    app.open_scene("mainScene");
+    auto& st = gr::settings(app);
+    st.set_string("PrviPut", "no");
+    std::vector<int> id(13);
+    for (int i = 0; i < 13; ++i) id[static_cast<size_t>(i)] = i;
+    st.set_ints("vr_Oruzja", id);
+    if (what != "menu") gr::open_gun_view(app, std::atoi(what.c_str()));
+    double cpu0 = -1, t0 = 0;
+    uint64_t f0 = 0;
+    app.add_pre_draw_hook([&] {
+        const double t = app.unscaled_time();
+        if (cpu0 < 0 && t >= settle) {
+            cpu0 = cpu_seconds();
+            t0 = t;
+            f0 = app.frame();
+        } else if (cpu0 >= 0 && t >= t0 + seconds) {
+            const double used = cpu_seconds() - cpu0;
+            std::printf("%s cpu %.1f %% over %.1f s, peak %.1f MB, frames %llu\n", what.c_str(),
+                        100.0 * used / (t - t0), t - t0, peak_kb() / 1024.0,
+                        static_cast<unsigned long long>(app.frame() - f0));
+            app.quit();
+        }
+    });
+    window->run(app);
+    return 0;
+}
