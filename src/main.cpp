@@ -19,6 +19,7 @@
 #include "platform/core/asset_check.h"
 #include "platform/core/prefabs.h"
 #include "platform/core/quote.h"
+#include "platform/render/screenshots.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/render/window.h"
 #include "platform/session/listing.h"
@@ -63,16 +64,10 @@ int check() {
 }
 
 // Screenshots draw the App's current frame through the software renderer; no display needed.
+// One renderer serves every screenshot of the run.
 std::string save_screenshot(gr::App& app, const std::string& path) {
-    std::string err;
-    auto r = gr::SdlRenderer::offscreen(app.screen_width(), app.screen_height(), &err);
-    if (!r) return "cannot draw a screenshot: " + err;
-    r->draw(app);
-    std::error_code ec;
-    const fs::path p(path);
-    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-    if (!r->save_png(p, &err)) return err;  // the message names the path
-    return {};
+    static gr::Screenshots shots;
+    return shots.save(app, path);
 }
 
 // OpenAL Soft takes its mixing period from its configuration file only; ours asks for 10 ms
