@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 #include "platform/core/app.h"
 #include "platform/core/assets.h"
@@ -518,6 +520,36 @@ struct FiredEvent {
     uint64_t generation = 0;
 };
 
+// A frame's working list that keeps its room from frame to frame, so that a pose applied every
+// frame allocates nothing. Each nesting level (a clip event or an activation that applies
+// another pose) has a list of its own.
+template <class T>
+class Scratch {
+  public:
+    Scratch() {
+        if (depth_ == pool_.size()) pool_.push_back(std::make_unique<std::vector<T>>());
+        list_ = pool_[depth_++].get();
+        list_->clear();
+    }
+    ~Scratch() {
+        list_->clear();
+        --depth_;
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::vector<T>& operator*() { return *list_; }
+    std::vector<T>* operator->() { return list_; }
+
+  private:
+    static thread_local std::vector<std::unique_ptr<std::vector<T>>> pool_;
+    static thread_local size_t depth_;
+    std::vector<T>* list_;
+};
+template <class T>
+thread_local std::vector<std::unique_ptr<std::vector<T>>> Scratch<T>::pool_;
+template <class T>
+thread_local size_t Scratch<T>::depth_ = 0;
+
 struct ClipRuntime {
     static constexpr int kMaxLaps = 1000;
 
@@ -719,7 +751,8 @@ void apply_pose(Component& owner, const std::vector<PosePart>& parts,
     // A tree marked for destruction at the end of this frame no longer shows its parts.
     if (root.destroying()) return;
     App& app = owner.app();
-    std::vector<Channel> channels;
+    Scratch<Channel> channel_list;
+    std::vector<Channel>& channels = *channel_list;
     for (const PosePart& part : parts) {
         if (part.weight <= 0 || !part.state->clip()) continue;
         const Clip& clip = *part.state->clip();
@@ -774,7 +807,8 @@ void apply_pose(Component& owner, const std::vector<PosePart>& parts,
     };
     // Activation runs lifecycle hooks, which may change anything: everything else goes first and
     // targets are re-checked.
-    std::vector<std::pair<Ref<Object>, bool>> activations;
+    Scratch<std::pair<Ref<Object>, bool>> activation_list;
+    auto& activations = *activation_list;
     for (Channel& c : channels) {
         Object& o = *c.target;
         const bool steps = c.best && c.best_weight + 1e-6f >= 1.0f - c.weight;
@@ -1024,7 +1058,8 @@ bool ClipPlayer::is_playing() {
 }
 
 void ClipPlayer::apply_pose() {
-    std::vector<PosePart> parts;
+    Scratch<PosePart> part_list;
+    std::vector<PosePart>& parts = *part_list;
     for (const auto& s : states_)
         if (s.enabled && s.weight > 0) parts.push_back({&s, s.weight});
     if (!parts.empty()) gr::apply_pose(*this, parts, &rest_);
@@ -1044,8 +1079,10 @@ void ClipPlayer::advance(float dt) {
                                                        : states_.front().name();
         if (!name.empty()) play(name);
     }
-    std::vector<FiredEvent> fired;
-    std::vector<uint64_t> finished;  // generations of states that ended or faded out
+    Scratch<FiredEvent> fired_list;
+    std::vector<FiredEvent>& fired = *fired_list;
+    Scratch<uint64_t> finished_list;  // generations of states that ended or faded out
+    std::vector<uint64_t>& finished = *finished_list;
     bool any = false;
     for (auto& s : states_) {
         if (!s.enabled) continue;
@@ -1157,7 +1194,8 @@ bool AnimController::exit_reached(const ControllerTransition& t, double nt0, dou
 void AnimController::advance(float dt) {
     if (!bind()) return;
     const float d = dt * speed;
-    std::vector<FiredEvent> fired;
+    Scratch<FiredEvent> fired_list;
+    std::vector<FiredEvent>& fired = *fired_list;
     const double nt0 = cur_.normalized_time();
     ClipRuntime::advance(cur_, static_cast<double>(d) * cur_.speed, fired);
     const double nt1 = cur_.normalized_time();
@@ -1182,7 +1220,9 @@ void AnimController::advance(float dt) {
     const float a = blending_ ? std::clamp(blend_elapsed_ / blend_duration_, 0.0f, 1.0f) : 1.0f;
     cur_.weight = a;
     prev_.weight = 1.0f - a;
-    std::vector<PosePart> parts{{&cur_, cur_.weight}};
+    Scratch<PosePart> part_list;
+    std::vector<PosePart>& parts = *part_list;
+    parts.push_back({&cur_, cur_.weight});
     if (blending_) parts.push_back({&prev_, prev_.weight});
     Ref<Component> self(this);
     apply_pose(*this, parts, &rest_);
