@@ -1,5 +1,6 @@
 // End to end: a press on the test scene's fire button, through the engine and OpenAL into the
-// wave-file writer; the shot must start in the file when the press was made.
+// wave-file writer; the shot must start in the file within a frame and a mixing period of the
+// frame that played it.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ double since(Clock::time_point t0) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-TEST(EndToEnd, ShotStartsInTheWrittenFileAtThePressThatFiredIt) {
+TEST(EndToEnd, ShotStartsInTheWrittenFileWithinAFrameOfTheStepThatPlayedIt) {
     const fs::path dir = fs::temp_directory_path() / ("gr-onset-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path wav = dir / "out.wav";
@@ -36,7 +37,11 @@ TEST(EndToEnd, ShotStartsInTheWrittenFileAtThePressThatFiredIt) {
     ::setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
     ::setenv("ALSOFT_DRIVERS", "wave", 1);
 
-    double press_at = 0, open_took = 0;
+    // The test button plays on the release, a frame after the press: what is measured is the
+    // step in which the sound was started.
+    double play_at = -1, open_took = 0;
+    const double frame = 1.0 / 60.0;
+    const double period = 1.0 / OpenALConfig{}.refresh;
     {
         const auto t0 = Clock::now();
         auto audio = OpenALAudio::open({}, [](const std::string&) {});
@@ -52,8 +57,13 @@ TEST(EndToEnd, ShotStartsInTheWrittenFileAtThePressThatFiredIt) {
         ASSERT_NE(button, nullptr);
         const glm::vec2 at = button->get<RectTransform>()->screen_rect().center();
         app.input().pointer_move(at);
+        auto one_shots = [&app] {
+            int n = 0;
+            for (auto& e : app.events().peek())
+                n += e["type"] == "sound" && e["kind"] == "one_shot";
+            return n;
+        };
         // Frames paced in real time, as the window runs them.
-        const double frame = 1.0 / 60.0;
         bool pressed = false, released = false;
         for (int i = 0; since(t0) < 1.6; ++i) {
             if (!pressed && since(t0) >= 0.6) {
@@ -63,15 +73,13 @@ TEST(EndToEnd, ShotStartsInTheWrittenFileAtThePressThatFiredIt) {
                 app.input().pointer_up(at);
                 released = true;
             }
-            const bool this_press = pressed && press_at == 0;
-            if (this_press) press_at = since(t0);
+            const double step_at = since(t0);
+            const int before = one_shots();
             app.step(frame);
+            if (play_at < 0 && one_shots() > before) play_at = step_at;
             std::this_thread::sleep_until(t0 + std::chrono::duration<double>(frame * (i + 1)));
         }
-        bool fired = false;
-        for (auto& e : app.events().peek())
-            fired |= e["type"] == "sound" && e["kind"] == "one_shot";
-        ASSERT_TRUE(fired) << "the press played the shot";
+        ASSERT_GE(play_at, 0) << "the button played the shot";
     }  // closing the device finishes the file
 
     auto rec = read_wav(wav);
@@ -85,12 +93,16 @@ TEST(EndToEnd, ShotStartsInTheWrittenFileAtThePressThatFiredIt) {
     while (first < s.size() && std::abs(static_cast<int>(s[first])) < peak / 10) ++first;
     const double onset =
         static_cast<double>(first / static_cast<size_t>(ch)) / rec.clip->sample_rate;
-    // The file's clock starts somewhere inside open(); the mixer adds up to an update period.
-    EXPECT_GE(onset, press_at - open_took - 0.045) << "press at " << press_at;
-    EXPECT_LE(onset, press_at + 0.045) << "press at " << press_at << ", open took " << open_took;
-    RecordProperty("onset_error_ms", static_cast<int>((onset - press_at) * 1000));
-    std::printf("press at %.3f s, onset in the file at %.3f s (open took %.3f s)\n", press_at,
-                onset, open_took);
+    // The file's clock starts somewhere inside open(), and the writer may run up to its periods
+    // ahead of the wall clock. A sound started during a frame is mixed at the device's next
+    // update: at most a frame and a period after the frame began.
+    EXPECT_GE(onset, play_at - open_took - OpenALConfig{}.periods * period) << "played at "
+                                                                             << play_at;
+    EXPECT_LE(onset, play_at + frame + period)
+        << "played at " << play_at << ", open took " << open_took;
+    RecordProperty("onset_delay_ms", static_cast<int>((onset - play_at) * 1000));
+    std::printf("played in the frame at %.4f s, onset in the file at %.4f s (open took %.4f s)\n",
+                play_at, onset, open_took);
     fs::remove_all(dir);
 }
 
