@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <vector>
 
@@ -11,11 +13,50 @@ namespace gr {
 const PictureCache::Picture& PictureCache::load(const std::filesystem::path& file) {
     const std::string key = file.string();
     if (auto it = files_.find(key); it != files_.end()) return it->second.info;
-    Entry e;
     sdl::Surface surface(IMG_Load(key.c_str()));
+    std::string error;
     if (!surface) {
-        e.info.error = IMG_GetError();
-        if (e.info.error.empty()) e.info.error = "cannot decode";
+        error = IMG_GetError();
+        if (error.empty()) error = "cannot decode";
+    }
+    return store(key, std::move(surface), std::move(error));
+}
+
+void PictureCache::preload(const std::vector<std::filesystem::path>& files) {
+    std::vector<std::string> keys;
+    for (const auto& f : files) {
+        std::string k = f.string();
+        if (!files_.count(k) && std::find(keys.begin(), keys.end(), k) == keys.end())
+            keys.push_back(std::move(k));
+    }
+    if (keys.empty()) return;
+    std::vector<sdl::Surface> decoded(keys.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < keys.size();)
+            decoded[i].reset(IMG_Load(keys[i].c_str()));
+    };
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min(keys.size(), std::min<size_t>(cores, 8)) - 1;
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    // Textures are made on the renderer's thread; a file that failed is decoded again there, so
+    // that its error is the one SDL_image gives on this thread.
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (decoded[i])
+            store(keys[i], std::move(decoded[i]), {});
+        else
+            load(keys[i]);
+    }
+}
+
+const PictureCache::Picture& PictureCache::store(const std::string& key, sdl::Surface surface,
+                                                 std::string error) {
+    Entry e;
+    if (!surface) {
+        e.info.error = std::move(error);
     } else {
         e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
         if (!e.texture) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/sdl_handles.h"
 #include "platform/render/soft_raster.h"
@@ -29,6 +30,11 @@ class PictureCache {
 
     // The file as a texture; a failure is remembered so that a broken file is read only once.
     const Picture& load(const std::filesystem::path& file);
+    // Whether load() would find the file without decoding it.
+    bool has(const std::filesystem::path& file) const { return files_.count(file.string()) != 0; }
+    // Decodes the files not loaded yet side by side on worker threads, then makes their
+    // textures: a frame that shows many new pictures waits for the slowest, not for the sum.
+    void preload(const std::vector<std::filesystem::path>& files);
     // Magenta and black squares: a picture that is missing shows up on screen.
     SDL_Texture* placeholder();
     // A white disc with a soft edge, for particles that have no picture.
@@ -46,6 +52,7 @@ class PictureCache {
         raster::Picture cpu;
         Picture info;
     };
+    const Picture& store(const std::string& key, sdl::Surface surface, std::string error);
     // `rgba`: w * h pixels, four bytes each in that order.
     sdl::Texture from_pixels(int w, int h, const uint8_t* rgba, SDL_ScaleMode mode,
                              raster::Picture& cpu);

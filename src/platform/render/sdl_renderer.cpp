@@ -175,11 +175,26 @@ void SdlRenderer::draw(App& app) {
         SDL_RenderClear(renderer_.get());
     }
 
-    cmds_.clear();
     collecting_ = deferred_;
-    if (f.has_camera) draw_world(app, f);
-    draw_ui(app, f);
-    draw_flash(app, f);
+    auto collect = [&] {
+        cmds_.clear();
+        if (f.has_camera) draw_world(app, f);
+        draw_ui(app, f);
+        draw_flash(app, f);
+    };
+    // Pictures this frame shows for the first time are noted on a first pass and decoded side
+    // by side; the frame is then collected again with all of them at hand.
+    prefetching_ = deferred_ || cpu_;
+    collect();
+    prefetching_ = false;
+    if (!wanted_.empty()) {
+        pictures_.preload(wanted_);
+        wanted_.clear();
+        cpu_quads_.clear();
+        stats_ = {};
+        collect();
+    }
+    if (flash_left_ > 0) flash_left_ -= app.unscaled_delta();
     collecting_ = false;
     if (deferred_) {
         // What is on screen stays there when this frame would draw the very same quads.
@@ -479,7 +494,7 @@ void SdlRenderer::draw_flash(App& app, Frame& f) {
     SDL_FPoint uv[4];
     upright_uv(uv, 0.0f, 1.0f, false, false);
     quad(nullptr, pts, uv, to_sdl(Color(1.0f, 1.0f, 1.0f, a)));
-    flash_left_ -= app.unscaled_delta();
+    (void)app;
 }
 
 SDL_Texture* SdlRenderer::texture_for(App& app, const Sprite& s, float on_screen_w,
@@ -493,6 +508,13 @@ SDL_Texture* SdlRenderer::texture_for(App& app, const Sprite& s, float on_screen
     const bool wants_2x =
         !s.file_2x.empty() && (on_screen_w > static_cast<float>(s.width) * 1.01f ||
                                on_screen_h > static_cast<float>(s.height) * 1.01f);
+    if (prefetching_) {
+        const std::filesystem::path& file = wants_2x ? s.file_2x : s.file;
+        if (!pictures_.has(file)) {
+            wanted_.push_back(file);
+            return pictures_.placeholder();
+        }
+    }
     if (wants_2x) {
         const auto& pic = pictures_.load(s.file_2x);
         if (pic.texture) return pic.texture;

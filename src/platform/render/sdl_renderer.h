@@ -159,6 +159,8 @@ class SdlRenderer : public RenderBackend {
     };
     void emit(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color c);
     bool deferred_ = false;
+    bool prefetching_ = false;
+    std::vector<std::filesystem::path> wanted_;
     bool collecting_ = false;
     bool have_last_ = false;
     bool drew_ = true;
