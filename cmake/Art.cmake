@@ -1,5 +1,8 @@
 # Every SVG under assets/art/ becomes NAME.png (1x: 100 pixels to a world unit) and
 # NAME@2x.png beside it under ${CMAKE_BINARY_DIR}/assets/, with the same relative path.
+# Each picture is trimmed to its content by gr_trim; NAME.trim (NAME@2x.trim) beside it says
+# where that content sits on the full canvas, and the engine places it there when it loads the
+# picture, so that prefabs and scenes go on naming the canvas as the SVG drew it.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 file(GLOB_RECURSE GR_ART_SVGS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/art/*.svg)
 set(GR_ART_PNGS)
@@ -8,13 +11,21 @@ foreach(svg ${GR_ART_SVGS})
   string(REGEX REPLACE "\\.svg$" "" stem ${rel})
   set(out1 ${CMAKE_BINARY_DIR}/assets/${stem}.png)
   set(out2 ${CMAKE_BINARY_DIR}/assets/${stem}@2x.png)
+  set(trim1 ${CMAKE_BINARY_DIR}/assets/${stem}.trim)
+  set(trim2 ${CMAKE_BINARY_DIR}/assets/${stem}@2x.trim)
+  # The full canvases are kept outside the asset folder.
+  set(full1 ${CMAKE_BINARY_DIR}/art_full/${stem}.png)
+  set(full2 ${CMAKE_BINARY_DIR}/art_full/${stem}@2x.png)
   get_filename_component(outdir ${out1} DIRECTORY)
+  get_filename_component(fulldir ${full1} DIRECTORY)
   add_custom_command(
-    OUTPUT ${out1} ${out2}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
-    COMMAND ${RSVG_CONVERT} --zoom=1 --format=png -o ${out1} ${svg}
-    COMMAND ${RSVG_CONVERT} --zoom=2 --format=png -o ${out2} ${svg}
-    DEPENDS ${svg}
+    OUTPUT ${out1} ${out2} ${trim1} ${trim2}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir} ${fulldir}
+    COMMAND ${RSVG_CONVERT} --zoom=1 --format=png -o ${full1} ${svg}
+    COMMAND ${RSVG_CONVERT} --zoom=2 --format=png -o ${full2} ${svg}
+    COMMAND gr_trim ${full1} ${out1} ${trim1}
+    COMMAND gr_trim ${full2} ${out2} ${trim2}
+    DEPENDS ${svg} gr_trim
     COMMENT "Art ${stem}"
     VERBATIM)
   list(APPEND GR_ART_PNGS ${out1} ${out2})

@@ -111,6 +111,22 @@ std::vector<AssetProblem> check_assets(App& app, const fs::path& art_dir, const 
         if (!picture_errors[i].empty())
             out.push_back({escape_for_message(pictures[i].string(), 300),
                            escape_for_message(picture_errors[i], 600)});
+    // Each trim file against the picture beside it (a picture that does not decode is named
+    // above).
+    for (const auto& path : assets.list("sprite"))
+        for (const std::string ext : {"", "@2x"}) {
+            auto trim = assets.locate(path, {ext + ".trim"});
+            if (!trim || !first_time(*trim)) continue;
+            auto pic = assets.locate(path, {ext + ".png"});
+            std::string err;
+            auto size = pic ? png_size(*pic, err) : std::nullopt;
+            PictureArea area;
+            if (!pic)
+                out.push_back({escape_for_message(trim->string(), 300), "no picture beside it"});
+            else if (size && !read_trim(*trim, size->first, size->second, area, err))
+                out.push_back(
+                    {escape_for_message(trim->string(), 300), escape_for_message(err, 600)});
+        }
 
     for (const auto& path : assets.list("sound")) {
         auto file = assets.locate(path, {".wav"});

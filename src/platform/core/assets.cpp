@@ -134,6 +134,26 @@ std::optional<std::pair<int, int>> png_size(const fs::path& file, std::string& e
     return std::make_pair(w, hh);
 }
 
+bool read_trim(const fs::path& file, int picture_w, int picture_h, PictureArea& out,
+               std::string& err) {
+    std::ifstream in(file);
+    std::string w1, w2;
+    PictureArea a;
+    if (!(in >> w1 >> a.canvas_w >> a.canvas_h >> w2 >> a.x >> a.y >> a.w >> a.h) ||
+        w1 != "canvas" || w2 != "area")
+        return err = "not a trim file (want \"canvas W H area X Y W H\")", false;
+    if (a.canvas_w < 1 || a.canvas_h < 1 || a.canvas_w > 16384 || a.canvas_h > 16384 || a.x < 0 ||
+        a.y < 0 || a.w < 1 || a.h < 1 || a.x + a.w > a.canvas_w || a.y + a.h > a.canvas_h)
+        return err = "trim area outside its canvas", false;
+    if (a.w != picture_w || a.h != picture_h)
+        return err = "trim area " + std::to_string(a.w) + "x" + std::to_string(a.h) +
+                     " is not the picture's size " + std::to_string(picture_w) + "x" +
+                     std::to_string(picture_h),
+               false;
+    out = a;
+    return true;
+}
+
 Assets::Assets(std::vector<fs::path> roots, Log& log) : roots_(std::move(roots)), log_(log) {
     rescan();
 }
@@ -203,10 +223,36 @@ std::shared_ptr<const Sprite> Assets::sprite(const std::string& path) {
             auto s = std::make_shared<Sprite>();
             s->path = path;
             s->file = *file;
-            if (auto f2 = locate(path, {"@2x.png"})) s->file_2x = *f2;
             s->width = size->first;
             s->height = size->second;
-            result = s;
+            // A trimmed picture is as large as its canvas, and its pixels sit where they were.
+            bool ok = true;
+            if (auto t = locate(path, {".trim"})) {
+                if (read_trim(*t, size->first, size->second, s->area, err)) {
+                    s->width = s->area.canvas_w;
+                    s->height = s->area.canvas_h;
+                } else {
+                    log_.warn_once("sprite:" + path,
+                                   "picture '" + path + "' (" + t->string() + "): " + err);
+                    ok = false;
+                }
+            }
+            if (auto f2 = locate(path, {"@2x.png"})) {
+                // The 2x picture is only used with its own placement, when it has one.
+                std::string err2;
+                auto size2 = png_size(*f2, err2);
+                PictureArea a2;
+                const auto t2 = locate(path, {"@2x.trim"});
+                if (size2 && (!t2 || read_trim(*t2, size2->first, size2->second, a2, err2))) {
+                    s->file_2x = *f2;
+                    s->area_2x = a2;
+                } else if (!size2 || t2) {
+                    log_.warn_once("sprite2x:" + path, "picture '" + path + "' (" +
+                                                           (t2 ? *t2 : *f2).string() + "): " +
+                                                           err2 + "; the 1x picture is drawn");
+                }
+            }
+            result = ok ? std::shared_ptr<const Sprite>(s) : missing_sprite(path);
         }
     }
     sprites_[path] = result;

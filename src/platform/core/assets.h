@@ -14,9 +14,28 @@ namespace gr {
 
 class Log;
 
+// Where the pixels of a picture file sit on the canvas it was drawn on. Exported pictures are
+// trimmed to their content and say so in a NAME.trim file beside them ("canvas W H area X Y W H",
+// pixels from the top-left); a picture without one is its whole canvas.
+struct PictureArea {
+    int canvas_w = 0, canvas_h = 0;  // zero: the file is the whole canvas
+    int x = 0, y = 0, w = 0, h = 0;
+    bool trimmed() const { return canvas_w > 0 && canvas_h > 0; }
+    // The file's part of the canvas as fractions of it: left, top, right, bottom.
+    glm::vec4 fraction() const {
+        if (!trimmed()) return {0.0f, 0.0f, 1.0f, 1.0f};
+        const float cw = static_cast<float>(canvas_w), ch = static_cast<float>(canvas_h);
+        return {static_cast<float>(x) / cw, static_cast<float>(y) / ch,
+                static_cast<float>(x + w) / cw, static_cast<float>(y + h) / ch};
+    }
+};
+// Reads a NAME.trim file and checks it against the picture's own size; false with a reason.
+bool read_trim(const std::filesystem::path& file, int picture_w, int picture_h, PictureArea& out,
+               std::string& err);
+
 // A picture: a whole PNG file drawn with its pivot at `pivot` (0..1 of its size, y up) and
 // `pixels_per_unit` pixels to one world unit. A @2x file beside the 1x one is used where the
-// screen wants it.
+// screen wants it. Sizes are those of the canvas, whether or not the files were trimmed.
 struct Sprite {
     std::string path;  // asset path, e.g. "scene_gun/Menu_Guns/00"
     std::filesystem::path file;
@@ -26,6 +45,8 @@ struct Sprite {
     glm::vec2 pivot{0.5f, 0.5f};
     float pixels_per_unit = 100.0f;
     bool missing = false;  // no such picture: drawn as a visible placeholder
+    PictureArea area;      // of `file`
+    PictureArea area_2x;   // of `file_2x`
     glm::vec2 world_size() const { return glm::vec2(width, height) / pixels_per_unit; }
 };
 

@@ -331,8 +331,19 @@ void SdlRenderer::draw_sprite(App& app, Frame& f, const SpriteRenderer& s, const
     const glm::vec4 local[4] = {{x0, y0, 0, 1}, {x1, y0, 0, 1}, {x1, y1, 0, 1}, {x0, y1, 0, 1}};
     SDL_FPoint pts[4];
     for (int i = 0; i < 4; ++i) pts[i] = f.world_to_output(glm::vec3(m * local[i]));
+    glm::vec4 a;
     SDL_Texture* tex =
-        texture_for(app, *s.sprite, distance(pts[0], pts[1]), distance(pts[1], pts[2]));
+        texture_for(app, *s.sprite, distance(pts[0], pts[1]), distance(pts[1], pts[2]), &a);
+    if (a != glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) {
+        // A trimmed picture covers only its part of the canvas's quad (mirrored with it).
+        const float l = s.flip_x ? 1.0f - a.z : a.x, r = s.flip_x ? 1.0f - a.x : a.z;
+        const float b = s.flip_y ? a.y : 1.0f - a.w, t = s.flip_y ? a.w : 1.0f - a.y;
+        const float cx0 = x0 + l * size.x, cx1 = x0 + r * size.x;
+        const float cy0 = y0 + b * size.y, cy1 = y0 + t * size.y;
+        const glm::vec4 part[4] = {
+            {cx0, cy0, 0, 1}, {cx1, cy0, 0, 1}, {cx1, cy1, 0, 1}, {cx0, cy1, 0, 1}};
+        for (int i = 0; i < 4; ++i) pts[i] = f.world_to_output(glm::vec3(m * part[i]));
+    }
     SDL_FPoint uv[4];
     upright_uv(uv, 0.0f, 1.0f, s.flip_x, s.flip_y);
     quad(tex, pts, uv, to_sdl(s.color));
@@ -377,10 +388,11 @@ void SdlRenderer::draw_text_mesh(App& app, Frame& f, const TextMesh& t, const gl
 void SdlRenderer::draw_particles(App& app, Frame& f, const ParticleSystem& ps) {
     const float ppu = f.pixels_per_unit();
     SDL_Texture* tex = nullptr;
+    glm::vec4 area{0.0f, 0.0f, 1.0f, 1.0f};
     if (ps.sprite) {
         float largest = 0;
         for (const Particle& p : ps.particles()) largest = std::max(largest, p.size);
-        tex = texture_for(app, *ps.sprite, largest * ppu, largest * ppu);
+        tex = texture_for(app, *ps.sprite, largest * ppu, largest * ppu, &area);
     } else {
         tex = pictures_.soft_dot();
     }
@@ -391,12 +403,14 @@ void SdlRenderer::draw_particles(App& app, Frame& f, const ParticleSystem& ps) {
         const glm::vec3 c = ps.world_position(p);
         const float h = p.size * 0.5f;
         const float rad = glm::radians(p.rotation);
-        const float cs = std::cos(rad) * h, sn = std::sin(rad) * h;
-        // Corners (-h,-h), (h,-h), (h,h), (-h,h) turned by the particle's rotation.
-        const glm::vec3 corners[4] = {{c.x - cs + sn, c.y - sn - cs, c.z},
-                                      {c.x + cs + sn, c.y + sn - cs, c.z},
-                                      {c.x + cs - sn, c.y + sn + cs, c.z},
-                                      {c.x - cs - sn, c.y - sn + cs, c.z}};
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        // The picture's part of the square (-h,-h)..(h,h), turned by the particle's rotation.
+        const float lx = -h + area.x * p.size, rx = -h + area.z * p.size;
+        const float by = h - area.w * p.size, ty = h - area.y * p.size;
+        auto turn = [&](float x, float y) {
+            return glm::vec3(c.x + x * cs - y * sn, c.y + x * sn + y * cs, c.z);
+        };
+        const glm::vec3 corners[4] = {turn(lx, by), turn(rx, by), turn(rx, ty), turn(lx, ty)};
         SDL_FPoint pts[4];
         for (int i = 0; i < 4; ++i) pts[i] = f.world_to_output(corners[i]);
         quad(tex, pts, uv, to_sdl(p.color));
@@ -432,18 +446,25 @@ void SdlRenderer::draw_ui_image(App& app, Frame& f, const UIImage& img) {
     }
     const float fill = std::clamp(img.fill, 0.0f, 1.0f);
     if (!(fill > 0)) return;
-    r.max.x = r.min.x + (r.max.x - r.min.x) * fill;
-    const SDL_FPoint bl = f.screen_to_output(r.min);
-    const SDL_FPoint tr = f.screen_to_output(r.max);
-    const SDL_FPoint pts[4] = {bl, {tr.x, bl.y}, tr, {bl.x, tr.y}};
     SDL_Texture* tex = nullptr;
+    glm::vec4 a{0.0f, 0.0f, 1.0f, 1.0f};
     if (img.sprite) {
         // The wanted size is that of the whole picture, not of the filled part.
-        const float full_w = fill > 0 ? std::fabs(tr.x - bl.x) / fill : 0;
-        tex = texture_for(app, *img.sprite, full_w, std::fabs(bl.y - tr.y));
+        const glm::vec2 full = r.size() * glm::vec2(f.kx, f.ky);
+        tex = texture_for(app, *img.sprite, std::fabs(full.x), std::fabs(full.y), &a);
     }
+    // The filled part of the canvas, and of it the part that the (trimmed) picture covers.
+    const float u1 = std::min(fill, a.z);
+    if (!(u1 > a.x)) return;
+    const glm::vec2 size = r.size();
+    UIRect d;
+    d.min = {r.min.x + size.x * a.x, r.min.y + size.y * (1.0f - a.w)};
+    d.max = {r.min.x + size.x * u1, r.min.y + size.y * (1.0f - a.y)};
+    const SDL_FPoint bl = f.screen_to_output(d.min);
+    const SDL_FPoint tr = f.screen_to_output(d.max);
+    const SDL_FPoint pts[4] = {bl, {tr.x, bl.y}, tr, {bl.x, tr.y}};
     SDL_FPoint uv[4];
-    upright_uv(uv, 0.0f, fill, false, false);
+    upright_uv(uv, 0.0f, (u1 - a.x) / (a.z - a.x), false, false);
     quad(tex, pts, uv, to_sdl(img.color));
     ++stats_.ui_images;
 }
@@ -498,7 +519,8 @@ void SdlRenderer::draw_flash(App& app, Frame& f) {
 }
 
 SDL_Texture* SdlRenderer::texture_for(App& app, const Sprite& s, float on_screen_w,
-                                      float on_screen_h) {
+                                      float on_screen_h, glm::vec4* area) {
+    if (area) *area = {0.0f, 0.0f, 1.0f, 1.0f};
     // The same key as the asset index uses, so a missing picture is reported once in all.
     const std::string key = "sprite:" + s.path;
     if (s.missing || s.file.empty()) {
@@ -517,12 +539,18 @@ SDL_Texture* SdlRenderer::texture_for(App& app, const Sprite& s, float on_screen
     }
     if (wants_2x) {
         const auto& pic = pictures_.load(s.file_2x);
-        if (pic.texture) return pic.texture;
+        if (pic.texture) {
+            if (area) *area = s.area_2x.fraction();
+            return pic.texture;
+        }
         app.log().warn_once(key + "@2x", "picture '" + s.path + "' (" + s.file_2x.string() +
                                              "): " + pic.error + "; the 1x picture is drawn");
     }
     const auto& pic = pictures_.load(s.file);
-    if (pic.texture) return pic.texture;
+    if (pic.texture) {
+        if (area) *area = s.area.fraction();
+        return pic.texture;
+    }
     app.log().warn_once(key, "picture '" + s.path + "' (" + s.file.string() + "): " + pic.error +
                                  "; drawn as a placeholder");
     return pictures_.placeholder();

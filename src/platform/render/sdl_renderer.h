@@ -117,7 +117,10 @@ class SdlRenderer : public RenderBackend {
 
     // The texture for a picture at a wanted on-screen size in pixels; the placeholder when the
     // picture is missing or broken (reported once).
-    SDL_Texture* texture_for(App& app, const Sprite& s, float on_screen_w, float on_screen_h);
+    // `area`: set to the part of the picture's canvas the texture holds (left, top, right,
+    // bottom as fractions; all of it unless the picture was trimmed).
+    SDL_Texture* texture_for(App& app, const Sprite& s, float on_screen_w, float on_screen_h,
+                             glm::vec4* area = nullptr);
 
     // Quads are collected while they share a texture and drawn in one call.
     // `cpu`: the texture's CPU copy when the caller has it at hand (texts, which the text cache

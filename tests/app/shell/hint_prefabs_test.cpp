@@ -296,8 +296,12 @@ TEST(HintPrefabs, HandPivotIsOnTheFingertipOfThePicture) {
                 }
         stbi_image_free(px);
         ASSERT_GE(top, 0);
-        const float tip_x = sr->pivot.x * static_cast<float>(w);
-        const float tip_y = (1.0f - sr->pivot.y) * static_cast<float>(ht);  // pixels down
+        // Pivots are fractions of the canvas; a trimmed file holds only its part of it.
+        const auto& area = sr->sprite->area;
+        const float cw = static_cast<float>(area.trimmed() ? area.canvas_w : w);
+        const float ch = static_cast<float>(area.trimmed() ? area.canvas_h : ht);
+        const float tip_x = sr->pivot.x * cw - static_cast<float>(area.x);
+        const float tip_y = (1.0f - sr->pivot.y) * ch - static_cast<float>(area.y);  // pixels down
         EXPECT_NEAR(tip_x, 0.5f * static_cast<float>(left + right), 3.0f);
         EXPECT_GE(tip_y, static_cast<float>(top));
         EXPECT_LE(tip_y, static_cast<float>(top + 8));
