@@ -334,10 +334,14 @@ void SdlRenderer::draw_sprite(App& app, Frame& f, const SpriteRenderer& s, const
     glm::vec4 a;
     SDL_Texture* tex =
         texture_for(app, *s.sprite, distance(pts[0], pts[1]), distance(pts[1], pts[2]), &a);
-    if (a != glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)) {
+    CanvasPart part;
+    const bool trimmed = a != glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    if (trimmed) {
         // A trimmed picture covers only its part of the canvas's quad (mirrored with it).
         const float l = s.flip_x ? 1.0f - a.z : a.x, r = s.flip_x ? 1.0f - a.x : a.z;
         const float b = s.flip_y ? a.y : 1.0f - a.w, t = s.flip_y ? a.w : 1.0f - a.y;
+        for (int i = 0; i < 4; ++i) part.full[i] = pts[i];
+        part.a0 = l, part.a1 = r, part.b0 = b, part.b1 = t;
         const float cx0 = x0 + l * size.x, cx1 = x0 + r * size.x;
         const float cy0 = y0 + b * size.y, cy1 = y0 + t * size.y;
         const glm::vec4 part[4] = {
@@ -346,7 +350,7 @@ void SdlRenderer::draw_sprite(App& app, Frame& f, const SpriteRenderer& s, const
     }
     SDL_FPoint uv[4];
     upright_uv(uv, 0.0f, 1.0f, s.flip_x, s.flip_y);
-    quad(tex, pts, uv, to_sdl(s.color));
+    quad(tex, pts, uv, to_sdl(s.color), nullptr, trimmed ? &part : nullptr);
     ++stats_.sprites;
 }
 
@@ -465,7 +469,20 @@ void SdlRenderer::draw_ui_image(App& app, Frame& f, const UIImage& img) {
     const SDL_FPoint pts[4] = {bl, {tr.x, bl.y}, tr, {bl.x, tr.y}};
     SDL_FPoint uv[4];
     upright_uv(uv, 0.0f, (u1 - a.x) / (a.z - a.x), false, false);
-    quad(tex, pts, uv, to_sdl(img.color));
+    const bool trimmed = a != glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    CanvasPart part;
+    if (trimmed) {
+        // The canvas's filled part, as it was drawn untrimmed.
+        const SDL_FPoint fbl = f.screen_to_output(r.min);
+        const SDL_FPoint ftr = f.screen_to_output({r.min.x + size.x * fill, r.max.y});
+        part.full[0] = fbl;
+        part.full[1] = {ftr.x, fbl.y};
+        part.full[2] = ftr;
+        part.full[3] = {fbl.x, ftr.y};
+        part.a0 = a.x / fill, part.a1 = u1 / fill;
+        part.b0 = 1.0f - a.w, part.b1 = 1.0f - a.y;
+    }
+    quad(tex, pts, uv, to_sdl(img.color), nullptr, trimmed ? &part : nullptr);
     ++stats_.ui_images;
 }
 
@@ -557,7 +574,7 @@ SDL_Texture* SdlRenderer::texture_for(App& app, const Sprite& s, float on_screen
 }
 
 void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
-                       SDL_Color c, const raster::Picture* cpu) {
+                       SDL_Color c, const raster::Picture* cpu, const CanvasPart* part) {
     if (cpu_) {
         raster::Quad q;
         q.picture = cpu ? cpu : (tex ? pictures_.cpu_of(tex) : nullptr);
@@ -573,7 +590,7 @@ void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_
         q.g = c.g;
         q.b = c.b;
         q.a = c.a;
-        if (upright_path_ && q.picture && cpu_copy(q, corners, cpu == nullptr)) return;
+        if (upright_path_ && q.picture && cpu_copy(q, corners, cpu == nullptr, part)) return;
         raster::Prepared p;
         if (!raster::prepare(q, surface_->w, surface_->h, upright_path_, p)) return;
         ++stats_.raster_quads;
@@ -604,7 +621,10 @@ void SdlRenderer::emit(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 
-bool SdlRenderer::cpu_copy(const raster::Quad& q, const SDL_FPoint p[4], bool cacheable) {
+bool SdlRenderer::cpu_copy(const raster::Quad& q, const SDL_FPoint p_in[4], bool cacheable,
+                           const CanvasPart* part) {
+    // A part of a canvas is placed as the canvas would be: its grid is the canvas's.
+    const SDL_FPoint* p = part ? part->full : p_in;
     const float w = p[1].x - p[0].x, h = p[0].y - p[3].y;  // negative when flipped
     const float tol = 1e-3f * (std::fabs(w) + std::fabs(h));
     if (std::fabs(p[1].y - p[0].y) > tol || std::fabs(p[3].x - p[0].x) > tol ||
@@ -623,17 +643,47 @@ bool SdlRenderer::cpu_copy(const raster::Quad& q, const SDL_FPoint p[4], bool ca
     const int ix = static_cast<int>(x0), iy = static_cast<int>(y0);
     if (ix >= surface_->w || iy >= surface_->h || ix + iw <= 0 || iy + ih <= 0) return true;
     const bool left_first = p[0].x < p[1].x, top_first = p[3].y < p[0].y;
-    const float ul = left_first ? q.u[0] : q.u[1], ur = left_first ? q.u[1] : q.u[0];
-    const float vt = top_first ? q.v[3] : q.v[0], vb = top_first ? q.v[0] : q.v[3];
+    float ul = left_first ? q.u[0] : q.u[1], ur = left_first ? q.u[1] : q.u[0];
+    float vt = top_first ? q.v[3] : q.v[0], vb = top_first ? q.v[0] : q.v[3];
+    int cx = ix, cy = iy, cw = iw, ch = ih;
+    if (part) {
+        // The picture's span of the canvas grid, from the screen's left and top.
+        const float sl = left_first ? part->a0 : 1.0f - part->a1;
+        const float sr = left_first ? part->a1 : 1.0f - part->a0;
+        const float st = top_first ? 1.0f - part->b1 : part->b0;
+        const float sb = top_first ? 1.0f - part->b0 : part->b1;
+        if (!(sr > sl && sb > st)) return true;
+        // Whole pixels of the grid that the picture reaches, and the picture's coordinates at
+        // their edges: each pixel samples the very spot of the canvas it sampled untrimmed.
+        const int i0 = std::max(0, static_cast<int>(std::floor(sl * iw + 1e-3f)));
+        const int i1 = std::min(iw, static_cast<int>(std::ceil(sr * iw - 1e-3f)));
+        const int j0 = std::max(0, static_cast<int>(std::floor(st * ih + 1e-3f)));
+        const int j1 = std::min(ih, static_cast<int>(std::ceil(sb * ih - 1e-3f)));
+        if (i1 <= i0 || j1 <= j0) return true;
+        auto at = [](float a, float b, float s0, float s1, float s) {
+            return a + (s - s0) / (s1 - s0) * (b - a);
+        };
+        const float nl = at(ul, ur, sl, sr, static_cast<float>(i0) / iw);
+        const float nr = at(ul, ur, sl, sr, static_cast<float>(i1) / iw);
+        const float nt = at(vt, vb, st, sb, static_cast<float>(j0) / ih);
+        const float nb = at(vt, vb, st, sb, static_cast<float>(j1) / ih);
+        ul = nl, ur = nr, vt = nt, vb = nb;
+        cx = ix + i0, cy = iy + j0, cw = i1 - i0, ch = j1 - j0;
+        // Edges that land on the picture's own edges are taken as exactly there.
+        for (float* e : {&ul, &ur, &vt, &vb}) {
+            if (std::fabs(*e) < 1e-4f) *e = 0.0f;
+            if (std::fabs(*e - 1.0f) < 1e-4f) *e = 1.0f;
+        }
+    }
     const raster::Level& full = q.picture->levels.front();
     const raster::Level* level = nullptr;
-    if (iw == full.w && ih == full.h && ul == 0 && ur == 1 && vt == 0 && vb == 1)
+    if (cw == full.w && ch == full.h && ul == 0 && ur == 1 && vt == 0 && vb == 1)
         level = &full;
     else if (cacheable)
-        level = cpu_scaled_.get(*q.picture, ul, ur, vt, vb, iw, ih);
+        level = cpu_scaled_.get(*q.picture, ul, ur, vt, vb, cw, ch);
     if (!level) return false;
     raster::Prepared prep;
-    if (raster::prepare_copy(*level, ix, iy, q, iw, ih, prep)) {
+    if (raster::prepare_copy(*level, cx, cy, q, cw, ch, prep)) {
         ++stats_.raster_quads;
         ++stats_.blits;
         cpu_quads_.push_back(prep);

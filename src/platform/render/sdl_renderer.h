@@ -125,10 +125,19 @@ class SdlRenderer : public RenderBackend {
     // Quads are collected while they share a texture and drawn in one call.
     // `cpu`: the texture's CPU copy when the caller has it at hand (texts, which the text cache
     // may drop: they are never resampled ahead).
+    // A trimmed picture's quad covers part of its canvas's quad `full` (same corner order): the
+    // fractions [a0, a1] along the edge from corner 0 to 1 and [b0, b1] from corner 0 to 3.
+    struct CanvasPart {
+        SDL_FPoint full[4];
+        float a0, a1, b0, b1;
+    };
+    // `part`: the quad is such a part (the CPU rasterizer then places its copy on the canvas's
+    // pixel grid, as the whole canvas would have been).
     void quad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4], SDL_Color c,
-              const raster::Picture* cpu = nullptr);
+              const raster::Picture* cpu = nullptr, const CanvasPart* part = nullptr);
     // An upright quad of the CPU rasterizer as a copy of the picture at its size.
-    bool cpu_copy(const raster::Quad& q, const SDL_FPoint corners[4], bool cacheable);
+    bool cpu_copy(const raster::Quad& q, const SDL_FPoint corners[4], bool cacheable,
+                  const CanvasPart* part);
     // The frame's quads, band by band, into the surface.
     void rasterize();
     void flush();
