@@ -30,25 +30,30 @@ void PictureCache::preload(const std::vector<std::filesystem::path>& files) {
             keys.push_back(std::move(k));
     }
     if (keys.empty()) return;
-    std::vector<sdl::Surface> decoded(keys.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < keys.size();)
-            decoded[i].reset(IMG_Load(keys[i].c_str()));
-    };
+    // In rounds of one file per thread, each round stored before the next is decoded: the
+    // decoded pixels of only a round are held at once beside the textures.
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min(keys.size(), std::min<size_t>(cores, 8)) - 1;
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
-    work();
-    for (auto& t : threads) t.join();
-    // Textures are made on the renderer's thread; a file that failed is decoded again there, so
-    // that its error is the one SDL_image gives on this thread.
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (decoded[i])
-            store(keys[i], std::move(decoded[i]), {});
-        else
-            load(keys[i]);
+    const size_t width = std::min<size_t>(cores, 8);
+    std::vector<sdl::Surface> decoded(width);
+    for (size_t first = 0; first < keys.size(); first += width) {
+        const size_t n = std::min(width, keys.size() - first);
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i; (i = next.fetch_add(1)) < n;)
+                decoded[i].reset(IMG_Load(keys[first + i].c_str()));
+        };
+        std::vector<std::thread> threads;
+        for (size_t t = 1; t < n; ++t) threads.emplace_back(work);
+        work();
+        for (auto& t : threads) t.join();
+        // Textures are made on the renderer's thread; a file that failed is decoded again there,
+        // so that its error is the one SDL_image gives on this thread.
+        for (size_t i = 0; i < n; ++i) {
+            if (decoded[i])
+                store(keys[first + i], std::move(decoded[i]), {});
+            else
+                load(keys[first + i]);
+        }
     }
 }
 
