@@ -9,8 +9,7 @@
 
 #include "app/app_module.h"
 #include "app/stored_settings.h"
-#include "game/game_module.h"
-#include "host/host.h"
+#include "game/game_app.h"
 #include "platform/core/app.h"
 #include "platform/render/sdl_renderer.h"
 
@@ -19,18 +18,10 @@ namespace fs = std::filesystem;
 namespace {
 
 std::unique_ptr<gr::App> make_app(const fs::path& data) {
-    gr::AppConfig cfg;
-    cfg.asset_roots = {fs::path(GR_SOURCE_DIR) / "assets/prefabs",
-                       fs::path(GR_SOURCE_DIR) / "assets/scenes", fs::path(GR_SOURCE_DIR) / "assets",
-                       fs::path(GR_BINARY_DIR) / "assets"};
-    cfg.data_dir = data;
-    cfg.record_events = false;
-    cfg.modules.push_back(gr::register_game_classes);
-    auto app = std::make_unique<gr::App>(std::move(cfg));
-    gr::open_settings(*app);
-    app->set_service(
-        std::make_shared<gr::HostBridge>(*app, std::make_unique<gr::RecordingHost>(), false));
-    return app;
+    gr::GameSetup setup;
+    setup.config.data_dir = data;
+    setup.config.record_events = false;
+    return gr::make_game_app(std::move(setup));
 }
 
 fs::path data_dir() {

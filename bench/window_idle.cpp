@@ -15,8 +15,7 @@
 
 #include "app/app_module.h"
 #include "app/stored_settings.h"
-#include "game/game_module.h"
-#include "host/host.h"
+#include "game/game_app.h"
 #include "platform/audio_al/openal_audio.h"
 #include "platform/core/app.h"
 #include "platform/core/log.h"
@@ -63,18 +62,12 @@ int main(int argc, char** argv) {
     const fs::path data = fs::temp_directory_path() / "gr-window-idle";
     fs::remove_all(data);
     fs::create_directories(data);
-    gr::AppConfig cfg;
-    cfg.asset_roots = {fs::path(GR_SOURCE_DIR) / "assets/prefabs",
-                       fs::path(GR_SOURCE_DIR) / "assets/scenes", fs::path(GR_SOURCE_DIR) / "assets",
-                       fs::path(GR_BINARY_DIR) / "assets"};
-    cfg.data_dir = data;
-    cfg.record_events = false;
-    cfg.modules.push_back(gr::register_game_classes);
-    cfg.audio = gr::OpenALAudio::open({}, [](const std::string&) {});
-    gr::App app(std::move(cfg));
-    gr::open_settings(app);
-    app.set_service(
-        std::make_shared<gr::HostBridge>(app, std::make_unique<gr::RecordingHost>(), false));
+    gr::GameSetup setup;
+    setup.config.data_dir = data;
+    setup.config.record_events = false;
+    setup.config.audio = gr::OpenALAudio::open({}, [](const std::string&) {});
+    auto made = gr::make_game_app(std::move(setup));
+    gr::App& app = *made;
     window->attach(app);
     app.open_scene("mainScene");
     auto& st = gr::settings(app);
