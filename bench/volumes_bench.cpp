@@ -21,8 +21,8 @@ void BM_VolumesFrame(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         // A part with a parent, as rig parts have: the world matrix is a product.
         gr::Object* holder = app.scene().create("holder");
-        holder->set_local_position({static_cast<float>(i % side) * 1.5f,
-                                    static_cast<float>(i / side) * 1.5f, 0.0f});
+        holder->set_local_position(
+            {static_cast<float>(i % side) * 1.5f, static_cast<float>(i / side) * 1.5f, 0.0f});
         gr::Object* part = app.scene().create("part", holder);
         auto* v = part->add<gr::TouchVolume>();
         v->size = {1.0f, 1.0f};

@@ -49,13 +49,16 @@ int main(int argc, char** argv) {
     SDL_Rect area{0, 0, 1, 1};  // nothing to show: one transparent pixel
     if (x1 >= 0) {
         auto down = [](int v) { return std::max(0, v / kAlign * kAlign); };
-        auto up = [](int v, int limit) { return std::min(limit, (v + kAlign - 1) / kAlign * kAlign); };
+        auto up = [](int v, int limit) {
+            return std::min(limit, (v + kAlign - 1) / kAlign * kAlign);
+        };
         area.x = down(x0 - kMargin);
         area.y = down(y0 - kMargin);
         area.w = up(x1 + 1 + kMargin, w) - area.x;
         area.h = up(y1 + 1 + kMargin, h) - area.y;
     }
-    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* cut =
+        SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!cut) return fail(std::string("cannot make a surface: ") + SDL_GetError());
     SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
     if (x1 >= 0) {
@@ -65,7 +68,8 @@ int main(int argc, char** argv) {
         SDL_FillRect(cut, nullptr, 0);
     }
     SDL_FreeSurface(src);
-    if (IMG_SavePNG(cut, out.c_str()) != 0) return fail("cannot write '" + out + "': " + IMG_GetError());
+    if (IMG_SavePNG(cut, out.c_str()) != 0)
+        return fail("cannot write '" + out + "': " + IMG_GetError());
     SDL_FreeSurface(cut);
     std::FILE* f = std::fopen(side.c_str(), "w");
     if (!f) return fail("cannot write '" + side + "'");
