@@ -221,7 +221,7 @@ void OpenALAudio::free_voice(Voice& v) {
 }
 
 unsigned OpenALAudio::buffer_for(const AudioClip& clip) {
-    const ClipKey key{&clip, clip.path, clip.samples.size(), clip.sample_rate, clip.channels};
+    const ClipKey key{&clip, clip.path, clip.sample_count(), clip.sample_rate, clip.channels};
     if (auto it = buffers_.find(key); it != buffers_.end()) return it->second;
 
     unsigned& slot = buffers_[key];  // 0 stays cached for a clip that cannot play
@@ -237,12 +237,16 @@ unsigned OpenALAudio::buffer_for(const AudioClip& clip) {
                                           std::to_string(clip.sample_rate));
         return 0;
     }
-    const std::size_t frames = clip.samples.size() / static_cast<std::size_t>(clip.channels);
+    // A clip read from a file reads its samples here, the first time it plays.
+    const std::vector<int16_t>& samples = clip.samples();
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(clip.channels);
     if (frames == 0) {
-        complain_once("empty:" + name, "audio: sound '" + name + "' has no samples");
+        const std::string& why = clip.read_error();
+        complain_once("empty:" + name, "audio: sound '" + name + "' has no samples" +
+                                           (why.empty() ? "" : " (" + why + ")"));
         return 0;
     }
-    if (clip.samples.size() > static_cast<std::size_t>(std::numeric_limits<ALsizei>::max()) / 2) {
+    if (samples.size() > static_cast<std::size_t>(std::numeric_limits<ALsizei>::max()) / 2) {
         complain_once("size:" + name, "audio: sound '" + name + "' is too long to load");
         return 0;
     }
@@ -252,7 +256,7 @@ unsigned OpenALAudio::buffer_for(const AudioClip& clip) {
     const ALenum fmt = clip.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
     const auto bytes =
         static_cast<ALsizei>(frames * static_cast<std::size_t>(clip.channels) * sizeof(int16_t));
-    alBufferData(b, fmt, clip.samples.data(), bytes, clip.sample_rate);
+    alBufferData(b, fmt, samples.data(), bytes, clip.sample_rate);
     if (!check("loading a buffer")) {
         alDeleteBuffers(1, &b);
         alGetError();

@@ -135,7 +135,7 @@ std::vector<AssetProblem> check_assets(App& app, const fs::path& art_dir, const 
         if (!r.clip)
             out.push_back(
                 {escape_for_message(file->string(), 300), escape_for_message(r.error, 600)});
-        else if (r.clip->samples.empty())
+        else if (r.clip->samples().empty())
             out.push_back({escape_for_message(file->string(), 300), "no samples"});
     }
 

@@ -1,5 +1,6 @@
 #include "platform/core/assets.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -32,70 +33,16 @@ uint16_t le16(const unsigned char* p) {
 
 }  // namespace
 
-WavResult read_wav(const fs::path& file) {
-    WavResult r;
-    // One read of the whole file: sound banks are megabytes and come from the page cache.
-    std::vector<unsigned char> data;
-    {
-        std::FILE* f = std::fopen(file.c_str(), "rb");
-        if (!f) return r.error = "cannot open", r;
-        std::error_code ec;
-        const auto size = fs::file_size(file, ec);
-        if (!ec && size < (size_t{1} << 31)) data.resize(static_cast<size_t>(size));
-        const size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), f);
-        std::fclose(f);
-        if (ec) return r.error = "cannot read", r;
-        data.resize(got);
-    }
-    if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 ||
-        std::memcmp(data.data() + 8, "WAVE", 4) != 0)
-        return r.error = "not a RIFF WAVE file", r;
-    size_t pos = 12;
-    int format = 0, channels = 0, rate = 0, bits = 0;
-    bool have_fmt = false;
-    const unsigned char* pcm = nullptr;
-    size_t pcm_len = 0;
-    while (pos + 8 <= data.size()) {
-        const uint32_t len = le32(&data[pos + 4]);
-        const size_t body = pos + 8;
-        if (len > data.size() - body) {
-            if (std::memcmp(&data[pos], "data", 4) == 0) return r.error = "truncated data chunk", r;
-            return r.error = "truncated chunk", r;
-        }
-        if (std::memcmp(&data[pos], "fmt ", 4) == 0 && len >= 16) {
-            format = le16(&data[body]);
-            channels = le16(&data[body + 2]);
-            rate = static_cast<int>(le32(&data[body + 4]));
-            bits = le16(&data[body + 14]);
-            if (format == 0xFFFE && len >= 26) format = le16(&data[body + 24]);
-            have_fmt = true;
-        } else if (std::memcmp(&data[pos], "data", 4) == 0) {
-            pcm = &data[body];
-            pcm_len = len;
-        }
-        pos = body + len + (len & 1);
-    }
-    if (!have_fmt) return r.error = "no fmt chunk", r;
-    if (!pcm) return r.error = "no data chunk", r;
-    if (channels < 1 || channels > 8 || rate < 1000 || rate > 384000)
-        return r.error = "unsupported channel count or sample rate", r;
-    const bool is_float = format == 3;
-    if (!(format == 1 || is_float) || (is_float && bits != 32) ||
-        !(bits == 8 || bits == 16 || bits == 24 || bits == 32))
-        return r.error = "unsupported sample format", r;
+namespace {
+
+struct CloseFile {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, CloseFile>;
+
+// `n` samples of a data chunk, stored with `bits` bits each, as 16-bit values.
+void decode_pcm(const unsigned char* pcm, size_t n, int bits, bool is_float, int16_t* out) {
     const size_t bytes = static_cast<size_t>(bits / 8);
-    const size_t frame = bytes * static_cast<size_t>(channels);
-    if (pcm_len % frame != 0) return r.error = "data chunk is not a whole number of frames", r;
-    auto clip = std::make_shared<AudioClip>();
-    clip->sample_rate = rate;
-    clip->channels = channels;
-    const size_t n = pcm_len / bytes;
-    clip->samples.resize(n);
-    if (bits == 16 && std::endian::native == std::endian::little) {
-        std::memcpy(clip->samples.data(), pcm, n * 2);
-        r.clip = std::move(clip);
-        return r;
-    }
     for (size_t i = 0; i < n; ++i) {
         const unsigned char* p = pcm + i * bytes;
         int32_t v = 0;
@@ -110,7 +57,124 @@ WavResult read_wav(const fs::path& file) {
             if (!(f == f)) f = 0;  // NaN
             v = static_cast<int32_t>(std::max(-1.0f, std::min(1.0f, f)) * 32767.0f);
         }
-        clip->samples[i] = static_cast<int16_t>(v);
+        out[i] = static_cast<int16_t>(v);
+    }
+}
+
+// Reads the samples a source names; false with a reason.
+bool read_samples(const AudioClip::Source& s, std::vector<int16_t>& out, std::string& err) {
+    File f(std::fopen(s.file.c_str(), "rb"));
+    if (!f) return err = "cannot open", false;
+    const size_t bytes = s.count * static_cast<size_t>(s.bits / 8);
+    if (std::fseek(f.get(), static_cast<long>(s.offset), SEEK_SET) != 0)
+        return err = "cannot read", false;
+    out.resize(s.count);
+    if (s.bits == 16 && std::endian::native == std::endian::little) {
+        // Straight into place: 16-bit little-endian PCM is what the samples are.
+        if (std::fread(out.data(), 1, bytes, f.get()) == bytes) return true;
+    } else {
+        std::vector<unsigned char> raw(bytes);
+        if (std::fread(raw.data(), 1, bytes, f.get()) == bytes) {
+            decode_pcm(raw.data(), s.count, s.bits, s.is_float, out.data());
+            return true;
+        }
+    }
+    out.clear();
+    err = "the data chunk is shorter than when it was opened";
+    return false;
+}
+
+}  // namespace
+
+const std::vector<int16_t>& AudioClip::samples() const {
+    if (!source_) return samples_;
+    Source& s = *source_;
+    std::call_once(s.once, [&s] {
+        if (!read_samples(s, s.samples, s.error)) s.error = s.file.string() + ": " + s.error;
+    });
+    return s.samples;
+}
+
+const std::string& AudioClip::read_error() const {
+    static const std::string none;
+    if (!source_) return none;
+    samples();
+    return source_->error;
+}
+
+WavResult read_wav(const fs::path& file, bool deferred) {
+    WavResult r;
+    // The chunk headers are read one by one and the data chunk is skipped: its samples are read
+    // in one piece, now or on first use.
+    File f(std::fopen(file.c_str(), "rb"));
+    if (!f) return r.error = "cannot open", r;
+    std::error_code ec;
+    const uint64_t size = fs::file_size(file, ec);
+    if (ec) return r.error = "cannot read", r;
+    unsigned char head[12];
+    if (size < 12 || std::fread(head, 1, 12, f.get()) != 12 || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "WAVE", 4) != 0)
+        return r.error = "not a RIFF WAVE file", r;
+    uint64_t pos = 12;
+    int format = 0, channels = 0, rate = 0, bits = 0;
+    bool have_fmt = false, have_data = false;
+    uint64_t pcm_at = 0;
+    size_t pcm_len = 0;
+    while (pos + 8 <= size) {
+        unsigned char ch[8];
+        if (std::fseek(f.get(), static_cast<long>(pos), SEEK_SET) != 0 ||
+            std::fread(ch, 1, 8, f.get()) != 8)
+            return r.error = "cannot read", r;
+        const uint32_t len = le32(ch + 4);
+        const uint64_t body = pos + 8;
+        if (len > size - body) {
+            if (std::memcmp(ch, "data", 4) == 0) return r.error = "truncated data chunk", r;
+            return r.error = "truncated chunk", r;
+        }
+        if (std::memcmp(ch, "fmt ", 4) == 0 && len >= 16) {
+            unsigned char fmt[26] = {};
+            const size_t want = std::min<size_t>(len, sizeof fmt);
+            if (std::fread(fmt, 1, want, f.get()) != want) return r.error = "cannot read", r;
+            format = le16(fmt);
+            channels = le16(fmt + 2);
+            rate = static_cast<int>(le32(fmt + 4));
+            bits = le16(fmt + 14);
+            if (format == 0xFFFE && len >= 26) format = le16(fmt + 24);
+            have_fmt = true;
+        } else if (std::memcmp(ch, "data", 4) == 0) {
+            have_data = true;
+            pcm_at = body;
+            pcm_len = len;
+        }
+        pos = body + len + (len & 1);
+    }
+    if (!have_fmt) return r.error = "no fmt chunk", r;
+    if (!have_data) return r.error = "no data chunk", r;
+    if (channels < 1 || channels > 8 || rate < 1000 || rate > 384000)
+        return r.error = "unsupported channel count or sample rate", r;
+    const bool is_float = format == 3;
+    if (!(format == 1 || is_float) || (is_float && bits != 32) ||
+        !(bits == 8 || bits == 16 || bits == 24 || bits == 32))
+        return r.error = "unsupported sample format", r;
+    const size_t bytes = static_cast<size_t>(bits / 8);
+    const size_t frame = bytes * static_cast<size_t>(channels);
+    if (pcm_len % frame != 0) return r.error = "data chunk is not a whole number of frames", r;
+    auto source = std::make_shared<AudioClip::Source>();
+    source->file = file;
+    source->offset = pcm_at;
+    source->count = pcm_len / bytes;
+    source->bits = bits;
+    source->is_float = is_float;
+    auto clip = std::make_shared<AudioClip>();
+    clip->sample_rate = rate;
+    clip->channels = channels;
+    if (deferred) {
+        clip->defer_to(std::move(source));
+    } else {
+        f.reset();
+        std::vector<int16_t> samples;
+        if (!read_samples(*source, samples, r.error)) return r;
+        clip->set_samples(std::move(samples));
     }
     r.clip = std::move(clip);
     return r;
@@ -247,9 +311,9 @@ std::shared_ptr<const Sprite> Assets::sprite(const std::string& path) {
                     s->file_2x = *f2;
                     s->area_2x = a2;
                 } else if (!size2 || t2) {
-                    log_.warn_once("sprite2x:" + path, "picture '" + path + "' (" +
-                                                           (t2 ? *t2 : *f2).string() + "): " +
-                                                           err2 + "; the 1x picture is drawn");
+                    log_.warn_once("sprite2x:" + path,
+                                   "picture '" + path + "' (" + (t2 ? *t2 : *f2).string() +
+                                       "): " + err2 + "; the 1x picture is drawn");
                 }
             }
             result = ok ? std::shared_ptr<const Sprite>(s) : missing_sprite(path);
@@ -266,7 +330,9 @@ std::shared_ptr<const AudioClip> Assets::sound(const std::string& path) {
     if (!file) {
         log_.warn_once("sound:" + path, "missing sound '" + path + "'");
     } else {
-        auto r = read_wav(*file);
+        // The header now, so that a broken file is reported where it is named; the samples
+        // when the sound first plays.
+        auto r = read_wav(*file, true);
         if (!r.clip) {
             log_.warn_once("sound:" + path,
                            "sound '" + path + "' (" + file->string() + "): " + r.error);
@@ -278,7 +344,7 @@ std::shared_ptr<const AudioClip> Assets::sound(const std::string& path) {
                 const std::string vpath = path + ".v" + std::to_string(k);
                 auto vfile = locate(vpath, {".wav"});
                 if (!vfile) break;
-                auto v = read_wav(*vfile);
+                auto v = read_wav(*vfile, true);
                 if (!v.clip) {
                     log_.warn_once("sound:" + vpath,
                                    "sound '" + vpath + "' (" + vfile->string() + "): " + v.error);

@@ -52,20 +52,53 @@ struct Sprite {
 
 // Sound samples, interleaved 16-bit. A sound rendered in several versions (NAME.wav,
 // NAME.v2.wav, NAME.v3.wav...) is one clip, the first version, holding the others; a source
-// playing it picks one of them each time (Audio::pick).
-struct AudioClip {
+// playing it picks one of them each time (Audio::pick). A clip read from a file knows its
+// format and length from the file's header and reads its samples the first time they are
+// asked for, so that a rig's sounds cost nothing until they play.
+class AudioClip {
+  public:
     std::string path;
     std::string name;
     int variant = 0;  // 0 for the first version, k - 1 for NAME.vK
     std::vector<std::shared_ptr<const AudioClip>> variants;  // versions 2, 3...
     int sample_rate = 44100;
     int channels = 1;
-    std::vector<int16_t> samples;
+
+    // Read from the file on the first call for a clip that defers them (from any thread); empty
+    // when that read fails (read_error() says why).
+    const std::vector<int16_t>& samples() const;
+    // Known without reading them.
+    size_t sample_count() const { return source_ ? source_->count : samples_.size(); }
+    void set_samples(std::vector<int16_t> s) {
+        source_.reset();
+        samples_ = std::move(s);
+    }
+    const std::string& read_error() const;
     double length() const {
         return channels > 0 && sample_rate > 0
-                   ? static_cast<double>(samples.size()) / channels / sample_rate
+                   ? static_cast<double>(sample_count()) / channels / sample_rate
                    : 0.0;
     }
+
+    // Where in a file the samples wait and how they are stored.
+    struct Source {
+        std::filesystem::path file;
+        uint64_t offset = 0;  // of the data chunk's body
+        size_t count = 0;     // samples, all channels
+        int bits = 16;
+        bool is_float = false;
+        std::once_flag once;
+        std::vector<int16_t> samples;
+        std::string error;
+    };
+    void defer_to(std::shared_ptr<Source> s) {
+        samples_.clear();
+        source_ = std::move(s);
+    }
+
+  private:
+    std::vector<int16_t> samples_;
+    std::shared_ptr<Source> source_;
 };
 
 // A prefab or scene file, parsed.
@@ -79,8 +112,9 @@ struct WavResult {
     std::shared_ptr<AudioClip> clip;
     std::string error;
 };
-// Reads a RIFF WAVE file (PCM 8/16/24/32-bit or 32-bit float, any channel count).
-WavResult read_wav(const std::filesystem::path& file);
+// Reads a RIFF WAVE file (PCM 8/16/24/32-bit or 32-bit float, any channel count). `deferred`:
+// only its header now; the samples are read when the clip is first asked for them.
+WavResult read_wav(const std::filesystem::path& file, bool deferred = false);
 // Width and height from a PNG header, or nullopt with a reason (a size past the bounds below
 // is refused too).
 std::optional<std::pair<int, int>> png_size(const std::filesystem::path& file, std::string& err);

@@ -37,11 +37,13 @@ AudioClip tone(const std::string& path, double hz, double seconds, double amp, i
     c.sample_rate = rate;
     c.channels = channels;
     const auto frames = static_cast<std::size_t>(seconds * rate);
+    std::vector<int16_t> samples;
     for (std::size_t i = 0; i < frames; ++i) {
         const double v = amp * std::sin(2 * kPi * hz * static_cast<double>(i) / rate);
         for (int ch = 0; ch < channels; ++ch)
-            c.samples.push_back(static_cast<int16_t>(std::lround(v * 32767)));
+            samples.push_back(static_cast<int16_t>(std::lround(v * 32767)));
     }
+    c.set_samples(std::move(samples));
     return c;
 }
 
@@ -136,10 +138,11 @@ class WaveDevice : public ::testing::Test {
         EXPECT_EQ(w.clip->sample_rate, kRate);
         r.rate = w.clip->sample_rate;
         const auto ch = static_cast<std::size_t>(w.clip->channels);
-        for (std::size_t i = 0; i + ch <= w.clip->samples.size(); i += ch) {
+        const auto& samples = w.clip->samples();
+        for (std::size_t i = 0; i + ch <= samples.size(); i += ch) {
             float v = 0;
             for (std::size_t c = 0; c < ch; ++c) {
-                const float s = w.clip->samples[i + c] / 32768.0f;
+                const float s = samples[i + c] / 32768.0f;
                 if (std::fabs(s) > std::fabs(v)) v = s;
             }
             r.x.push_back(v);
@@ -332,7 +335,7 @@ TEST_F(WaveDevice, UnplayableClipsAreReportedOnceAndNeverPlay) {
         c.path = path;
         c.sample_rate = rate;
         c.channels = channels;
-        c.samples.assign(n, 1000);
+        c.set_samples(std::vector<int16_t>(n, 1000));
         return c;
     };
     const AudioClip clips[] = {

@@ -84,7 +84,7 @@ TEST(EndToEnd, ShotStartsInTheWrittenFileWithinAFrameOfTheStepThatPlayedIt) {
 
     auto rec = read_wav(wav);
     ASSERT_TRUE(rec.clip) << rec.error;
-    const auto& s = rec.clip->samples;
+    const auto& s = rec.clip->samples();
     const int ch = rec.clip->channels;
     int peak = 0;
     for (int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
@@ -96,8 +96,8 @@ TEST(EndToEnd, ShotStartsInTheWrittenFileWithinAFrameOfTheStepThatPlayedIt) {
     // The file's clock starts somewhere inside open(), and the writer may run up to its periods
     // ahead of the wall clock. A sound started during a frame is mixed at the device's next
     // update: at most a frame and a period after the frame began.
-    EXPECT_GE(onset, play_at - open_took - OpenALConfig{}.periods * period) << "played at "
-                                                                             << play_at;
+    EXPECT_GE(onset, play_at - open_took - OpenALConfig{}.periods * period)
+        << "played at " << play_at;
     EXPECT_LE(onset, play_at + frame + period)
         << "played at " << play_at << ", open took " << open_took;
     RecordProperty("onset_delay_ms", static_cast<int>((onset - play_at) * 1000));

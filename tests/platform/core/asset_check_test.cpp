@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/core/asset_check.h"
 #include "platform/core/assets.h"
@@ -177,6 +179,92 @@ TEST(AssetCheck, AMissingPictureDrawsAPlaceholderAndIsLoggedOnce) {
     int lines = 0;
     for (const auto& l : app.log().lines()) lines += l.find("nowhere/picture") != std::string::npos;
     EXPECT_EQ(lines, 1);
+}
+
+// A WAVE file with any format, an extra chunk before its data and the data's bytes as given.
+std::string wav_file(uint16_t format, uint16_t channels, uint16_t bits, const std::string& data) {
+    auto u32 = [](uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    const std::string list = "LIST" + u32(3) + "abc" + std::string(1, '\0');  // odd: padded
+    const std::string fmt = "fmt " + u32(16) + u16(format) + u16(channels) + u32(22050) +
+                            u32(22050u * channels * bits / 8) + u16(channels * bits / 8) +
+                            u16(bits);
+    const std::string body =
+        "WAVE" + fmt + list + "data" + u32(static_cast<uint32_t>(data.size())) + data;
+    return "RIFF" + u32(static_cast<uint32_t>(body.size())) + body;
+}
+
+TEST(Sounds, SamplesAreReadOnFirstUseAsTheFileHoldsThem) {
+    auto bytes = [](std::initializer_list<int> b) {
+        std::string s;
+        for (int v : b) s.push_back(static_cast<char>(v));
+        return s;
+    };
+    const float half = 0.5f, minus_one = -1.0f;
+    std::string floats(8, '\0');
+    std::memcpy(floats.data(), &half, 4);
+    std::memcpy(floats.data() + 4, &minus_one, 4);
+    struct Case {
+        const char* name;
+        uint16_t format, channels, bits;
+        std::string data;
+        std::vector<int16_t> want;
+    } cases[] = {
+        {"pcm8", 1, 1, 8, bytes({0x80, 0xFF, 0x00}), {0, 127 << 8, -32768}},
+        {"pcm16_stereo",
+         1,
+         2,
+         16,
+         bytes({0x01, 0x00, 0xFF, 0xFF, 0x00, 0x80, 0xFF, 0x7F}),
+         {1, -1, -32768, 32767}},
+        {"pcm24", 1, 1, 24, bytes({0x00, 0x34, 0x12, 0x00, 0x00, 0xF0}), {0x1234, -4096}},
+        {"float32", 3, 1, 32, floats, {16383, -32767}},
+    };
+    TempDir dir;
+    for (const Case& c : cases)
+        dir.write(std::string("s/") + c.name + ".wav",
+                  wav_file(c.format, c.channels, c.bits, c.data));
+    AppConfig cfg = headless_config();
+    cfg.asset_roots = {dir.path};
+    App app(std::move(cfg));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto clip = app.assets().sound(std::string("s/") + c.name);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->channels, c.channels);
+        EXPECT_EQ(clip->sample_count(), c.want.size());
+        EXPECT_DOUBLE_EQ(clip->length(), static_cast<double>(c.want.size()) / c.channels / 22050);
+        EXPECT_EQ(clip->samples(), c.want);
+        EXPECT_EQ(clip->read_error(), "");
+        // The whole file at once reads the same.
+        auto eager = read_wav(dir.path / "s" / (std::string(c.name) + ".wav"));
+        ASSERT_TRUE(eager.clip) << eager.error;
+        EXPECT_EQ(eager.clip->samples(), c.want);
+    }
+}
+
+TEST(Sounds, AFileThatShrinksBeforeItsSoundPlaysGivesNoSamplesAndSaysWhy) {
+    TempDir dir;
+    const std::string full = wav_file(1, 1, 16, std::string(400, '\x11'));
+    dir.write("s/shot.wav", full);
+    dir.write("s/bad.wav", "RIFF....WAVEjunk");
+    AppConfig cfg = headless_config();
+    cfg.asset_roots = {dir.path};
+    App app(std::move(cfg));
+    auto clip = app.assets().sound("s/shot");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->sample_count(), 200u);
+    dir.write("s/shot.wav", full.substr(0, full.size() - 100));
+    EXPECT_TRUE(clip->samples().empty());
+    EXPECT_NE(clip->read_error().find("shot.wav"), std::string::npos) << clip->read_error();
+    EXPECT_NE(clip->read_error().find("shorter"), std::string::npos) << clip->read_error();
+    // A header that is wrong is reported when the sound is named, as before.
+    EXPECT_FALSE(app.assets().sound("s/bad"));
+    bool logged = false;
+    for (const auto& l : app.log().lines()) logged |= l.find("bad.wav") != std::string::npos;
+    EXPECT_TRUE(logged);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(AudioVariants, EveryPlayPicksAVersionNeverTheSameTwiceInARow) {
     const auto clip = r.app.assets().sound("sounds/shot");
     ASSERT_TRUE(clip);
     ASSERT_EQ(clip->variants.size(), 2u);
-    EXPECT_EQ(clip->variants[1]->samples.size(), 300u);
+    EXPECT_EQ(clip->variants[1]->samples().size(), 300u);
     EXPECT_EQ(clip->variants[1]->path, "sounds/shot");
     // Plays and one-shots share the memory of the last version, whichever started it.
     for (int i = 0; i < 300; ++i) {
