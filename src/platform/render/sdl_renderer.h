@@ -88,7 +88,7 @@ class SdlRenderer : public RenderBackend {
     // (always true offscreen); present() shows nothing new otherwise.
     bool drew() const { return drew_; }
     // The next frame is drawn whatever it holds (the window was uncovered, resized...).
-    void invalidate() { have_last_ = false; }
+    void invalidate() override { have_last_ = false; }
 
     // A white overlay over everything that fades out over `seconds` of real time.
     void flash(float seconds);
