@@ -9,6 +9,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/app_module.h"
 #include "game/game_app.h"
@@ -71,14 +73,18 @@ std::string save_screenshot(gr::App& app, const std::string& path) {
 }
 
 // OpenAL Soft takes its mixing period from its configuration file only; ours asks for 10 ms
-// updates unless the user points ALSOFT_CONF at a file of their own.
-std::unique_ptr<gr::AudioBackend> open_sound(const fs::path& data_dir, gr::Log& log) {
+// updates unless the user points ALSOFT_CONF at a file of their own. Before any other thread
+// runs: it changes the environment.
+void configure_sound(const fs::path& data_dir) {
     if (!std::getenv("ALSOFT_CONF")) {
         const fs::path conf = data_dir / "alsoft.conf";
         std::error_code ec;
         fs::create_directories(data_dir, ec);
         if (gr::write_openal_config(conf, {}).empty()) ::setenv("ALSOFT_CONF", conf.c_str(), 1);
     }
+}
+
+std::unique_ptr<gr::AudioBackend> open_sound(gr::Log& log) {
     auto audio = gr::OpenALAudio::open({}, [&log](const std::string& line) { log.info(line); });
     return audio;
 }
@@ -91,8 +97,10 @@ uint64_t choose_seed(const Options& o) {
            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-std::unique_ptr<gr::App> build(const Options& o, const fs::path& data, gr::Window* window,
-                               gr::Log& early) {
+// `window`: where the window will be (a windowed run); the host reaches it only once it is
+// open.
+std::unique_ptr<gr::App> build(const Options& o, const fs::path& data,
+                               const std::unique_ptr<gr::Window>* window, gr::Log& early) {
     gr::GameSetup setup;
     setup.config.seed = choose_seed(o);
     setup.config.width = o.width;
@@ -101,12 +109,14 @@ std::unique_ptr<gr::App> build(const Options& o, const fs::path& data, gr::Windo
     setup.config.echo_log = false;
     setup.config.record_events = o.headless;
     if (window) {
-        setup.config.audio = open_sound(data, early);
+        setup.config.audio = open_sound(early);
         setup.host = [data, window](gr::App& app) -> std::unique_ptr<gr::Host> {
             gr::DesktopHost::Options ho;
             ho.data_dir = data;
             ho.links_file = data / "links.json";
-            ho.flash = [window](float s) { window->flash(s); };
+            ho.flash = [window](float s) {
+                if (*window) (*window)->flash(s);
+            };
             ho.quit = [&app] { app.quit(); };
             return std::make_unique<gr::DesktopHost>(app, ho);
         };
@@ -124,10 +134,42 @@ std::unique_ptr<gr::App> build(const Options& o, const fs::path& data, gr::Windo
     return gr::make_game_app(std::move(setup));
 }
 
+// What a windowed run prepares while its window opens.
+struct FirstFrame {
+    std::unique_ptr<gr::App> app;
+    std::vector<gr::DecodedPicture> pictures;
+    std::string error;  // the run cannot go on
+};
+
+// Makes the App, opens the first scene and runs its first frame, which notes the pictures it
+// shows instead of drawing, and decodes them. Touches no display: it runs beside the thread
+// that opens the window, which then only makes the pictures' textures.
+FirstFrame prepare_first_frame(const Options& o, const fs::path& data,
+                               const std::unique_ptr<gr::Window>* window) {
+    FirstFrame f;
+    gr::Log early;
+    f.app = build(o, data, window, early);
+    if (std::string err; !f.app->assets().prefab(o.scene, &err)) {
+        f.error = "there is no scene " + gr::quote(o.scene) + " (" + err + ")";
+        return f;
+    }
+    f.app->open_scene(o.scene);
+    gr::RenderOptions ro;
+    ro.cpu_raster = false;
+    std::string err;
+    auto lister = gr::SdlRenderer::offscreen(o.width, o.height, &err, std::move(ro));
+    if (!lister) return f;  // the window's first frame decodes them itself
+    lister->list_next_frame();
+    f.app->set_renderer(lister.get());
+    f.app->step(1.0 / 60.0);
+    f.app->set_renderer(nullptr);
+    f.pictures = gr::decode_pictures(lister->take_listed());
+    return f;
+}
+
 int run_window(gr::App& app, gr::Window& window, const Options& o,
                std::chrono::steady_clock::time_point started) {
     window.attach(app);
-    app.open_scene(o.scene);
     window.set_start_time(started);
     if (o.quit_after > 0)
         app.add_pre_draw_hook([&app, t = o.quit_after] {
@@ -175,24 +217,42 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    gr::Log early;
     std::unique_ptr<gr::Window> window;
+    std::unique_ptr<gr::App> app;
+    int rc = 0;
     if (!opt->headless) {
-        window = gr::Window::open("Gunroom", opt->width, opt->height, early);
-        if (!window) {
+        // The App and the first frame's pictures are made while the window opens.
+        FirstFrame first;
+        configure_sound(data);
+        std::thread helper([&] { first = prepare_first_frame(*opt, data, &window); });
+        gr::Log early;
+        auto opened = gr::Window::open("Gunroom", opt->width, opt->height, early);
+        helper.join();
+        if (!opened) {
             std::fprintf(
                 stderr, "gunroom: %s\n",
                 early.lines().empty() ? "no window could be opened" : early.lines().back().c_str());
             return 3;
         }
+        window = std::move(opened);
+        if (!first.error.empty()) {
+            std::fprintf(stderr, "gunroom: %s\n", first.error.c_str());
+            return 2;
+        }
+        app = std::move(first.app);
+        for (const auto& line : early.lines()) app->log().info(line);
+        window->renderer().adopt_pictures(std::move(first.pictures));
+        rc = run_window(*app, *window, *opt, started);
+    } else {
+        gr::Log early;
+        app = build(*opt, data, nullptr, early);
+        if (std::string err; !app->assets().prefab(opt->scene, &err)) {
+            std::fprintf(stderr, "gunroom: there is no scene %s (%s)\n",
+                         gr::quote(opt->scene).c_str(), err.c_str());
+            return 2;
+        }
+        rc = run_script(*app, *opt);
     }
-    auto app = build(*opt, data, window.get(), early);
-    if (std::string err; !app->assets().prefab(opt->scene, &err)) {
-        std::fprintf(stderr, "gunroom: there is no scene %s (%s)\n", gr::quote(opt->scene).c_str(),
-                     err.c_str());
-        return 2;
-    }
-    int rc = window ? run_window(*app, *window, *opt, started) : run_script(*app, *opt);
     if (!opt->screenshot_on_exit.empty()) {
         const std::string err = save_screenshot(*app, opt->screenshot_on_exit);
         if (!err.empty()) {

@@ -76,7 +76,6 @@ std::optional<std::string> DesktopHost::read_small_file(const fs::path& file, si
 DesktopHost::DesktopHost(App& app, Options opt)
     : app_(app), opt_(std::move(opt)), links_(kDefaultLinks) {
     if (!opt_.links_file.empty()) load_links();
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void DesktopHost::load_links() {
@@ -156,6 +155,9 @@ void DesktopHost::analytics(const std::string& event) {
 }
 
 void DesktopHost::rumble() {
+    // Controllers are looked for at the first vibration: the host is made while the window
+    // opens, on another thread, and start-up need not wait for the device scan.
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
         if (!SDL_IsGameController(i)) continue;
         SDL_GameController* gc = SDL_GameControllerOpen(i);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace gr {
@@ -22,38 +22,51 @@ const PictureCache::Picture& PictureCache::load(const std::filesystem::path& fil
     return store(key, std::move(surface), std::move(error));
 }
 
-void PictureCache::preload(const std::vector<std::filesystem::path>& files) {
-    std::vector<std::string> keys;
+std::vector<DecodedPicture> decode_pictures(const std::vector<std::filesystem::path>& files) {
+    std::vector<DecodedPicture> out;
     for (const auto& f : files) {
         std::string k = f.string();
-        if (!files_.count(k) && std::find(keys.begin(), keys.end(), k) == keys.end())
-            keys.push_back(std::move(k));
+        if (std::none_of(out.begin(), out.end(), [&](const auto& d) { return d.file == k; }))
+            out.push_back({std::move(k), nullptr});
     }
-    if (keys.empty()) return;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t n = std::min(out.size(), std::min<size_t>(cores, 8));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < out.size();)
+            out[i].surface.reset(IMG_Load(out[i].file.c_str()));
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < n; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    return out;
+}
+
+void PictureCache::preload(const std::vector<std::filesystem::path>& files) {
+    std::vector<std::filesystem::path> wanted;
+    for (const auto& f : files)
+        if (!has(f)) wanted.push_back(f);
     // In rounds of one file per thread, each round stored before the next is decoded: the
     // decoded pixels of only a round are held at once beside the textures.
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t width = std::min<size_t>(cores, 8);
-    std::vector<sdl::Surface> decoded(width);
-    for (size_t first = 0; first < keys.size(); first += width) {
-        const size_t n = std::min(width, keys.size() - first);
-        std::atomic<size_t> next{0};
-        auto work = [&] {
-            for (size_t i; (i = next.fetch_add(1)) < n;)
-                decoded[i].reset(IMG_Load(keys[first + i].c_str()));
-        };
-        std::vector<std::thread> threads;
-        for (size_t t = 1; t < n; ++t) threads.emplace_back(work);
-        work();
-        for (auto& t : threads) t.join();
-        // Textures are made on the renderer's thread; a file that failed is decoded again there,
-        // so that its error is the one SDL_image gives on this thread.
-        for (size_t i = 0; i < n; ++i) {
-            if (decoded[i])
-                store(keys[first + i], std::move(decoded[i]), {});
-            else
-                load(keys[first + i]);
-        }
+    for (size_t first = 0; first < wanted.size(); first += width) {
+        const auto from = wanted.begin() + static_cast<std::ptrdiff_t>(first);
+        const size_t n = std::min(width, wanted.size() - first);
+        adopt(decode_pictures({from, from + static_cast<std::ptrdiff_t>(n)}));
+    }
+}
+
+void PictureCache::adopt(std::vector<DecodedPicture> pictures) {
+    for (auto& p : pictures) {
+        if (files_.count(p.file)) continue;
+        // Textures are made on the renderer's thread; a file that failed is decoded again
+        // here, so that its error is the one SDL_image gives on this thread.
+        if (p.surface)
+            store(p.file, std::move(p.surface), {});
+        else
+            load(p.file);
     }
 }
 

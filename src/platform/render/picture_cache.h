@@ -11,6 +11,15 @@
 
 namespace gr {
 
+// A picture file decoded away from any renderer; the surface is null when it could not be.
+struct DecodedPicture {
+    std::string file;
+    sdl::Surface surface;
+};
+// Decodes the files (each once) side by side on worker threads. Needs no renderer, so it may
+// run before there is one, on any thread.
+std::vector<DecodedPicture> decode_pictures(const std::vector<std::filesystem::path>& files);
+
 // Decoded picture files as textures of one SDL renderer, kept for as long as the renderer
 // lives (a game has a bounded set of pictures and draws most of them again and again), plus the
 // generated pictures the drawing layer needs itself.
@@ -35,6 +44,9 @@ class PictureCache {
     // Decodes the files not loaded yet side by side on worker threads, then makes their
     // textures: a frame that shows many new pictures waits for the slowest, not for the sum.
     void preload(const std::vector<std::filesystem::path>& files);
+    // Textures of pictures decoded elsewhere (on this renderer's thread); a file already here
+    // is left as it is, one that failed is decoded again for SDL_image's reason.
+    void adopt(std::vector<DecodedPicture> pictures);
     // Magenta and black squares: a picture that is missing shows up on screen.
     SDL_Texture* placeholder();
     // A white disc with a soft edge, for particles that have no picture.

@@ -175,7 +175,7 @@ void SdlRenderer::draw(App& app) {
         SDL_RenderClear(renderer_.get());
     }
 
-    collecting_ = deferred_;
+    collecting_ = deferred_ || listing_;
     auto collect = [&] {
         cmds_.clear();
         if (f.has_camera) draw_world(app, f);
@@ -184,9 +184,21 @@ void SdlRenderer::draw(App& app) {
     };
     // Pictures this frame shows for the first time are noted on a first pass and decoded side
     // by side; the frame is then collected again with all of them at hand.
-    prefetching_ = deferred_ || cpu_;
+    prefetching_ = deferred_ || cpu_ || listing_;
     collect();
     prefetching_ = false;
+    if (listing_) {
+        listing_ = false;
+        collecting_ = false;
+        listed_ = std::move(wanted_);
+        wanted_.clear();
+        cmds_.clear();
+        cpu_quads_.clear();
+        vertices_.clear();
+        indices_.clear();
+        batch_texture_ = nullptr;
+        return;
+    }
     if (!wanted_.empty()) {
         pictures_.preload(wanted_);
         wanted_.clear();
@@ -223,8 +235,7 @@ void SdlRenderer::draw(App& app) {
 }
 
 bool SdlRenderer::Cmd::operator==(const Cmd& o) const {
-    if (tex != o.tex || c.r != o.c.r || c.g != o.c.g || c.b != o.c.b || c.a != o.c.a)
-        return false;
+    if (tex != o.tex || c.r != o.c.r || c.g != o.c.g || c.b != o.c.b || c.a != o.c.a) return false;
     for (int i = 0; i < 4; ++i)
         if (p[i].x != o.p[i].x || p[i].y != o.p[i].y || uv[i].x != o.uv[i].x ||
             uv[i].y != o.uv[i].y)
@@ -355,7 +366,8 @@ void SdlRenderer::draw_sprite(App& app, Frame& f, const SpriteRenderer& s, const
 }
 
 void SdlRenderer::draw_text_mesh(App& app, Frame& f, const TextMesh& t, const glm::mat4& m) {
-    if (t.text.empty() || !(t.char_size > 0)) return;
+    // A listing makes no texture (it may run beside the thread that opens the display).
+    if (listing_ || t.text.empty() || !(t.char_size > 0)) return;
     // Rendered at the size the line has on screen, so that the glyphs stay sharp.
     const float scale_y = glm::length(glm::vec3(m[1]));
     const float line_px = t.char_size * scale_y * f.pixels_per_unit();
@@ -397,7 +409,7 @@ void SdlRenderer::draw_particles(App& app, Frame& f, const ParticleSystem& ps) {
         float largest = 0;
         for (const Particle& p : ps.particles()) largest = std::max(largest, p.size);
         tex = texture_for(app, *ps.sprite, largest * ppu, largest * ppu, &area);
-    } else {
+    } else if (!listing_) {
         tex = pictures_.soft_dot();
     }
     SDL_FPoint uv[4];
@@ -488,7 +500,7 @@ void SdlRenderer::draw_ui_image(App& app, Frame& f, const UIImage& img) {
 
 void SdlRenderer::draw_ui_text(App& app, Frame& f, const UIText& t) {
     const auto* rt = t.object()->get<RectTransform>();
-    if (!rt || t.text.empty()) return;
+    if (listing_ || !rt || t.text.empty()) return;
     const Canvas* canvas = rt->canvas();
     const float scale = (canvas ? canvas->scale_factor() : 1.0f) * f.ky;
     const UIRect r = rt->screen_rect();
@@ -541,6 +553,7 @@ SDL_Texture* SdlRenderer::texture_for(App& app, const Sprite& s, float on_screen
     // The same key as the asset index uses, so a missing picture is reported once in all.
     const std::string key = "sprite:" + s.path;
     if (s.missing || s.file.empty()) {
+        if (listing_) return nullptr;
         app.log().warn_once(key, "missing picture '" + s.path + "' drawn as a placeholder");
         return pictures_.placeholder();
     }
@@ -551,7 +564,7 @@ SDL_Texture* SdlRenderer::texture_for(App& app, const Sprite& s, float on_screen
         const std::filesystem::path& file = wants_2x ? s.file_2x : s.file;
         if (!pictures_.has(file)) {
             wanted_.push_back(file);
-            return pictures_.placeholder();
+            return listing_ ? nullptr : pictures_.placeholder();
         }
     }
     if (wants_2x) {

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/app.h"
@@ -89,6 +90,15 @@ class SdlRenderer : public RenderBackend {
     bool drew() const { return drew_; }
     // The next frame is drawn whatever it holds (the window was uncovered, resized...).
     void invalidate() override { have_last_ = false; }
+    // The next draw() draws nothing: it only notes the picture files that frame would show and
+    // this renderer has not loaded, for take_listed(). With decode_pictures() and
+    // adopt_pictures() a frame's pictures can be decoded before the renderer that shows them
+    // exists.
+    void list_next_frame() { listing_ = true; }
+    std::vector<std::filesystem::path> take_listed() { return std::exchange(listed_, {}); }
+    void adopt_pictures(std::vector<DecodedPicture> pictures) {
+        pictures_.adopt(std::move(pictures));
+    }
 
     // A white overlay over everything that fades out over `seconds` of real time.
     void flash(float seconds);
@@ -173,6 +183,8 @@ class SdlRenderer : public RenderBackend {
     bool deferred_ = false;
     bool prefetching_ = false;
     std::vector<std::filesystem::path> wanted_;
+    bool listing_ = false;
+    std::vector<std::filesystem::path> listed_;
     bool collecting_ = false;
     bool have_last_ = false;
     bool drew_ = true;
