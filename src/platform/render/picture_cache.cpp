@@ -1,6 +1,7 @@
 #include "platform/render/picture_cache.h"
 
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -47,6 +48,7 @@ void PictureCache::preload(const std::vector<std::filesystem::path>& files) {
     std::vector<std::filesystem::path> wanted;
     for (const auto& f : files)
         if (!has(f)) wanted.push_back(f);
+    if (wanted.empty()) return;
     // In rounds of one file per thread, each round stored before the next is decoded: the
     // decoded pixels of only a round are held at once beside the textures.
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
@@ -56,6 +58,9 @@ void PictureCache::preload(const std::vector<std::filesystem::path>& files) {
         const size_t n = std::min(width, wanted.size() - first);
         adopt(decode_pictures({from, from + static_cast<std::ptrdiff_t>(n)}));
     }
+    // The decoded pixels were held by the worker threads' allocation arenas, which keep freed
+    // memory for themselves: handed back to the system, it stays out of the program's size.
+    malloc_trim(0);
 }
 
 void PictureCache::adopt(std::vector<DecodedPicture> pictures) {
