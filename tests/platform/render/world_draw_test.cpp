@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/core/particles.h"
 #include "render_fixture.h"
@@ -194,6 +197,39 @@ TEST_F(WorldDraw, TheDoubleSizeFileIsUsedWhenTheScreenWantsMorePixels) {
     s->size = {4, 4};  // 40 pixels on screen
     frame();
     EXPECT_TRUE(near(at_world({0, 0, 0}), kBlue));
+}
+
+// Start-up lists a frame's pictures with one renderer, decodes them on another thread and hands
+// them to the window's renderer, which then draws the frame without reading a file.
+TEST_F(WorldDraw, AListedFrameDrawsNothingAndItsPicturesCanBeDecodedAhead) {
+    open(200, 100);
+    sprite("a", "red", {-3, 0, 0}, {2, 2});
+    sprite("d", "dual", {3, 0, 0}, {4, 4});  // 40 pixels on screen: the 2x file
+    RenderOptions ro;
+    ro.cpu_raster = false;
+    auto lister = SdlRenderer::offscreen(200, 100, nullptr, std::move(ro));
+    ASSERT_TRUE(lister);
+    lister->list_next_frame();
+    app->set_renderer(lister.get());
+    frame();
+    EXPECT_EQ(lister->pixel(150, 50), kBlack) << "a listed frame draws nothing";
+    std::vector<std::string> names;
+    const auto listed = lister->take_listed();
+    for (const auto& f : listed) names.push_back(f.filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"dual@2x.png", "red.png"}));
+
+    std::vector<DecodedPicture> decoded;
+    std::thread([&] { decoded = decode_pictures(listed); }).join();
+    ASSERT_EQ(decoded.size(), 2u);
+    renderer->adopt_pictures(std::move(decoded));
+    // The files are gone: the frame can only show what was handed over.
+    fs::remove(root / "red.png");
+    fs::remove(root / "dual@2x.png");
+    app->set_renderer(renderer.get());
+    frame();
+    EXPECT_TRUE(near(at_world({-3, 0, 0}), kRed)) << at_world({-3, 0, 0});
+    EXPECT_TRUE(near(at_world({3, 0, 0}), kBlue)) << at_world({3, 0, 0});
 }
 
 class MissingPictures : public RenderTest {
