@@ -40,7 +40,13 @@ void BM_VolumesFrame(benchmark::State& state) {
     state.counters["volumes"] = n;
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_VolumesFrame)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VolumesFrame)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -133,9 +133,11 @@ const Volumes::Box& Volumes::box_of(TouchVolume& v) {
         v.box_pass_ = pass_;
         v.box_.c = v.corners();
         v.box_.lo = v.box_.hi = v.box_.c[0];
+        v.box_.finite = true;
         for (const auto& p : v.box_.c) {
             v.box_.lo = glm::min(v.box_.lo, p);
             v.box_.hi = glm::max(v.box_.hi, p);
+            v.box_.finite = v.box_.finite && std::isfinite(p.x) && std::isfinite(p.y);
         }
     }
     return v.box_;
@@ -152,6 +154,7 @@ void Volumes::notify() {
         auto* a = static_cast<TouchVolume*>(p.a.get());
         auto* b = static_cast<TouchVolume*>(p.b.get());
         const bool ok = a && b && a->is_active_and_enabled() && b->is_active_and_enabled() &&
+                        box_of(*a).finite && box_of(*b).finite &&
                         quads_overlap(box_of(*a).c, box_of(*b).c);
         if (ok)
             still_.push_back(p);
@@ -170,9 +173,10 @@ void Volumes::notify() {
         }
         ++pass_;
     }
-    // Then enters, among the volumes as they are now. Broad phase: sorted by the left edge of
-    // their bounds, a volume is only tested against those whose left edge comes before its
-    // right edge, and only pairs with a moving volume count.
+    // Then enters, among the volumes as they are now. Only pairs with a moving volume count.
+    // Broad phase: a grid whose cell is the volumes' mean extent, in which each moving volume is
+    // listed under the cells its bounds cover (one covering more than kMaxCells is kept apart as
+    // wide); every volume is tested against the moving ones of its cells and the wide ones.
     touching_keys_.clear();
     for (auto& p : touching_) {
         const void* a = p.a.get();
@@ -182,32 +186,109 @@ void Volumes::notify() {
     std::sort(touching_keys_.begin(), touching_keys_.end());
     snapshot_.assign(all_.begin(), all_.end());
     entries_.clear();
+    bool any_moving = false;
+    glm::vec2 origin(std::numeric_limits<float>::max());
+    float extent = 0.0f;
     for (size_t i = 0; i < snapshot_.size(); ++i) {
         TouchVolume* v = snapshot_[i];
         if (!v->is_active_and_enabled()) continue;
-        entries_.push_back({v, static_cast<uint32_t>(i), v->moving, &box_of(*v)});
+        const Box& b = box_of(*v);
+        if (!b.finite) continue;  // a part scaled or moved to infinity touches nothing
+        entries_.push_back({v, static_cast<uint32_t>(i), v->moving, &b});
+        any_moving = any_moving || v->moving;
+        origin = glm::min(origin, b.lo);
+        extent += std::max(b.hi.x - b.lo.x, b.hi.y - b.lo.y);
     }
-    std::sort(entries_.begin(), entries_.end(),
-              [](const Entry& a, const Entry& b) { return a.box->lo.x < b.box->lo.x; });
-    found_.clear();
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& a = entries_[i];
-        for (size_t j = i + 1; j < entries_.size() && entries_[j].box->lo.x <= a.box->hi.x; ++j) {
-            const Entry& b = entries_[j];
-            if (!(a.moving || b.moving)) continue;
-            if (b.box->lo.y > a.box->hi.y || a.box->lo.y > b.box->hi.y) continue;
-            if (!quads_overlap(a.box->c, b.box->c)) continue;
-            const void* pa = a.v;
-            const void* pb = b.v;
-            if (std::binary_search(touching_keys_.begin(), touching_keys_.end(),
-                                   std::make_pair(std::min(pa, pb), std::max(pa, pb))))
-                continue;
-            found_.emplace_back(std::min(a.index, b.index), std::max(a.index, b.index));
+    if (!any_moving) return;
+    // The cell's size only bears on the cost: any size finds every overlap.
+    const float cell = std::max(extent / static_cast<float>(entries_.size()), 1e-6f);
+    constexpr int64_t kMaxCells = 16;
+    constexpr double kMaxCoord = 0x7fffffff;
+    // Cell coordinates only ever grow with the position, so overlapping bounds share a cell
+    // even where far-off volumes are clamped to the grid's edge.
+    auto coord = [&](float x, float o) {
+        return static_cast<int64_t>(
+            std::clamp(std::floor(static_cast<double>(x - o) / cell), 0.0, kMaxCoord));
+    };
+    auto key = [](int64_t x, int64_t y) {
+        return static_cast<uint64_t>(x) << 32 | static_cast<uint64_t>(y);
+    };
+    struct Span {
+        int64_t x0, y0, x1, y1;
+    };
+    auto span = [&](const Box& b) {
+        return Span{coord(b.lo.x, origin.x), coord(b.lo.y, origin.y), coord(b.hi.x, origin.x),
+                    coord(b.hi.y, origin.y)};
+    };
+    auto too_wide = [](const Span& s) { return (s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1) > kMaxCells; };
+    // Only the moving volumes are listed in the grid (the wide ones apart).
+    cells_.clear();
+    wide_.clear();
+    for (size_t e = 0; e < entries_.size(); ++e) {
+        if (!entries_[e].moving) continue;
+        const Span s = span(*entries_[e].box);
+        if (too_wide(s)) {
+            wide_.push_back(static_cast<uint32_t>(e));
+            continue;
         }
+        for (int64_t x = s.x0; x <= s.x1; ++x)
+            for (int64_t y = s.y0; y <= s.y1; ++y)
+                cells_.emplace_back(key(x, y), static_cast<uint32_t>(e));
+    }
+    std::sort(cells_.begin(), cells_.end());
+    // Each listed cell's run of cells_, found through an open-addressed table.
+    int bits = 4;
+    while ((size_t{1} << bits) < 2 * cells_.size()) ++bits;
+    slots_.assign(size_t{1} << bits, Slot{});
+    const size_t mask = slots_.size() - 1;
+    auto home = [&](uint64_t k) {
+        return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    };
+    for (size_t i = 0; i < cells_.size();) {
+        size_t j = i + 1;
+        while (j < cells_.size() && cells_[j].first == cells_[i].first) ++j;
+        size_t h = home(cells_[i].first);
+        while (slots_[h].last != 0) h = (h + 1) & mask;
+        slots_[h] = {cells_[i].first, static_cast<uint32_t>(i), static_cast<uint32_t>(j)};
+        i = j;
+    }
+    found_.clear();
+    auto test = [&](const Entry& a, const Entry& b) {
+        if (a.v == b.v) return;
+        if (b.box->lo.x > a.box->hi.x || a.box->lo.x > b.box->hi.x) return;
+        if (b.box->lo.y > a.box->hi.y || a.box->lo.y > b.box->hi.y) return;
+        if (!quads_overlap(a.box->c, b.box->c)) return;
+        const void* pa = a.v;
+        const void* pb = b.v;
+        if (std::binary_search(touching_keys_.begin(), touching_keys_.end(),
+                               std::make_pair(std::min(pa, pb), std::max(pa, pb))))
+            return;
+        found_.emplace_back(std::min(a.index, b.index), std::max(a.index, b.index));
+    };
+    // Every volume meets the moving ones in the cells it covers, the wide moving ones, or, when
+    // it is wide itself, all the moving ones.
+    for (const Entry& b : entries_) {
+        for (uint32_t w : wide_) test(entries_[w], b);
+        const Span s = span(*b.box);
+        if (too_wide(s)) {
+            for (const Entry& a : entries_)
+                if (a.moving) test(a, b);
+            continue;
+        }
+        for (int64_t x = s.x0; x <= s.x1; ++x)
+            for (int64_t y = s.y0; y <= s.y1; ++y) {
+                const uint64_t k = key(x, y);
+                size_t h = home(k);
+                while (slots_[h].last != 0 && slots_[h].key != k) h = (h + 1) & mask;
+                for (uint32_t c = slots_[h].first; c < slots_[h].last; ++c)
+                    test(entries_[cells_[c].second], b);
+            }
     }
     if (found_.empty()) return;
-    // Reported in the order of the volumes' making, as a plain walk over every pair would.
+    // Reported once each, in the order of the volumes' making, as a plain walk over every pair
+    // would.
     std::sort(found_.begin(), found_.end());
+    found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
     changed_.clear();
     for (auto [i, j] : found_) {
         Ref<Component> ra(snapshot_[i]), rb(snapshot_[j]);

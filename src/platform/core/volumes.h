@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ class Camera;
 struct VolumeBox {
     std::array<glm::vec2, 4> c{};
     glm::vec2 lo{0.0f}, hi{0.0f};
+    bool finite = true;
 };
 
 // An oriented box in the XY plane on a part: it is what a touch hits, and what reports other
@@ -85,6 +87,13 @@ class Volumes {
     std::vector<Entry> entries_;
     std::vector<std::pair<const void*, const void*>> touching_keys_;
     std::vector<std::pair<uint32_t, uint32_t>> found_;
+    std::vector<std::pair<uint64_t, uint32_t>> cells_;  // grid cell, moving entry
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t first = 0, last = 0;  // empty while last is 0
+    };
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> wide_;  // moving entries over too many cells
     std::vector<Pair> still_;
     std::vector<std::pair<Ref<Component>, Ref<Component>>> changed_;
 };

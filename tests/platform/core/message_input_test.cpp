@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
 #include "platform/core/ui.h"
@@ -191,6 +196,79 @@ TEST_F(TouchScene, VolumesReportEnterAndLeaveToBothSides) {
     slot->get<TouchVolume>()->set_enabled(false);
     app.step(1.0 / 60);
     EXPECT_EQ(count("mover.enter"), 1) << "a switched-off volume does not collide";
+}
+
+// Keeps the set of volumes its part touches, as the enter and leave reports tell it.
+class PairWatch : public Behaviour {
+  public:
+    GR_COMPONENT(PairWatch)
+    static void describe(ClassBuilder<PairWatch>&) {}
+    std::set<std::pair<std::string, std::string>>* pairs = nullptr;
+    int* twice = nullptr;
+    void on_volume_enter(TouchVolume& o) override {
+        if (!pairs->emplace(object()->name(), o.object()->name()).second) ++*twice;
+    }
+    void on_volume_exit(TouchVolume& o) override {
+        if (!pairs->erase({object()->name(), o.object()->name()})) ++*twice;
+    }
+};
+
+// Volumes of many sizes (a few much larger than the rest, so that they cover many cells of the
+// broad phase's grid), turned, nested, moving and switched on and off at random: after every
+// frame the reported pairs are exactly those that a test of every pair finds overlapping.
+TEST_F(TouchScene, ReportedPairsMatchATestOfEveryPair) {
+    Random rng(11);
+    std::set<std::pair<std::string, std::string>> reported;
+    int twice = 0;
+    std::vector<Object*> parts;
+    std::vector<TouchVolume*> vols;
+    for (int i = 0; i < 80; ++i) {
+        Object* holder = app.scene().create("h" + std::to_string(i));
+        holder->set_local_position({rng.range(-20.0f, 20.0f), rng.range(-12.0f, 12.0f), 0});
+        holder->set_local_euler({0, 0, rng.range(0.0f, 360.0f)});
+        Object* o = app.scene().create("v" + std::to_string(i), holder);
+        auto* v = o->add<TouchVolume>();
+        const float s = i % 10 == 2 ? rng.range(8.0f, 30.0f) : rng.range(0.05f, 2.0f);
+        v->size = {s, s * rng.range(0.2f, 1.5f)};
+        v->center = {rng.range(-0.5f, 0.5f), 0};
+        v->moving = i % 4 == 0;
+        auto* w = o->add<PairWatch>();
+        w->pairs = &reported;
+        w->twice = &twice;
+        parts.push_back(holder);
+        vols.push_back(v);
+    }
+    int seen = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (!vols[i]->moving) continue;
+            const glm::vec3 p = parts[i]->local_position();
+            parts[i]->set_local_position(
+                p + glm::vec3(rng.range(-1.5f, 1.5f), rng.range(-1.0f, 1.0f), 0));
+            parts[i]->set_local_euler({0, 0, rng.range(0.0f, 360.0f)});
+            if (rng.range(0, 40) == 0) vols[i]->set_enabled(!vols[i]->enabled());
+        }
+        if (rng.range(0, 10) == 0) {
+            const size_t i = static_cast<size_t>(rng.range(0, static_cast<int>(vols.size())));
+            vols[i]->set_enabled(!vols[i]->enabled());
+        }
+        app.step(1.0 / 60);
+        std::set<std::pair<std::string, std::string>> expected;
+        for (size_t i = 0; i < vols.size(); ++i)
+            for (size_t k = i + 1; k < vols.size(); ++k) {
+                TouchVolume* a = vols[i];
+                TouchVolume* b = vols[k];
+                if (!(a->moving || b->moving) || !a->is_active_and_enabled() ||
+                    !b->is_active_and_enabled() || !a->overlaps(*b))
+                    continue;
+                expected.emplace(a->object()->name(), b->object()->name());
+                expected.emplace(b->object()->name(), a->object()->name());
+            }
+        ASSERT_EQ(reported, expected) << "frame " << frame;
+        seen += static_cast<int>(expected.size());
+    }
+    EXPECT_EQ(twice, 0) << "a pair was entered or left twice";
+    EXPECT_GT(seen, 1000) << "the scene should keep pairs overlapping";
 }
 
 TEST(RandomSource, RangesAndSeeds) {
