@@ -50,9 +50,10 @@ void PictureCache::preload(const std::vector<std::filesystem::path>& files) {
         if (!has(f)) wanted.push_back(f);
     if (wanted.empty()) return;
     // In rounds of one file per thread, each round stored before the next is decoded: the
-    // decoded pixels of only a round are held at once beside the textures.
+    // decoded pixels of only a round are held at once beside the textures. Four threads keep a
+    // gun view's peak size a few megabytes lower than eight, for little more time.
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t width = std::min<size_t>(cores, 8);
+    const size_t width = std::min<size_t>(cores, 4);
     for (size_t first = 0; first < wanted.size(); first += width) {
         const auto from = wanted.begin() + static_cast<std::ptrdiff_t>(first);
         const size_t n = std::min(width, wanted.size() - first);
