@@ -5,11 +5,9 @@
 
 #include <filesystem>
 #include <memory>
-#include <vector>
 
-#include "app/app_module.h"
-#include "app/stored_settings.h"
 #include "game/game_app.h"
+#include "gun_view.h"
 #include "platform/core/app.h"
 #include "platform/render/sdl_renderer.h"
 
@@ -65,13 +63,7 @@ void BM_OpenGunView(benchmark::State& state) {
     const fs::path d = data_dir();
     for (auto _ : state) {
         auto app = make_app(d);
-        app->open_scene("mainScene");
-        auto& st = gr::settings(*app);
-        st.set_string("PrviPut", "no");
-        std::vector<int> id(13);
-        for (int i = 0; i < 13; ++i) id[static_cast<size_t>(i)] = i;
-        st.set_ints("vr_Oruzja", id);
-        gr::open_gun_view(*app, static_cast<int>(state.range(0)));
+        gr::bench::open_row(*app, static_cast<int>(state.range(0)));
         app->step(1.0 / 60.0);
     }
 }

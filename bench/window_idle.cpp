@@ -11,11 +11,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/app_module.h"
-#include "app/stored_settings.h"
 #include "game/game_app.h"
+#include "gun_view.h"
 #include "platform/audio_al/openal_audio.h"
 #include "platform/core/app.h"
 #include "platform/core/log.h"
@@ -69,12 +68,7 @@ int main(int argc, char** argv) {
     auto made = gr::make_game_app(std::move(setup));
     gr::App& app = *made;
     window->attach(app);
-    app.open_scene("mainScene");
-    auto& st = gr::settings(app);
-    st.set_string("PrviPut", "no");
-    std::vector<int> id(13);
-    for (int i = 0; i < 13; ++i) id[static_cast<size_t>(i)] = i;
-    st.set_ints("vr_Oruzja", id);
+    gr::bench::open_menu_with_every_row(app);
     if (what != "menu") gr::open_gun_view(app, std::atoi(what.c_str()));
     double cpu0 = -1, t0 = 0;
     uint64_t f0 = 0;

@@ -1,0 +1,28 @@
+// The menu and a row's gun view as the benchmarks open them: mainScene past the first-run card,
+// with every catalogue row in the carousel.
+#pragma once
+
+#include <vector>
+
+#include "app/app_module.h"
+#include "app/catalogue.h"
+#include "app/stored_settings.h"
+#include "platform/core/app.h"
+
+namespace gr::bench {
+
+inline void open_menu_with_every_row(App& app) {
+    app.open_scene("mainScene");
+    auto& st = settings(app);
+    st.set_string("PrviPut", "no");
+    std::vector<int> id(kCatalogueRows);
+    for (int i = 0; i < kCatalogueRows; ++i) id[static_cast<size_t>(i)] = i;
+    st.set_ints("vr_Oruzja", id);
+}
+
+inline void open_row(App& app, int row) {
+    open_menu_with_every_row(app);
+    open_gun_view(app, row);
+}
+
+}  // namespace gr::bench
