@@ -31,6 +31,19 @@ uint16_t le16(const unsigned char* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
+// A file's bytes, read in one piece (a parser reading a stream character by character is
+// several times slower).
+std::optional<std::string> read_whole(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const auto size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+    return bytes;
+}
+
 }  // namespace
 
 namespace {
@@ -369,8 +382,8 @@ std::shared_ptr<const PrefabAsset> Assets::prefab(const std::string& path, std::
         if (err) *err = "no prefab or scene file '" + path + "'";
         return nullptr;
     }
-    std::ifstream in(*file);
-    auto doc = nlohmann::json::parse(in, nullptr, false);
+    const auto bytes = read_whole(*file);
+    auto doc = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
     if (doc.is_discarded() || !doc.is_object()) {
         if (err) *err = file->string() + ": not valid JSON";
         return nullptr;
@@ -386,9 +399,7 @@ std::shared_ptr<const PrefabAsset> Assets::prefab(const std::string& path, std::
 std::optional<std::string> Assets::text(const std::string& path) {
     auto file = locate(path, {".txt", ""});
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(in)), {});
+    return read_whole(*file);
 }
 
 std::vector<std::string> Assets::list(const std::string& kind) const {
