@@ -126,6 +126,19 @@ void tell(App& app, TouchVolume& self, TouchVolume& other, bool enter) {
                           {"other", other.object()->name()},
                           {"time", app.time()}});
 }
+
+// Both volumes of each pair, the second only if the first one's handlers left both alive.
+void tell_pairs(App& app, const std::vector<std::pair<Ref<Component>, Ref<Component>>>& pairs,
+                bool enter) {
+    for (const auto& [ra, rb] : pairs) {
+        auto* a = static_cast<TouchVolume*>(ra.get());
+        auto* b = static_cast<TouchVolume*>(rb.get());
+        if (a && b) {
+            tell(app, *a, *b, enter);
+            if (ra && rb) tell(app, *b, *a, enter);
+        }
+    }
+}
 }  // namespace
 
 const Volumes::Box& Volumes::box_of(TouchVolume& v) {
@@ -163,14 +176,7 @@ void Volumes::notify() {
     }
     touching_.swap(still_);
     if (!changed_.empty()) {
-        for (auto& [ra, rb] : changed_) {
-            auto* a = static_cast<TouchVolume*>(ra.get());
-            auto* b = static_cast<TouchVolume*>(rb.get());
-            if (a && b) {
-                tell(app_, *a, *b, false);
-                if (ra && rb) tell(app_, *b, *a, false);
-            }
-        }
+        tell_pairs(app_, changed_, false);
         ++pass_;
     }
     // Then enters, among the volumes as they are now. Only pairs with a moving volume count.
@@ -295,14 +301,7 @@ void Volumes::notify() {
         touching_.push_back({ra, rb});
         changed_.emplace_back(ra, rb);
     }
-    for (auto& [ra, rb] : changed_) {
-        auto* a = static_cast<TouchVolume*>(ra.get());
-        auto* b = static_cast<TouchVolume*>(rb.get());
-        if (a && b) {
-            tell(app_, *a, *b, true);
-            if (ra && rb) tell(app_, *b, *a, true);
-        }
-    }
+    tell_pairs(app_, changed_, true);
 }
 
 std::vector<TouchVolume*> Volumes::pick_all(const Camera& cam, const glm::vec2& screen) const {
