@@ -1,0 +1,179 @@
+// The flare pistol: barrel, shell-out, trigger and the shot. The flare cartridge's and the
+// hammer's state are set through their class-wide fields where a test needs them.
+#include "bo_fixture.h"
+
+namespace gr::test {
+namespace {
+
+struct Flare : Bo {
+    Flare() : Bo(2) {}
+    barrelS::Shared& barrel() { return sh<barrelS>(); }
+    triggerS::Shared& trig() { return sh<triggerS>(); }
+    DragObject::Shared& flare() { return sh<DragObject>(); }
+    void toggle() {
+        msg("Cev", "ReloadBack");
+        wait(0.1);
+    }
+    // A flare seated in the open chamber, the barrel closed and the hammer cocked.
+    void arm() {
+        if (!barrel().barOpened) toggle();
+        wait(0.7);
+        flare().grIn = true;
+        toggle();
+        wait(0.7);
+        sh<orozS>().cocked = true;
+    }
+    void pull(double held = 0.1) {
+        touch("trigger", held);
+    }
+};
+
+TEST(FlarePistol, ALoadedCockedClosedPistolFiresOnceAndReadsEmpty) {
+    Flare f;
+    EXPECT_EQ(f.counter(), "0/1");
+    f.arm();
+    f.events();
+    f.pull(1.5);
+    f.wait(0.3);
+    const auto ev = f.events();
+    EXPECT_EQ(Bo::count(ev, "Grenade_Launch"), 1);
+    EXPECT_EQ(Bo::count(ev, "FlareP_Recoil"), 1);
+    EXPECT_FALSE(f.flare().grIn);
+    EXPECT_TRUE(f.trig().fired);
+    EXPECT_FALSE(f.trig().animRun);
+    EXPECT_FALSE(f.sh<orozS>().cocked);
+    EXPECT_EQ(f.trig().P, 1);
+    EXPECT_EQ(f.counter(), "0/1");
+}
+
+TEST(FlarePistol, OpeningWhileAShotOrAnInsertionRunsDoesNothing) {
+    {
+        Flare f;
+        f.arm();
+        f.pull(0.05);  // the shot sequence takes 0.84 s
+        ASSERT_TRUE(f.trig().animRun);
+        f.toggle();
+        EXPECT_FALSE(f.barrel().barOpened);
+    }
+    {
+        Flare f;
+        f.flare().animRun = true;
+        f.toggle();
+        EXPECT_FALSE(f.barrel().barOpened);
+        f.flare().animRun = false;
+        f.toggle();
+        EXPECT_TRUE(f.barrel().barOpened);
+    }
+}
+
+TEST(FlarePistol, AFiredPistolThrowsItsCaseOncePerOpening) {
+    Flare f;
+    f.arm();
+    f.pull();
+    f.wait(1.0);
+    f.events();
+    f.toggle();
+    EXPECT_TRUE(f.barrel().animRun);
+    EXPECT_FALSE(f.trig().fired);
+    f.toggle();  // refused while the case goes out
+    EXPECT_TRUE(f.barrel().barOpened);
+    f.wait(2.6);
+    auto ev = f.events();
+    EXPECT_EQ(Bo::count(ev, "GranIzlazi"), 1);
+    EXPECT_EQ(Bo::count(ev, "grenadeOut"), 1);
+    EXPECT_EQ(Bo::count(ev, "Grenade_Fall"), 1);
+    EXPECT_EQ(Bo::count(ev, "GranSpawn"), 1);
+    EXPECT_FALSE(f.barrel().animRun);
+    f.toggle();
+    f.wait(0.7);
+    f.toggle();
+    f.wait(2.6);
+    EXPECT_EQ(Bo::count(f.events(), "GranIzlazi"), 0);
+}
+
+TEST(FlarePistol, APullWithTheBarrelOpenIsDryAndLowersACockedHammer) {
+    Flare f;
+    f.toggle();
+    f.wait(0.7);
+    f.sh<orozS>().cocked = true;
+    f.events();
+    f.pull();
+    const auto ev = f.events();
+    EXPECT_EQ(Bo::count(ev, "Locked"), 1);
+    EXPECT_EQ(Bo::count(ev, "Okidac_back"), 1);
+    EXPECT_EQ(Bo::count(ev, "orozFwd"), 1);
+    EXPECT_EQ(Bo::count(ev, "Grenade_Launch"), 0);
+    EXPECT_FALSE(f.sh<orozS>().cocked);
+}
+
+TEST(FlarePistol, AFlareWithTheHammerDownIsADryPullWithoutHammerMotion) {
+    Flare f;
+    f.arm();
+    f.sh<orozS>().cocked = false;
+    f.events();
+    f.pull();
+    const auto ev = f.events();
+    EXPECT_EQ(Bo::count(ev, "Locked"), 1);
+    EXPECT_EQ(Bo::count(ev, "orozFwd"), 0);
+    EXPECT_TRUE(f.flare().grIn);
+}
+
+TEST(FlarePistol, AFingerOnTheCartridgeKeepsTheTriggerStill) {
+    Flare f;
+    f.arm();
+    f.flare().prstDole = true;
+    f.events();
+    f.pull();
+    const auto ev = f.events();
+    EXPECT_EQ(Bo::count(ev, "Grenade_Launch"), 0);
+    EXPECT_EQ(Bo::count(ev, "Locked"), 0);
+    EXPECT_TRUE(f.flare().grIn);
+}
+
+TEST(FlarePistol, UnlimitedAmmunitionAlwaysFiresAndReadsFull) {
+    Flare f;
+    f.set_switch(5, true);
+    f.wait(0.1);
+    for (int i = 0; i < 3; ++i) {
+        f.events();
+        f.pull();
+        f.wait(1.0);
+        const auto ev = f.events();
+        EXPECT_EQ(Bo::count(ev, "Grenade_Launch"), 1) << i;
+        EXPECT_EQ(Bo::count(ev, "orozBack"), 1) << i;
+    }
+    EXPECT_EQ(f.trig().P, 3);
+    EXPECT_EQ(f.counter(), "1/1");
+}
+
+TEST(FlarePistol, TheAdvertComesAtTheShellOutAfterTheFourthShot) {
+    Flare f;
+    std::vector<int> adverts;
+    for (int shot = 1; shot <= 5; ++shot) {
+        f.arm();
+        f.pull();
+        f.wait(1.0);
+        f.events();
+        f.toggle();  // open: the case goes out
+        f.wait(2.6);
+        adverts.push_back(Bo::count(f.events(), "SarzerReklama"));
+    }
+    EXPECT_EQ(adverts, (std::vector<int>{0, 0, 0, 1, 0}));
+    EXPECT_EQ(f.trig().P, 1);
+}
+
+TEST(FlarePistol, TheSeatedFlareShowsInTheOpenChamberOnly) {
+    Flare f;
+    f.toggle();
+    f.wait(0.7);
+    f.flare().grIn = true;
+    f.toggle();
+    f.wait(0.5);
+    EXPECT_FALSE(f.drawn("gPart"));
+    f.toggle();
+    f.wait(0.1);
+    EXPECT_TRUE(f.drawn("gPart"));
+}
+
+}  // namespace
+}  // namespace gr::test
