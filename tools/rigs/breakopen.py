@@ -102,8 +102,8 @@ def particles(sprite_path, **kw):
     return c
 
 
-def gui(root, capacity, counter=True):
-    g = root.add(Node('gui_bullets', (CENTRE[0] + 440, CENTRE[1] - 350),
+def gui(root, capacity, counter=True, at=(CENTRE[0] + 440, CENTRE[1] - 350)):
+    g = root.add(Node('gui_bullets', at,
                       [{'type': 'bulletsNo', 'brojMetkova': capacity}] if counter else []))
     g.z = -0.1
     g.add(Node('txt_bullets_num', g.at, [{'type': 'TextMesh', 'text': '0/%d' % capacity, 'char_size': 0.7,
@@ -130,7 +130,8 @@ def pocket():
     clips, ctls = {}, {}
     root = Node('rig_row11_twin', CENTRE, [])
     root.scale = [1.3, 1.3, 1]
-    gui(root, 2)
+    # Below the muzzles: the open barrels rise where the other rigs show their counter.
+    gui(root, 2, at=(CENTRE[0] + 420, CENTRE[1] + 290))
 
     body = root.add(Node('Body', (430, 600), [{'type': 'shakeRotate'}]))
     O = dict(trigger=0, frame=2, barrel=6, rim=7, extractor=8, latch=10, hammer=12, grip=14)
@@ -157,7 +158,7 @@ def pocket():
 
     # Barrels: tip up 45 degrees about the hinge screw. Barrel 1 is the upper one.
     piv = (556, 272)
-    OPEN = 45
+    OPEN = 30
     cev = body.add(Node('Cev', piv, [
         {'type': 'barrelDerr', 'barOpen': sound('barrel_open'), 'barClosed': sound('barrel_close'), 'Locked': sound('dry_click'),
          'helpExtract': [-0.25, 0.35], 'GO_To_Transform': 'Body/HintAnchor'},
@@ -338,7 +339,7 @@ def flare():
     axis = (math.cos(math.radians(OPEN)), -math.sin(math.radians(OPEN)))
     seat = rot((623, 290), piv, OPEN)
     before = (seat[0] - 230 * axis[0], seat[1] - 230 * axis[1])
-    rest = (820, 690)
+    rest = (700, 748)
     drag = {'type': 'DragObject'}
     if FULL_FLARE_PARTS:
         drag.update({'FlarePistol': True, 'distance': 20, 'grenadeIn': sound('flare_in'), 'PatronOff': sound('refuse')})
