@@ -62,8 +62,11 @@ void DragDerr::on_volume_enter(TouchVolume& other) {
     if (other.volume_tag() == "cev2") entered2 = true;
 }
 
-void DragDerr::on_volume_exit(TouchVolume&) {
-    entered = entered2 = false;
+// Leaving a chamber forgets that chamber only: a cartridge dragged across chamber 2 (or the
+// extractor) on its way to chamber 1 must still go into chamber 1.
+void DragDerr::on_volume_exit(TouchVolume& other) {
+    if (other.volume_tag() == "cev") entered = false;
+    if (other.volume_tag() == "cev2") entered2 = false;
 }
 
 void DragDerr::TouchEnded() {

@@ -1,0 +1,76 @@
+// The scripted sessions of the break-open pistols: the dumps show chambers, counter and shots
+// after each step of a person's path through the weapon.
+#include <fstream>
+#include <sstream>
+
+#include "bo_fixture.h"
+#include "platform/session/session.h"
+
+namespace gr::test {
+namespace {
+
+struct SessionRun {
+    std::vector<nlohmann::json> dumps;
+    std::string events;
+};
+
+SessionRun run_session(const std::string& file) {
+    Shell s;
+    s.st().set_string("PrviPut", "no");
+    std::ostringstream out, err;
+    Session session(*s.app, out);
+    add_app_commands(session);
+    std::ifstream in(std::string(GR_SOURCE_DIR) + "/tests/sessions/" + file);
+    EXPECT_TRUE(in.good()) << file;
+    EXPECT_EQ(session.run(in, err), 0) << err.str();
+    SessionRun r;
+    std::istringstream lines(out.str());
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_discarded() && j.contains("shared"))
+            r.dumps.push_back(std::move(j));
+        else
+            r.events += line + "\n";
+    }
+    return r;
+}
+
+TEST(BreakOpenSessions, ThePocketPistolLoadsFiresExtractsAndFiresAgain) {
+    const SessionRun r = run_session("breakopen_row11.session");
+    ASSERT_EQ(r.dumps.size(), 5u);
+    struct Want {
+        std::string counter;
+        bool free1, free2, fired1, fired2;
+        int shots;
+    };
+    const Want want[] = {{"0/2", true, true, false, false, 0},   // as set up
+                         {"2/2", false, false, false, false, 0}, // dragged into 1, button into 2
+                         {"0/2", false, false, true, true, 2},   // two shots, a dry third pull
+                         {"0/2", true, true, false, false, 2},   // extracted
+                         {"0/2", false, true, true, false, 3}};  // loaded again and fired
+    for (size_t i = 0; i < r.dumps.size(); ++i) {
+        const auto& d = r.dumps[i]["shared"];
+        EXPECT_EQ(r.dumps[i]["texts"].value("txt_bullets_num", ""), want[i].counter) << i;
+        EXPECT_EQ(d["DragDerr"]["poz1free"].get<bool>(), want[i].free1) << i;
+        EXPECT_EQ(d["DragDerr"]["poz2free"].get<bool>(), want[i].free2) << i;
+        EXPECT_EQ(d["triggerDerr"]["metak1Puknut"].get<bool>(), want[i].fired1) << i;
+        EXPECT_EQ(d["triggerDerr"]["metak2Puknut"].get<bool>(), want[i].fired2) << i;
+        EXPECT_EQ(d["triggerDerr"]["P"].get<int>(), want[i].shots) << i;
+    }
+}
+
+TEST(BreakOpenSessions, TheFlarePistolBreaksOpenClosesAndClicksDry) {
+    const SessionRun r = run_session("breakopen_row02.session");
+    ASSERT_EQ(r.dumps.size(), 4u);
+    const bool open[] = {false, true, false, false};
+    for (size_t i = 0; i < r.dumps.size(); ++i) {
+        EXPECT_EQ(r.dumps[i]["shared"]["barrelS"]["barOpened"].get<bool>(), open[i]) << i;
+        EXPECT_EQ(r.dumps[i]["texts"].value("txt_bullets_num", ""), "0/1") << i;
+        EXPECT_EQ(r.dumps[i]["shared"]["triggerS"]["P"].get<int>(), 0) << i;
+    }
+    EXPECT_NE(r.events.find("\"sound\":\"Locked\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gr::test
