@@ -9,11 +9,14 @@ cd "$(dirname "$0")/.."
 python3 tools/art/handguns/gen.py row8 row9 row12 row1 row7 row2 row11 row6
 for f in tools/art/longguns/row*.py tools/art/longguns/ui.py; do python3 "$f"; done
 python3 tools/art/fx.py
+# The break-open pistols' small pieces (flare, star, smoke, extractor, rims).
+python3 tools/art/breakopen/gen.py
 # The revolver rigs' extra pictures, then the rig templates.
 python3 tools/rigs/art.py
 python3 tools/rigs/rigs.py
 # The long guns' rig templates (rows 0 and 3), from their art.
 python3 tools/rigs/longgun.py
+python3 tools/rigs/breakopen.py
 # The scenes and the rig templates of the rows that are still static pictures.
 python3 tools/scenes/gen_content.py
 # The shared mechanical sound recipes.

@@ -8,11 +8,6 @@ OUT = os.path.join(ROOT, 'assets/prefabs/rigs')
 W, H = 1200.0, 800.0
 CENTRE = (W / 2, H / 2)
 
-# The flare pistol's hammer (orozS) and cartridge (DragObject) classes are completed on other
-# branches; until they carry their template settings the rig names only their types.
-FULL_FLARE_PARTS = False
-
-
 def r3(v):
     return [round(x, 4) for x in v]
 
@@ -307,9 +302,7 @@ def flare():
         {'name': 'otvZatv', 'clip': {'length': 0.08, 'tracks': [track('', 'position', [[0, free], [0.08, shut]])]}}]}
 
     hp = (330, 296)
-    oroz = {'type': 'orozS'}
-    if FULL_FLARE_PARTS:
-        oroz.update({'Signalni': True, 'cock': sound('flare_hammer_cock')})
+    oroz = {'type': 'orozS', 'Signalni': True, 'cock': sound('flare_hammer_cock')}
     body.add(Node('Oroz', hp, [sprite(A('hammer'), hp, O['hammer']), oroz, {'type': 'AnimController', 'controller': '#oroz'},
                                source(), volume([-0.2, 0.6], [0.8, 1.0])]))
     ctls['oroz'] = states('orozIdle', [('orozIdle', turn(0, 0, 0.01)), ('orozBack', turn(0, 40, 0.1)),
@@ -340,20 +333,18 @@ def flare():
     seat = rot((623, 290), piv, OPEN)
     before = (seat[0] - 230 * axis[0], seat[1] - 230 * axis[1])
     rest = (700, 748)
-    drag = {'type': 'DragObject'}
-    if FULL_FLARE_PARTS:
-        drag.update({'FlarePistol': True, 'distance': 20, 'grenadeIn': sound('flare_in'), 'PatronOff': sound('refuse')})
+    drag = {'type': 'DragObject', 'FlarePistol': True, 'distance': 20, 'grenadeIn': sound('flare_in'),
+            'PatronOff': sound('refuse')}
     gr = root.add(Node('Granata', rest, [sprite(A('flare_shell'), shell[1], 30, shell[0]),
                                           {'type': 'ClipPlayer', 'clips': ['#GranSpawn', '#GranUlazi', '#GranUlazi2', '#GranIzlazi']},
                                           drag, volume([0, 0], [2.8, 1.2], moving=True), source()]))
     gr.z = -0.5
     clips['GranSpawn'] = move(gr, CENTRE, [(0, rest, 0)], [shown([(0, True)])])
-    c = move(gr, CENTRE, [(0, before, OPEN), (0.14, seat, OPEN)], [shown([(0, True), (0.36, False)])], length=0.4)
-    c['events'] = [{'time': 0.0, 'handler': 'ShowgParts'}]
-    clips['GranUlazi'] = c
-    c = move(gr, CENTRE, [(0, rest, 0), (0.3, before, OPEN), (0.5, seat, OPEN)], [shown([(0, True), (0.72, False)])], length=0.75)
-    c['events'] = [{'time': 0.4, 'handler': 'ShowgParts'}]
-    clips['GranUlazi2'] = c
+    # The cartridge seats 0.33 s after the insertion begins, when the flare shows in the chamber
+    # ("gPart"); the insertion itself starts that, so these clips carry no event for it.
+    clips['GranUlazi'] = move(gr, CENTRE, [(0, before, OPEN), (0.14, seat, OPEN)], [shown([(0, True), (0.36, False)])], length=0.4)
+    clips['GranUlazi2'] = move(gr, CENTRE, [(0, rest, 0), (0.2, before, OPEN), (0.33, seat, OPEN)],
+                               [shown([(0, True), (0.36, False)])], length=0.4)
     back = (seat[0] - 300 * axis[0], seat[1] - 300 * axis[1])
     clips['GranIzlazi'] = move(gr, CENTRE, [(0, seat, OPEN), (0.2, back, OPEN - 25), (0.9, (back[0] - 240, 1000), OPEN - 300)],
                                [shown([(0, True), (0.88, False)])], length=0.9)

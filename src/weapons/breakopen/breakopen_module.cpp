@@ -9,6 +9,7 @@
 #include "weapons/breakopen/orozDerr.h"
 #include "weapons/breakopen/triggerDerr.h"
 #include "weapons/breakopen/triggerS.h"
+#include "weapons/longgun/DragObject.h"
 
 namespace gr {
 
@@ -21,6 +22,12 @@ void register_breakopen_classes(App& app) {
     app.register_class<DragDerr>();
     app.register_class<orozDerr>();
     app.register_class<triggerDerr>();
+    // The flare cartridge (a long-gun class) asks the flare pistol's barrel and trigger whether
+    // it may go in.
+    auto& gate = DragObject::flare_gate(app);
+    gate.barrel_open = [](App& a) { return a.shared<barrelS>().barOpened; };
+    gate.barrel_busy = [](App& a) { return a.shared<barrelS>().animRun; };
+    gate.trigger_busy = [](App& a) { return a.shared<triggerS>().animRun; };
 }
 
 }  // namespace gr

@@ -6,6 +6,7 @@
 
 #include "../../app/shell/shell_support.h"
 #include "app/_toolScript.h"
+#include "app/_toolScript_ButtonsReflection.h"
 #include "app/main_init.h"
 #include "app/save_load_GlobalSettings.h"
 #include "platform/core/camera.h"
@@ -130,7 +131,8 @@ struct Bo {
             } else if (type == "clip") {
                 if (e.value("action", "") != "play") continue;
                 v.what = e.value("clip", "");
-                if (auto h = v.what.rfind('#'); h != std::string::npos) v.what = v.what.substr(h + 1);
+                if (auto h = v.what.rfind('#'); h != std::string::npos)
+                    v.what = v.what.substr(h + 1);
             } else if (type == "state") {
                 v.what = e.value("state", "");
             } else if (type == "message") {
