@@ -337,7 +337,7 @@ def flare():
             'PatronOff': sound('refuse')}
     gr = root.add(Node('Granata', rest, [sprite(A('flare_shell'), shell[1], 30, shell[0]),
                                           {'type': 'ClipPlayer', 'clips': ['#GranSpawn', '#GranUlazi', '#GranUlazi2', '#GranIzlazi']},
-                                          drag, volume([0, 0], [2.8, 1.2], moving=True), source()]))
+                                          drag, volume([0, 0], [1.0, 0.9], moving=True), source()]))
     gr.z = -0.5
     clips['GranSpawn'] = move(gr, CENTRE, [(0, rest, 0)], [shown([(0, True)])])
     # The cartridge seats 0.33 s after the insertion begins, when the flare shows in the chamber

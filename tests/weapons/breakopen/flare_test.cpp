@@ -23,9 +23,7 @@ struct Flare : Bo {
         wait(0.7);
         sh<orozS>().cocked = true;
     }
-    void pull(double held = 0.1) {
-        touch("trigger", held);
-    }
+    void pull(double held = 0.1) { touch("trigger", held); }
 };
 
 TEST(FlarePistol, ALoadedCockedClosedPistolFiresOnceAndReadsEmpty) {
@@ -56,13 +54,69 @@ TEST(FlarePistol, OpeningWhileAShotOrAnInsertionRunsDoesNothing) {
         EXPECT_FALSE(f.barrel().barOpened);
     }
     {
+        // The add-round button puts a flare into the open barrel; closing it meanwhile is refused.
         Flare f;
-        f.flare().animRun = true;
         f.toggle();
-        EXPECT_FALSE(f.barrel().barOpened);
-        f.flare().animRun = false;
+        f.wait(0.7);
+        f.tool(5);
+        ASSERT_TRUE(f.flare().animRun);
         f.toggle();
         EXPECT_TRUE(f.barrel().barOpened);
+        f.wait(1.0);
+        EXPECT_TRUE(f.flare().grIn);
+        EXPECT_FALSE(f.flare().animRun);
+        f.toggle();
+        EXPECT_FALSE(f.barrel().barOpened);
+    }
+}
+
+TEST(FlarePistol, AFlareGoesOnlyIntoTheOpenEmptyChamber) {
+    Flare f;
+    struct Step {
+        const char* what;
+        bool open_first;  // break the barrel open before the drop
+        bool seated;      // the flare sits in the chamber afterwards
+    };
+    // Closed barrel: the flare snaps back. Open: it seats, shows in the chamber and the counter
+    // reads full. A second flare on the loaded chamber snaps back.
+    for (const Step& st :
+         {Step{"closed", false, false}, Step{"open", true, true}, Step{"loaded", false, true}}) {
+        if (st.open_first) {
+            f.toggle();
+            f.wait(0.7);
+        }
+        f.events();
+        f.drop("Granata", st.open_first || f.barrel().barOpened ? "chamber" : "Cev");
+        f.wait(1.0);
+        const auto ev = f.events();
+        EXPECT_EQ(f.flare().grIn, st.seated) << st.what;
+        const bool refused = !st.open_first;
+        EXPECT_EQ(Bo::count(ev, "PatronOff"), refused ? 1 : 0) << st.what;
+        EXPECT_EQ(Bo::count(ev, "grenadeIn"), refused ? 0 : 1) << st.what;
+        EXPECT_EQ(f.counter(), st.seated ? "1/1" : "0/1") << st.what;
+        EXPECT_EQ(f.drawn("gPart"), st.seated) << st.what;
+        EXPECT_FALSE(f.flare().prstDole) << st.what;
+    }
+    // The add-round button on the loaded chamber only clicks.
+    f.tool(5);
+    EXPECT_EQ(Bo::count(f.events(), "PatronOff"), 1);
+    EXPECT_FALSE(f.flare().animRun);
+}
+
+TEST(FlarePistol, TheHammerCocksAndLowersByTouchAndByItsButton) {
+    Flare f;
+    const char* want[] = {"orozBack", "orozFwdSlow", "orozBack", "orozFwdSlow"};
+    for (int i = 0; i < 4; ++i) {
+        f.events();
+        if (i % 2)
+            f.tool(3);
+        else
+            f.touch("Oroz");
+        const auto ev = f.events();
+        EXPECT_EQ(f.sh<orozS>().cocked, i % 2 == 0) << i;
+        EXPECT_EQ(Bo::count(ev, want[i]), 1) << i;
+        EXPECT_EQ(Bo::count(ev, "cock"), 1) << i;
+        EXPECT_EQ(Bo::count(ev, "triggerDoPola") + Bo::count(ev, "triggerOdPola"), 0) << i;
     }
 }
 

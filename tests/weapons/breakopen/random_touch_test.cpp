@@ -36,7 +36,8 @@ struct Soak {
             if (kind >= 10 && purpose) {
                 const std::string step = purpose();
                 if (step.rfind("tool", 0) == 0) {
-                    auto* btn = b.find("btn_gun_meny_" + step.substr(4))->get<_toolScript_ButtonsReflection>();
+                    auto* btn = b.find("btn_gun_meny_" + step.substr(4))
+                                    ->get<_toolScript_ButtonsReflection>();
                     btn->OnEnter();
                     btn->OnPress();
                     frames(rnd(1, 4));
@@ -57,17 +58,20 @@ struct Soak {
                 const glm::vec2 from = b.screen_of(p);
                 glm::vec2 to = from + glm::vec2(rnd(-250, 250), rnd(-250, 250));
                 if (rnd(0, 1))
-                    to = b.screen_of(targets[static_cast<size_t>(rnd(0, static_cast<int>(targets.size()) - 1))]);
+                    to = b.screen_of(
+                        targets[static_cast<size_t>(rnd(0, static_cast<int>(targets.size()) - 1))]);
                 in.pointer_down(from);
                 frames(1);
                 const int steps = rnd(2, 10);
                 for (int i = 1; i <= steps; ++i) {
-                    in.pointer_move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+                    in.pointer_move(from + (to - from) *
+                                               (static_cast<float>(i) / static_cast<float>(steps)));
                     frames(1);
                 }
                 in.pointer_up(to);
             } else {
-                const int n = buttons[static_cast<size_t>(rnd(0, static_cast<int>(buttons.size()) - 1))];
+                const int n =
+                    buttons[static_cast<size_t>(rnd(0, static_cast<int>(buttons.size()) - 1))];
                 Object* o = b.find("btn_gun_meny_" + std::to_string(n));
                 if (!o || !o->active_in_hierarchy()) continue;
                 auto* btn = o->get<_toolScript_ButtonsReflection>();
@@ -135,7 +139,7 @@ TEST(BreakOpenRandomTouch, TenMinutesOfThePocketPistol) {
 TEST(BreakOpenRandomTouch, TenMinutesOfTheFlarePistol) {
     Bo b(2);
     b.app().events().set_enabled(false);
-    int prevP = 0;
+    int prevP = 0, shots = 0, loads = 0;
     bool prevIn = false;
     Soak soak{b, std::mt19937(2222), {}};
     soak.check = [&] {
@@ -143,17 +147,25 @@ TEST(BreakOpenRandomTouch, TenMinutesOfTheFlarePistol) {
         const int P = b.sh<triggerS>().P;
         if (P > prevP) {
             ASSERT_TRUE(prevIn) << "a flare fired from an empty chamber, t=" << b.app().time();
+            ++shots;
         }
-        if (!b.sh<triggerS>().animRun) {
-            ASSERT_EQ(b.counter(), in ? "1/1" : "0/1") << "t=" << b.app().time();
-        }
+        loads += in && !prevIn;
+        ASSERT_EQ(b.counter(), in ? "1/1" : "0/1") << "t=" << b.app().time();
         ASSERT_FALSE(in && b.sh<triggerS>().fired);
         prevP = P;
         prevIn = in;
     };
+    soak.purpose = [&]() -> std::string {
+        const bool open = b.sh<barrelS>().barOpened, in = b.sh<DragObject>().grIn;
+        if (open) return in ? "tool2" : "tool5";
+        if (!in) return "tool2";
+        return b.sh<orozS>().cocked ? "tool1" : "Oroz";
+    };
     soak.run({"trigger", "Oroz", "Cev", "Granata"}, {1, 2, 3, 5}, {"chamber", "Cev", "trigger"});
     soak.frames(120);
-    EXPECT_FALSE(b.sh<barrelS>().animRun || b.sh<triggerS>().animRun);
+    EXPECT_FALSE(b.sh<barrelS>().animRun || b.sh<triggerS>().animRun || b.sh<DragObject>().animRun);
+    EXPECT_GT(loads, 20);
+    EXPECT_GT(shots, 10);
 }
 
 }  // namespace

@@ -44,11 +44,11 @@ TEST(BreakOpenSessions, ThePocketPistolLoadsFiresExtractsAndFiresAgain) {
         bool free1, free2, fired1, fired2;
         int shots;
     };
-    const Want want[] = {{"0/2", true, true, false, false, 0},   // as set up
-                         {"2/2", false, false, false, false, 0}, // dragged into 1, button into 2
-                         {"0/2", false, false, true, true, 2},   // two shots, a dry third pull
-                         {"0/2", true, true, false, false, 2},   // extracted
-                         {"0/2", false, true, true, false, 3}};  // loaded again and fired
+    const Want want[] = {{"0/2", true, true, false, false, 0},    // as set up
+                         {"2/2", false, false, false, false, 0},  // dragged into 1, button into 2
+                         {"0/2", false, false, true, true, 2},    // two shots, a dry third pull
+                         {"0/2", true, true, false, false, 2},    // extracted
+                         {"0/2", false, true, true, false, 3}};   // loaded again and fired
     for (size_t i = 0; i < r.dumps.size(); ++i) {
         const auto& d = r.dumps[i]["shared"];
         EXPECT_EQ(r.dumps[i]["texts"].value("txt_bullets_num", ""), want[i].counter) << i;
@@ -60,16 +60,38 @@ TEST(BreakOpenSessions, ThePocketPistolLoadsFiresExtractsAndFiresAgain) {
     }
 }
 
-TEST(BreakOpenSessions, TheFlarePistolBreaksOpenClosesAndClicksDry) {
+TEST(BreakOpenSessions, TheFlarePistolLoadsFiresThrowsTheCaseAndFiresAgain) {
     const SessionRun r = run_session("breakopen_row02.session");
-    ASSERT_EQ(r.dumps.size(), 4u);
-    const bool open[] = {false, true, false, false};
+    ASSERT_EQ(r.dumps.size(), 5u);
+    struct Want {
+        std::string counter;
+        bool open, in, fired;
+        int shots;
+    };
+    const Want want[] = {{"0/1", false, false, false, 0},  // a dry pull on the empty pistol
+                         {"1/1", true, true, false, 0},    // opened, a flare dragged in
+                         {"0/1", false, false, true, 1},   // closed, cocked, fired
+                         {"0/1", true, false, false, 1},   // opened: the case went out
+                         {"0/1", false, false, true, 2}};  // the add-round button, fired again
     for (size_t i = 0; i < r.dumps.size(); ++i) {
-        EXPECT_EQ(r.dumps[i]["shared"]["barrelS"]["barOpened"].get<bool>(), open[i]) << i;
-        EXPECT_EQ(r.dumps[i]["texts"].value("txt_bullets_num", ""), "0/1") << i;
-        EXPECT_EQ(r.dumps[i]["shared"]["triggerS"]["P"].get<int>(), 0) << i;
+        const auto& d = r.dumps[i]["shared"];
+        EXPECT_EQ(r.dumps[i]["texts"].value("txt_bullets_num", ""), want[i].counter) << i;
+        EXPECT_EQ(d["barrelS"]["barOpened"].get<bool>(), want[i].open) << i;
+        EXPECT_EQ(d["DragObject"]["grIn"].get<bool>(), want[i].in) << i;
+        EXPECT_EQ(d["triggerS"]["fired"].get<bool>(), want[i].fired) << i;
+        EXPECT_EQ(d["triggerS"]["P"].get<int>(), want[i].shots) << i;
     }
-    EXPECT_NE(r.events.find("\"sound\":\"Locked\""), std::string::npos);
+    auto count = [&](const std::string& needle) {
+        int n = 0;
+        for (size_t at = r.events.find(needle); at != std::string::npos;
+             at = r.events.find(needle, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\"sound\":\"Locked\""), 1);
+    EXPECT_EQ(count("\"sound\":\"Grenade_Launch\""), 2);
+    EXPECT_EQ(count("\"sound\":\"grenadeOut\""), 1);
+    EXPECT_EQ(count("\"sound\":\"PatronOff\""), 0);
 }
 
 }  // namespace
