@@ -136,7 +136,7 @@ def pocket():
     tp = (482, 494)
     trig = body.add(Node('trigger', tp, [
         {'type': 'triggerDerr', 'fireRate': 0.15, 'OKA': 'Body/trigger#AnimController',
-         'Grenade_Launch': 'sounds/shot_pistol', 'Locked': sound('dry_click'), 'LockedRelease': sound('trigger_release')},
+         'Grenade_Launch': sound('pocket_shot'), 'Locked': sound('dry_click'), 'LockedRelease': sound('trigger_release')},
         {'type': 'AnimController', 'controller': '#trigger'}, source(), volume([0.05, -0.45], [0.7, 1.1])]))
     trig.add(Node('Okidac', tp, [sprite(A('trigger'), tp, O['trigger']), {'type': 'AnimController', 'controller': '#okidac'}]))
     smoke_ev = [{'time': 0, 'handler': 'SmokeEndAnim'}]
@@ -271,7 +271,7 @@ def flare():
     body.add(Node('trigger', tp, [
         sprite(A('trigger'), tp, O['trigger']),
         {'type': 'triggerS', 'fireRate': 0.15, 'OKA': 'Body/trigger#AnimController',
-         'Grenade_Launch': 'sounds/shot_pistol', 'Locked': sound('flare_dry_click'), 'LockedRelease': sound('trigger_release')},
+         'Grenade_Launch': sound('flare_shot'), 'Locked': sound('flare_dry_click'), 'LockedRelease': sound('trigger_release')},
         {'type': 'AnimController', 'controller': '#trigger'}, source(), volume([0.15, -0.45], [0.6, 1.1])]))
     ctls['trigger'] = states('Okidac_idle', [('Okidac_idle', turn(0, 0, 0.01)),
                                              ('Okidac_back', turn(0, -14, 0.06, [{'time': 0.02, 'handler': 'SmokeEndAnim'}])),
