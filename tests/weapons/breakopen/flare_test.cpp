@@ -198,6 +198,12 @@ TEST(FlarePistol, UnlimitedAmmunitionAlwaysFiresAndReadsFull) {
     }
     EXPECT_EQ(f.trig().P, 3);
     EXPECT_EQ(f.counter(), "1/1");
+    // Even with no end to the flares, a trigger held for three seconds fires once.
+    f.events();
+    f.pull(3.0);
+    f.wait(1.0);
+    EXPECT_EQ(Bo::count(f.events(), "Grenade_Launch"), 1);
+    EXPECT_EQ(f.trig().P, 4);
 }
 
 TEST(FlarePistol, TheAdvertComesAtTheShellOutAfterTheFourthShot) {
