@@ -81,8 +81,8 @@ void DragDerr::TouchEnded() {
 void DragDerr::DodajMetak() {
     auto& s = shared<DragDerr>();
     s.prstDole = true;
-    if (!app().shared<barrelDerr>().barOpened || s.animRun ||
-        app().shared<triggerDerr>().animRun || app().shared<extractorDerr>().animRun) {
+    if (!app().shared<barrelDerr>().barOpened || s.animRun || app().shared<triggerDerr>().animRun ||
+        app().shared<extractorDerr>().animRun) {
         bo::once(grA, PatronOff);
         return;
     }

@@ -160,8 +160,8 @@ Routine barrelDerr::NeedHelp() {
     }
     co_await seconds(0.45f);
     ++brojPrikaza;
-    Object* m = rig::spawn_hint(app(), GO_To_Transform.get(), rig::kGestureMarker, helpExtract,
-                                kHintState);
+    Object* m =
+        rig::spawn_hint(app(), GO_To_Transform.get(), rig::kGestureMarker, helpExtract, kHintState);
     helpSanim = Ref<AnimController>(
         m ? [&]() -> AnimController* {
             Object* h = rig::find_descendant(m, kHand);

@@ -19,7 +19,9 @@ class triggerS : public Behaviour {
         int P = 0;             // shots since the last advert request
         bool animRun = false;  // the shot sequence is running
         static void describe(Fields<Shared>& f) {
-            f.field("fired", &Shared::fired).field("P", &Shared::P).field("animRun", &Shared::animRun);
+            f.field("fired", &Shared::fired)
+                .field("P", &Shared::P)
+                .field("animRun", &Shared::animRun);
         }
     };
     static void describe(ClassBuilder<triggerS>& c);
