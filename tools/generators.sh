@@ -16,8 +16,9 @@ python3 tools/rigs/art.py
 python3 tools/rigs/rigs.py
 # The long guns' rig templates (rows 0 and 3), from their art.
 python3 tools/rigs/longgun.py
-python3 tools/rigs/breakopen.py
 # The scenes and the rig templates of the rows that are still static pictures.
 python3 tools/scenes/gen_content.py
+# The break-open pistols' rig templates (rows 2 and 11), from their art.
+python3 tools/rigs/breakopen.py
 # The shared mechanical sound recipes.
 python3 tools/sfx/mech_recipes.py
