@@ -1,6 +1,6 @@
 // One frame of a break-open gun view without drawing: the whole mainScene with the flare pistol
-// or the pocket pistol rig. Timed idle, and with the pocket pistol firing a barrel every half
-// second (its shot sequence, muzzle sparks, smoke, recoil and counter in the frames measured).
+// or the pocket pistol rig. Timed idle, and with each pistol firing (a barrel every half second,
+// a flare every second: shot sequence, muzzle effect, smoke, recoil and counter measured).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,6 +18,9 @@
 #include "weapons/breakopen/lockDerr.h"
 #include "weapons/breakopen/orozDerr.h"
 #include "weapons/breakopen/triggerDerr.h"
+#include "weapons/breakopen/triggerS.h"
+#include "weapons/longgun/DragObject.h"
+#include "weapons/magazine/orozS.h"
 
 namespace {
 
@@ -72,8 +75,36 @@ void BM_PocketPistolFiringFrame(benchmark::State& state) {
         }
         app->step(1.0 / 60.0);
     }
+    // The shots made in the last run, so a rig that stopped firing shows.
+    state.counters["shots"] = app->shared<gr::triggerDerr>().P;
 }
 BENCHMARK(BM_PocketPistolFiringFrame)->Unit(benchmark::kMicrosecond);
+
+// The flare pistol firing a flare every second: the recoil clip, the burning star and its smoke
+// in the frames measured.
+void BM_FlarePistolFiringFrame(benchmark::State& state) {
+    auto app = gun_view(2);
+    gr::Object* trigger = app->scene().find("trigger");
+    if (!trigger) {
+        state.SkipWithError("the flare pistol rig is not up");
+        return;
+    }
+    app->input().pointer_down({5.0f, 5.0f});
+    int n = 0;
+    for (auto _ : state) {
+        if (++n % 60 == 0) {
+            // A flare in the closed chamber, the hammer cocked, a new press of the trigger.
+            app->shared<gr::DragObject>().grIn = true;
+            app->shared<gr::triggerS>().fired = false;
+            app->shared<gr::orozS>().cocked = true;
+            app->send_message(trigger, "TouchEnded");
+            app->send_message(trigger, "TouchHeld");
+        }
+        app->step(1.0 / 60.0);
+    }
+    state.counters["shots"] = app->shared<gr::triggerS>().P;
+}
+BENCHMARK(BM_FlarePistolFiringFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
