@@ -136,7 +136,7 @@ def pocket():
     tp = (482, 494)
     trig = body.add(Node('trigger', tp, [
         {'type': 'triggerDerr', 'fireRate': 0.15, 'OKA': 'Body/trigger#AnimController',
-         'Grenade_Launch': sound('pocket_shot'), 'Locked': sound('dry_click'), 'LockedRelease': sound('trigger_release')},
+         'Grenade_Launch': 'sounds/shots/shot_6mm', 'Locked': sound('dry_click'), 'LockedRelease': sound('trigger_release')},
         {'type': 'AnimController', 'controller': '#trigger'}, source(), volume([0.05, -0.45], [0.7, 1.1])]))
     trig.add(Node('Okidac', tp, [sprite(A('trigger'), tp, O['trigger']), {'type': 'AnimController', 'controller': '#okidac'}]))
     smoke_ev = [{'time': 0, 'handler': 'SmokeEndAnim'}]
@@ -155,7 +155,7 @@ def pocket():
     piv = (556, 272)
     OPEN = 30
     cev = body.add(Node('Cev', piv, [
-        {'type': 'barrelDerr', 'barOpen': sound('barrel_open'), 'barClosed': sound('barrel_close'), 'Locked': sound('dry_click'),
+        {'type': 'barrelDerr', 'barOpen': 'sounds/mech/break_open', 'barClosed': 'sounds/mech/break_close', 'Locked': sound('dry_click'),
          'helpExtract': [-0.25, 0.35], 'GO_To_Transform': 'Body/HintAnchor'},
         {'type': 'AnimController', 'controller': '#cev'}, source(), volume([2.6, -0.85], [5.4, 2.0])]))
     cev.add(Node('barrels', piv, [sprite(A('barrel'), piv, O['barrel'])]))
@@ -170,7 +170,7 @@ def pocket():
     ext_at = (536, 360)
     ext = cev.add(Node('extractor', ext_at, [
         sprite(A('extractor'), (13, 36), O['extractor'], (26, 72)),
-        {'type': 'extractorDerr', 'On': sound('extractor'), 'Off': sound('dry_click'), 'metak': sound('cartridge_drop'),
+        {'type': 'extractorDerr', 'On': 'sounds/mech/extractor', 'Off': sound('dry_click'), 'metak': sound('cartridge_drop'),
          'caura': sound('case_drop')},
         {'type': 'ClipPlayer', 'clips': ['#extract']}, source(), volume([0, 0], [0.45, 0.9])]))
     ext.z = -0.06
@@ -188,7 +188,7 @@ def pocket():
     # Latch lever: lock straight, open turned 90 degrees clockwise, fire 35 degrees the other way.
     lp = (470, 330)
     LOCK, OPENL, FIRE = 0, -90, 35
-    body.add(Node('Otvarac', lp, [sprite(A('latch'), lp, O['latch']), {'type': 'lockDerr', 'on': sound('latch'), 'off': sound('latch_stop')},
+    body.add(Node('Otvarac', lp, [sprite(A('latch'), lp, O['latch']), {'type': 'lockDerr', 'on': 'sounds/mech/latch', 'off': sound('latch_stop')},
                                   {'type': 'ClipPlayer', 'clips': ['#lock_open', '#open_fire', '#fire_lock', '#lock_fire', '#open_lock']},
                                   source(), volume([0.2, -0.2], [0.7, 0.7])]))
     for n, a0, a1 in (('lock_open', LOCK, OPENL), ('open_fire', OPENL, FIRE), ('fire_lock', FIRE, LOCK),
@@ -271,7 +271,7 @@ def flare():
     body.add(Node('trigger', tp, [
         sprite(A('trigger'), tp, O['trigger']),
         {'type': 'triggerS', 'fireRate': 0.15, 'OKA': 'Body/trigger#AnimController',
-         'Grenade_Launch': sound('flare_shot'), 'Locked': sound('flare_dry_click'), 'LockedRelease': sound('trigger_release')},
+         'Grenade_Launch': 'sounds/shots/shot_flare', 'Locked': sound('flare_dry_click'), 'LockedRelease': sound('trigger_release')},
         {'type': 'AnimController', 'controller': '#trigger'}, source(), volume([0.15, -0.45], [0.6, 1.1])]))
     ctls['trigger'] = states('Okidac_idle', [('Okidac_idle', turn(0, 0, 0.01)),
                                              ('Okidac_back', turn(0, -14, 0.06, [{'time': 0.02, 'handler': 'SmokeEndAnim'}])),
