@@ -2,12 +2,11 @@
 
 #include "platform/core/input.h"
 #include "rig/hint.h"
-#include "rig/shakeRotate.h"
-#include "rig/swingRing.h"
 #include "weapons/breakopen/DragDerr.h"
 #include "weapons/breakopen/bo_util.h"
 #include "weapons/breakopen/derr_poses.h"
 #include "weapons/breakopen/lockDerr.h"
+#include "weapons/breakopen/tilt_steps.h"
 #include "weapons/breakopen/triggerDerr.h"
 
 namespace gr {
@@ -114,17 +113,7 @@ void barrelDerr::ReloadBack() {
 }
 
 Routine barrelDerr::opening_shake() {
-    auto& body = app().shared<shakeRotate>();
-    auto& ring = app().shared<swingRing>();
-    co_await seconds(0.012f);
-    body.rotate = -8.0f;
-    body.rotateFloat = 0.22f;
-    co_await seconds(0.01f);
-    ring.rotate = -70.0f;
-    ring.rotateFloat = 0.04f;
-    co_await seconds(0.05f);
-    body.rotate = 0.0f;
-    body.rotateFloat = 0.14f;
+    co_await bo::tilt_steps(app(), bo::kOpenLead);
     bo::play_state(BA, "BarrelOpen");
     bo::once(sr2, barOpen, 0.85f);
     bo::place(app(), RainGO, derr::kOpen);
@@ -133,16 +122,7 @@ Routine barrelDerr::opening_shake() {
 }
 
 Routine barrelDerr::closing_shake() {
-    auto& body = app().shared<shakeRotate>();
-    auto& ring = app().shared<swingRing>();
-    co_await seconds(0.15f);
-    body.rotate = 5.0f;
-    body.rotateFloat = 0.12f;
-    ring.rotate = 70.0f;
-    ring.rotateFloat = 0.04f;
-    co_await seconds(0.08f);
-    body.rotate = 0.0f;
-    body.rotateFloat = 0.1f;
+    co_await bo::tilt_steps(app(), bo::kCloseLead);
 }
 
 void barrelDerr::PozHelp() {

@@ -1,10 +1,9 @@
 #include "weapons/breakopen/barrelS.h"
 
-#include "rig/shakeRotate.h"
 #include "rig/shell_view.h"
-#include "rig/swingRing.h"
 #include "weapons/breakopen/bo_util.h"
 #include "weapons/breakopen/derr_poses.h"
+#include "weapons/breakopen/tilt_steps.h"
 #include "weapons/breakopen/triggerS.h"
 #include "weapons/longgun/DragObject.h"
 
@@ -110,54 +109,31 @@ Routine barrelS::latch_close() {
     bo::play_state(otvA, "otvZatv");
 }
 
+// After the lead both pistols share, the flare pistol's ring swings on and settles.
+constexpr bo::TiltStep kRingSettleOpen[] = {
+    {0.12f, {}, bo::Tilt{55.0f, 0.04f}},
+    {0.17f, {}, bo::Tilt{-30.0f, 0.04f}},
+    {0.17f, {}, bo::Tilt{10.0f, 0.04f}},
+    {0.13f, {}, bo::Tilt{0.0f, 0.03f}},
+};
+constexpr bo::TiltStep kRingSettleClose[] = {
+    {0.09f, {}, bo::Tilt{-55.0f, 0.04f}},
+    {0.17f, {}, bo::Tilt{30.0f, 0.04f}},
+    {0.17f, {}, bo::Tilt{-10.0f, 0.04f}},
+    {0.13f, {}, bo::Tilt{0.0f, 0.03f}},
+};
+
 Routine barrelS::opening_shake() {
-    auto& body = app().shared<shakeRotate>();
-    auto& ring = app().shared<swingRing>();
-    co_await seconds(0.012f);
-    body.rotate = -8.0f;
-    body.rotateFloat = 0.22f;
-    co_await seconds(0.01f);
-    ring.rotate = -70.0f;
-    ring.rotateFloat = 0.04f;
-    co_await seconds(0.05f);
-    body.rotate = 0.0f;
-    body.rotateFloat = 0.14f;
+    co_await bo::tilt_steps(app(), bo::kOpenLead);
     bo::play_state(BA, "BarrelOpen");
     bo::once(sr2, barOpen);
     bo::place(app(), RainGO, flare::kOpen);
-    co_await seconds(0.12f);
-    ring.rotate = 55.0f;
-    ring.rotateFloat = 0.04f;
-    co_await seconds(0.17f);
-    ring.rotate = -30.0f;
-    co_await seconds(0.17f);
-    ring.rotate = 10.0f;
-    co_await seconds(0.13f);
-    ring.rotate = 0.0f;
-    ring.rotateFloat = 0.03f;
+    co_await bo::tilt_steps(app(), kRingSettleOpen);
 }
 
 Routine barrelS::closing_shake() {
-    auto& body = app().shared<shakeRotate>();
-    auto& ring = app().shared<swingRing>();
-    co_await seconds(0.15f);
-    body.rotate = 5.0f;
-    body.rotateFloat = 0.12f;
-    ring.rotate = 70.0f;
-    ring.rotateFloat = 0.04f;
-    co_await seconds(0.08f);
-    body.rotate = 0.0f;
-    body.rotateFloat = 0.1f;
-    co_await seconds(0.09f);
-    ring.rotate = -55.0f;
-    ring.rotateFloat = 0.04f;
-    co_await seconds(0.17f);
-    ring.rotate = 30.0f;
-    co_await seconds(0.17f);
-    ring.rotate = -10.0f;
-    co_await seconds(0.13f);
-    ring.rotate = 0.0f;
-    ring.rotateFloat = 0.03f;
+    co_await bo::tilt_steps(app(), bo::kCloseLead);
+    co_await bo::tilt_steps(app(), kRingSettleClose);
 }
 
 // The spent case of a fired flare leaves the open chamber and a fresh flare comes back to its

@@ -1,6 +1,10 @@
 // The flare pistol: barrel, shell-out, trigger and the shot. The flare cartridge's and the
 // hammer's state are set through their class-wide fields where a test needs them.
+#include <glm/gtc/quaternion.hpp>
+
 #include "bo_fixture.h"
+#include "rig/shakeRotate.h"
+#include "rig/swingRing.h"
 
 namespace gr::test {
 namespace {
@@ -233,6 +237,55 @@ TEST(FlarePistol, TheSeatedFlareShowsInTheOpenChamberOnly) {
     f.toggle();
     f.wait(0.1);
     EXPECT_TRUE(f.drawn("gPart"));
+}
+
+// The barrels shake the pistol as they open and close: the flare pistol's body dips and its
+// swinging ring rocks on and settles, the pocket pistol's body dips. Each target is taken in
+// its order, and both are level again at the end, so no pistol is left tilted.
+TEST(BreakOpenShake, OpeningAndClosingRockThePistolAndLeaveItLevel) {
+    struct Case {
+        int row;
+        std::vector<float> body_open, ring_open, body_close, ring_close;
+    };
+    const Case cases[] = {
+        {2, {-8, 0}, {-70, 55, -30, 10, 0}, {5, 0}, {70, -55, 30, -10, 0}},
+        {11, {-8, 0}, {-70}, {5, 0}, {70}},
+    };
+    for (const auto& c : cases) {
+        Bo b(c.row);
+        if (c.row == 11) {
+            b.msg("Otvarac", "LockState");  // the lever from lock to open
+            b.msg("Otvarac", "TouchEnded");
+        }
+        // Every change of the two targets over two seconds after the barrel is worked.
+        auto targets = [&b] {
+            std::vector<float> body, ring;
+            auto& bs = b.sh<shakeRotate>();
+            auto& rs = b.sh<swingRing>();
+            float lb = bs.rotate, lr = rs.rotate;
+            for (int i = 0; i < 120; ++i) {
+                b.s.frames(1);
+                if (bs.rotate != lb) body.push_back(lb = bs.rotate);
+                if (rs.rotate != lr) ring.push_back(lr = rs.rotate);
+            }
+            return std::pair{body, ring};
+        };
+        b.app().send_message(b.find("Cev"), "ReloadBack", {}, false);
+        const auto [bo, ro] = targets();
+        EXPECT_EQ(bo, c.body_open) << "row " << c.row;
+        EXPECT_EQ(ro, c.ring_open) << "row " << c.row;
+        b.app().send_message(b.find("Cev"), "ReloadBack", {}, false);
+        const auto [bc, rc] = targets();
+        EXPECT_EQ(bc, c.body_close) << "row " << c.row;
+        EXPECT_EQ(rc, c.ring_close) << "row " << c.row;
+        b.wait(1.0);
+        Object* body = b.find("Body");
+        ASSERT_NE(body, nullptr);
+        EXPECT_NEAR(glm::angle(body->rotation()), 0.0f, 0.01f) << "row " << c.row;
+        if (Object* ring = c.row == 2 ? b.find("Ring") : nullptr) {
+            EXPECT_NEAR(glm::angle(ring->rotation()), 0.0f, 0.02f);
+        }
+    }
 }
 
 }  // namespace
