@@ -113,7 +113,7 @@ void DragDerr::insert() {
         own_clip("GranUlazi2");
     }
     if (chamber == 0) return refuse();
-    start_routine(MousePress ? sound_now() : sound_late());
+    start_routine(MousePress ? seat(0.1f, 0.5f) : seat(0.6f, 0.85f));
     bulletsNo::inc_bulets(app());
     (chamber == 1 ? s.poz1free : s.poz2free) = false;
     MousePress = false;
@@ -139,19 +139,13 @@ Routine DragDerr::refusal() {
     shared<DragDerr>().animRun = false;
 }
 
-Routine DragDerr::sound_now() {
-    co_await seconds(0.1f);
+// The cartridge seats with its sound, then a fresh one appears at the starting place. A dragged
+// cartridge is at the chamber already (0.1 s, 0.5 s); one sent by the tool button travels there
+// first (0.6 s, 0.85 s).
+Routine DragDerr::seat(float before_sound, float before_spawn) {
+    co_await seconds(before_sound);
     bo::once(grA, grenadeIn);
-    co_await seconds(0.5f);
-    own_clip("GranSpawn");
-    co_await seconds(0.2f);
-    shared<DragDerr>().animRun = false;
-}
-
-Routine DragDerr::sound_late() {
-    co_await seconds(0.6f);
-    bo::once(grA, grenadeIn);
-    co_await seconds(0.85f);
+    co_await seconds(before_spawn);
     own_clip("GranSpawn");
     co_await seconds(0.2f);
     shared<DragDerr>().animRun = false;

@@ -52,8 +52,7 @@ class DragDerr : public Behaviour {
     void insert();
     void refuse();
     void own_clip(const char* clip);
-    Routine sound_now();
-    Routine sound_late();
+    Routine seat(float before_sound, float before_spawn);
     Routine refusal();
     Routine show_part(const char* name);
     Routine hide_part(const char* name);
