@@ -1,43 +1,13 @@
 // The scripted sessions of the break-open pistols: the dumps show chambers, counter and shots
 // after each step of a person's path through the weapon.
-#include <fstream>
-#include <sstream>
-
 #include "bo_fixture.h"
-#include "platform/session/session.h"
+#include "support/session_run.h"
 
 namespace gr::test {
 namespace {
 
-struct SessionRun {
-    std::vector<nlohmann::json> dumps;
-    std::string events;
-};
-
-SessionRun run_session(const std::string& file) {
-    Shell s;
-    s.st().set_string("PrviPut", "no");
-    std::ostringstream out, err;
-    Session session(*s.app, out);
-    add_app_commands(session);
-    std::ifstream in(std::string(GR_SOURCE_DIR) + "/tests/sessions/" + file);
-    EXPECT_TRUE(in.good()) << file;
-    EXPECT_EQ(session.run(in, err), 0) << err.str();
-    SessionRun r;
-    std::istringstream lines(out.str());
-    std::string line;
-    while (std::getline(lines, line)) {
-        auto j = nlohmann::json::parse(line, nullptr, false);
-        if (!j.is_discarded() && j.contains("shared"))
-            r.dumps.push_back(std::move(j));
-        else
-            r.events += line + "\n";
-    }
-    return r;
-}
-
 TEST(BreakOpenSessions, ThePocketPistolLoadsFiresExtractsAndFiresAgain) {
-    const SessionRun r = run_session("breakopen_row11.session");
+    const SessionOutput r = run_session_file("breakopen_row11.session");
     ASSERT_EQ(r.dumps.size(), 5u);
     struct Want {
         std::string counter;
@@ -61,7 +31,7 @@ TEST(BreakOpenSessions, ThePocketPistolLoadsFiresExtractsAndFiresAgain) {
 }
 
 TEST(BreakOpenSessions, TheFlarePistolLoadsFiresThrowsTheCaseAndFiresAgain) {
-    const SessionRun r = run_session("breakopen_row02.session");
+    const SessionOutput r = run_session_file("breakopen_row02.session");
     ASSERT_EQ(r.dumps.size(), 5u);
     struct Want {
         std::string counter;
@@ -81,17 +51,10 @@ TEST(BreakOpenSessions, TheFlarePistolLoadsFiresThrowsTheCaseAndFiresAgain) {
         EXPECT_EQ(d["triggerS"]["fired"].get<bool>(), want[i].fired) << i;
         EXPECT_EQ(d["triggerS"]["P"].get<int>(), want[i].shots) << i;
     }
-    auto count = [&](const std::string& needle) {
-        int n = 0;
-        for (size_t at = r.events.find(needle); at != std::string::npos;
-             at = r.events.find(needle, at + 1))
-            ++n;
-        return n;
-    };
-    EXPECT_EQ(count("\"sound\":\"Locked\""), 1);
-    EXPECT_EQ(count("\"sound\":\"Grenade_Launch\""), 2);
-    EXPECT_EQ(count("\"sound\":\"grenadeOut\""), 1);
-    EXPECT_EQ(count("\"sound\":\"PatronOff\""), 0);
+    EXPECT_EQ(r.sound_count("Locked"), 1);
+    EXPECT_EQ(r.sound_count("Grenade_Launch"), 2);
+    EXPECT_EQ(r.sound_count("grenadeOut"), 1);
+    EXPECT_EQ(r.sound_count("PatronOff"), 0);
 }
 
 }  // namespace
