@@ -59,15 +59,7 @@ struct Bo {
         app().send_message(o, m, {}, false);
         s.frames(1);
     }
-    // A stored switch, applied to the gun view as the settings panel does.
-    void set_switch(int i, bool on) {
-        auto sw = s.st().get_bools("checkKontrole", 20);
-        sw[static_cast<size_t>(i)] = on;
-        s.st().set_bools("checkKontrole", sw);
-        app().shared<save_load_GlobalSettings>().checkKontrole_b = sw;
-        find("_init")->get<main_init>()->init_obj_after_settings();
-        s.frames(1);
-    }
+    void set_switch(int i, bool on) { s.set_switch(i, on); }
     // The screen point of a part's touch volume centre.
     glm::vec2 screen_of(const std::string& name) {
         Object* o = find(name);
