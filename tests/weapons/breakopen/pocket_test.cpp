@@ -242,6 +242,57 @@ TEST(PocketPistol, ADroppedCartridgeGoesIntoTheChamberItIsDroppedOnUnlessItIsFul
     EXPECT_EQ(p.bullets(), 1);
 }
 
+// A cartridge dragged over chamber 2 on its way to chamber 1 goes into chamber 1: leaving one
+// chamber's volume forgets only that chamber.
+TEST(PocketPistol, ACartridgeDraggedAcrossChamberTwoIntoChamberOneGoesIntoOne) {
+    Pocket p;
+    p.open();
+    const glm::vec2 from = p.screen_of("Metak1"), via = p.screen_of("chamber2"),
+                    to = p.screen_of("chamber1");
+    auto& in = p.app().input();
+    const DragDerr* round = p.find("Metak1")->get<DragDerr>();
+    bool over_both = false;  // the path reaches chamber 1 before it leaves chamber 2
+    in.pointer_down(from);
+    p.s.frames(1);
+    for (const auto& [a, b] : {std::pair{from, via}, std::pair{via, to}}) {
+        for (int i = 1; i <= 10; ++i) {
+            in.pointer_move(a + (b - a) * (static_cast<float>(i) / 10.0f));
+            p.s.frames(1);
+            over_both |= round->entered && round->entered2;
+        }
+    }
+    ASSERT_TRUE(over_both);
+    in.pointer_up(to);
+    p.s.frames(1);
+    p.wait(1.0);
+    EXPECT_FALSE(p.sh<DragDerr>().poz1free);
+    EXPECT_TRUE(p.sh<DragDerr>().poz2free);
+    EXPECT_EQ(p.bullets(), 1);
+}
+
+// A cartridge let go while the one before is still going in only clicks: the running insertion
+// keeps its interlock, so the add-round button right after is refused too and the pistol ends
+// with the one cartridge.
+TEST(PocketPistol, ADropWhileAnInsertionRunsOnlyClicksAndKeepsTheInsertionGoing) {
+    Pocket p;
+    p.open();
+    p.tool(5);  // into chamber 1, 1.65 s
+    ASSERT_TRUE(p.sh<DragDerr>().animRun);
+    p.events();
+    p.drop("Metak1", "chamber2");
+    p.wait(0.3);
+    EXPECT_TRUE(p.sh<DragDerr>().animRun) << "the insertion is still running";
+    p.tool(5);
+    const auto ev = p.events();
+    EXPECT_EQ(Bo::count(ev, "PatronOff"), 2);
+    EXPECT_EQ(Bo::count(ev, "GranSpawn"), 0) << "the cartridge going in is not sent back";
+    p.wait(1.5);
+    EXPECT_FALSE(p.sh<DragDerr>().animRun);
+    EXPECT_FALSE(p.sh<DragDerr>().poz1free);
+    EXPECT_TRUE(p.sh<DragDerr>().poz2free);
+    EXPECT_EQ(p.bullets(), 1);
+}
+
 TEST(PocketPistol, ExtractingAFiredAndAnUnfiredBarrelPlaysCartridgeThenCase) {
     Pocket p;
     p.open();
