@@ -16,6 +16,10 @@ python3 tools/rigs/art.py
 python3 tools/rigs/rigs.py
 # The long guns' rig templates (rows 0 and 3), from their art.
 python3 tools/rigs/longgun.py
+# The muzzle-loaders' moving-part extras (flask stream, smoke, flash, cap tin, set trigger),
+# then their rig templates.
+python3 tools/art/muzzleloader/gen.py
+python3 tools/rigs/muzzleloader.py
 # The scenes and the rig templates of the rows that are still static pictures.
 python3 tools/scenes/gen_content.py
 # The break-open pistols' rig templates (rows 2 and 11), from their art.

@@ -431,9 +431,10 @@ ROWS = [
      'view_scale': 0.55, 'darker': False, 'dummy_rest': (560, 700), 'load_at': (377, 400), 'icon_at': (1060, 735),
      'help': {'hammer': [-1.45, 0.9], 'barrel': [0, -0.2], 'gate': [-0.9, -0.45], 'bullet': [3.9, -2.7], 'empty': [2.6, 0]}},
 ]
-for row in ROWS:
-    doc = build(row)
-    with open(os.path.join(OUT, row['file']), 'w') as f:
-        json.dump(doc, f, indent=1)
-        f.write('\n')
-print('ok')
+if __name__ == '__main__':
+    for row in ROWS:
+        doc = build(row)
+        with open(os.path.join(OUT, row['file']), 'w') as f:
+            json.dump(doc, f, indent=1)
+            f.write('\n')
+    print('ok')

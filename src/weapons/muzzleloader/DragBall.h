@@ -1,0 +1,63 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include "platform/core/anim.h"
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+class TouchVolume;
+
+// The ball: dragged onto the muzzle (or sent by its tool button) once the powder is in, it is
+// seated at the muzzle for the rod to ram down.
+class DragBall : public Behaviour {
+  public:
+    GR_COMPONENT(DragBall)
+    static constexpr const char* kSpawn = "zrnoSpawn";
+    static constexpr const char* kInShort = "zrnoInShort";
+    static constexpr const char* kIn = "zrnoIn";
+    static constexpr const char* kMuzzleBall = "Zrno";
+    static constexpr const char* kBall = "MetakZrno";  // the object this part sits on
+    struct Shared {
+        bool zrnoIn = false;  // the ball is in the barrel
+        bool prstDole = false;
+        bool animRun = false;  // being seated or refused
+        static void describe(Fields<Shared>& f) {
+            f.field("zrnoIn", &Shared::zrnoIn)
+                .field("prstDole", &Shared::prstDole)
+                .field("animRun", &Shared::animRun);
+        }
+    };
+    static void describe(ClassBuilder<DragBall>& c);
+
+    float distance = 20.0f;
+    bool MousePress = false;
+    bool entered = false;
+    SoundRef grenadeIn, PatronOff;
+    Ref<AudioSource> grA;
+    Ref<Object> GO_To_Transform;
+    glm::vec2 helpNapunjen{0}, helpPositionCev{0}, helpIspraviPusku{0}, helpSveZavrseno{0},
+        helpPosBarut{0}, helpSipkaVodoravno{0}, helpPosCap{0}, helpTrigPos{0};
+
+    void on_enable() override;
+    void start() override;
+    void TouchDragged();
+    void TouchEnded();
+    void DodajMetak();
+    void PrstGore();
+    void on_volume_enter(TouchVolume& other) override;
+    void on_volume_exit(TouchVolume& other) override;
+
+  private:
+    void drop();
+    void seat();
+    void start_or_stop();
+    void restart_help();
+    Routine seat_sound(float delay);
+    Routine settle();
+    Routine refusal();
+    Routine NeedHelp();
+};
+
+}  // namespace gr

@@ -1,0 +1,200 @@
+#include "weapons/muzzleloader/DragBarut.h"
+
+#include "platform/core/camera.h"
+#include "platform/core/input.h"
+#include "platform/core/volumes.h"
+#include "rig/hint.h"
+#include "rig/parts.h"
+#include "rig/shell_view.h"
+#include "weapons/muzzleloader/charge.h"
+#include "weapons/muzzleloader/rifleRotate.h"
+#include "weapons/muzzleloader/sipkaFlint.h"
+
+namespace gr {
+
+void DragBarut::describe(ClassBuilder<DragBarut>& c) {
+    c.field("distance", &DragBarut::distance)
+        .field("grenadeIn", &DragBarut::grenadeIn)
+        .field("PatronOff", &DragBarut::PatronOff)
+        .field("grA", &DragBarut::grA)
+        .field("GO_To_Transform", &DragBarut::GO_To_Transform)
+        .field("helpPositionCev", &DragBarut::helpPositionCev)
+        .field("helpPosNapunjen", &DragBarut::helpPosNapunjen)
+        .field("helpIspraviPusku", &DragBarut::helpIspraviPusku)
+        .field("helpSveZavrseno", &DragBarut::helpSveZavrseno)
+        .field("helpPositionRot", &DragBarut::helpPositionRot)
+        .field("helpSipkaVodoravno", &DragBarut::helpSipkaVodoravno)
+        .field("helpPosCap", &DragBarut::helpPosCap)
+        .field("helpTrigPos", &DragBarut::helpTrigPos)
+        .field("setTrigPos", &DragBarut::setTrigPos)
+        .handler("TouchDragged", &DragBarut::TouchDragged)
+        .handler("TouchEnded", &DragBarut::TouchEnded)
+        .handler("DodajBarut", &DragBarut::DodajBarut)
+        .handler("PozHelp", &DragBarut::PozHelp)
+        .handler("SetTrigerHelp", &DragBarut::SetTrigerHelp)
+        .plays_clip("Barut", kIdle)
+        .plays_clip("Barut", kInShort)
+        .plays_clip("Barut", kIn)
+        .spawns(rig::kHintMarker);
+}
+
+void DragBarut::on_enable() {
+    shared<DragBarut>().animRun = false;
+    MousePress = false;
+    rig::play_clip(object(), kIdle);
+}
+
+void DragBarut::start() {
+    auto& s = shared<DragBarut>();
+    s.powdered = s.prstDole = s.animRun = false;
+    MousePress = entered = false;
+    if (!grA) grA = Ref<AudioSource>(object()->get<AudioSource>());
+}
+
+void DragBarut::TouchDragged() {
+    mz::controller_on(object(), false);
+    MousePress = true;
+    if (const Camera* cam = app().main_camera()) {
+        const glm::vec2 p = app().input().pointer_position();
+        object()->set_position(cam->screen_to_world({p.x, p.y, distance - 1.5f}));
+    }
+    shared<DragBarut>().prstDole = true;
+}
+
+void DragBarut::on_volume_enter(TouchVolume& other) {
+    if (other.volume_tag() == "cev") entered = true;
+}
+
+// Only leaving the muzzle counts: the flask held over the muzzle may leave the body's own touch
+// volume behind without forgetting where it is.
+void DragBarut::on_volume_exit(TouchVolume& other) {
+    if (other.volume_tag() == "cev") entered = false;
+}
+
+void DragBarut::TouchEnded() {
+    drop();
+}
+
+void DragBarut::DodajBarut() {
+    if (shared<DragBarut>().powdered) {
+        if (auto* a = grA.get()) a->play_one_shot(PatronOff);
+        MousePress = false;
+        PozHelp();
+        return;
+    }
+    entered = true;
+    drop();
+}
+
+void DragBarut::drop() {
+    shared<DragBarut>().prstDole = false;
+    const mz::Charge c = mz::charge(app());
+    if (entered && c.upright) {
+        pour();
+    } else if (entered) {
+        refuse();
+        start_or_stop();
+    } else {
+        refuse();
+        if (c.complete())
+            PozHelp();
+        else
+            start_or_stop();
+    }
+}
+
+void DragBarut::pour() {
+    auto& s = shared<DragBarut>();
+    if (s.animRun || app().shared<sipkaFlint>().animRun) return refuse();
+    mz::controller_on(object(), true);
+    if (MousePress) {
+        rig::play_clip(object(), kInShort);
+        start_routine(seat_sound(0.1f));
+    } else {
+        rig::play_clip(object(), kIn);
+        start_routine(seat_sound(1.0f));
+    }
+    s.powdered = true;
+    entered = false;
+    s.animRun = true;
+    start_routine("busy", busy());
+}
+
+Routine DragBarut::seat_sound(float delay) {
+    co_await seconds(delay);
+    if (auto* a = grA.get()) a->play_one_shot(grenadeIn);
+    MousePress = false;
+}
+
+Routine DragBarut::busy() {
+    co_await seconds(5.0f);
+    shared<DragBarut>().animRun = false;
+}
+
+void DragBarut::refuse() {
+    start_routine("refusal", refusal());
+}
+
+Routine DragBarut::refusal() {
+    MousePress = false;
+    if (auto* a = grA.get()) a->play_one_shot(PatronOff);
+    mz::controller_on(object(), true);
+    co_await seconds(0.05f);
+    rig::play_clip(object(), kIdle);
+    co_await seconds(0.35f);
+}
+
+void DragBarut::start_or_stop() {
+    if (!rig::hint_showing(app()))
+        PozHelp();
+    else
+        stop_routine("NeedHelp");
+}
+
+void DragBarut::PozHelp() {
+    stop_routine("NeedHelp");
+    start_routine("NeedHelp", NeedHelp());
+}
+
+Routine DragBarut::NeedHelp() {
+    if (!rig::shell(app()).tips_on()) co_return;
+    co_await seconds(0.5f);
+    using mz::Spot;
+    std::optional<glm::vec2> at;
+    switch (mz::loading_spot(mz::charge(app()), false)) {
+        case Spot::cev:
+            at = helpPositionCev;
+            break;
+        case Spot::posNapunjen:
+            at = helpPosNapunjen;
+            break;
+        case Spot::ispraviPusku:
+            at = helpIspraviPusku;
+            break;
+        case Spot::sveZavrseno:
+            at = helpSveZavrseno;
+            break;
+        case Spot::positionRot:
+            at = helpPositionRot;
+            break;
+        case Spot::sipkaVodoravno:
+            at = helpSipkaVodoravno;
+            break;
+        case Spot::posCap:
+            at = helpPosCap;
+            break;
+        case Spot::trigPos:
+            at = helpTrigPos;
+            break;
+        default:
+            break;
+    }
+    mz::place_hint(app(), GO_To_Transform.get(), at);
+}
+
+void DragBarut::SetTrigerHelp() {
+    if (!rig::shell(app()).tips_on() || rig::hint_showing(app())) return;
+    mz::place_hint(app(), GO_To_Transform.get(), setTrigPos);
+}
+
+}  // namespace gr

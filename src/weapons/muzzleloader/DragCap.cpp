@@ -1,0 +1,173 @@
+#include "weapons/muzzleloader/DragCap.h"
+
+#include "platform/core/camera.h"
+#include "platform/core/input.h"
+#include "platform/core/volumes.h"
+#include "rig/hint.h"
+#include "rig/parts.h"
+#include "rig/shell_view.h"
+#include "weapons/muzzleloader/charge.h"
+#include "weapons/muzzleloader/orozFlint.h"
+
+namespace gr {
+
+void DragCap::describe(ClassBuilder<DragCap>& c) {
+    c.field("distance", &DragCap::distance)
+        .field("grenadeIn", &DragCap::grenadeIn)
+        .field("PatronOff", &DragCap::PatronOff)
+        .field("grA", &DragCap::grA)
+        .field("GO_To_Transform", &DragCap::GO_To_Transform)
+        .field("helpPosDecocked", &DragCap::helpPosDecocked)
+        .field("helpNapunjen", &DragCap::helpNapunjen)
+        .field("helpPosNapunjen", &DragCap::helpPosNapunjen)
+        .field("helpIspraviPusku", &DragCap::helpIspraviPusku)
+        .field("helpSveZavrseno", &DragCap::helpSveZavrseno)
+        .field("helpTrigPos", &DragCap::helpTrigPos)
+        .handler("TouchDragged", &DragCap::TouchDragged)
+        .handler("TouchEnded", &DragCap::TouchEnded)
+        .handler("StaviKapislu", &DragCap::StaviKapislu)
+        .finds(kBody)
+        .plays_state(kCap, kIdle)
+        .plays_state(kCap, kInShort)
+        .plays_state(kCap, kIn)
+        .plays_state(kCap, kSpawn)
+        .spawns(rig::kHintMarker);
+}
+
+void DragCap::on_enable() {
+    shared<DragCap>().animRun = false;
+    MousePress = false;
+    rig::play_state(object(), kIdle);
+}
+
+void DragCap::start() {
+    auto& s = shared<DragCap>();
+    s.capOn = s.animRun = s.prstDole = false;
+    MousePress = entered = false;
+    if (!grA) grA = Ref<AudioSource>(object()->get<AudioSource>());
+}
+
+void DragCap::TouchDragged() {
+    mz::controller_on(object(), false);
+    MousePress = true;
+    if (const Camera* cam = app().main_camera()) {
+        const glm::vec2 p = app().input().pointer_position();
+        object()->set_position(cam->screen_to_world({p.x, p.y, distance - 1.5f}));
+    }
+    shared<DragCap>().prstDole = true;
+}
+
+void DragCap::on_volume_enter(TouchVolume& other) {
+    if (other.volume_tag() == "cap") entered = true;
+}
+
+// Only leaving the nipple counts, as for the flask and the ball.
+void DragCap::on_volume_exit(TouchVolume& other) {
+    if (other.volume_tag() == "cap") entered = false;
+}
+
+void DragCap::TouchEnded() {
+    drop();
+}
+
+void DragCap::StaviKapislu() {
+    if (!shared<DragCap>().capOn) {
+        entered = true;
+        drop();
+        return;
+    }
+    if (auto* a = grA.get()) a->play_one_shot(PatronOff);
+    MousePress = false;
+}
+
+void DragCap::drop() {
+    shared<DragCap>().prstDole = false;
+    const auto& h = app().shared<orozFlint>();
+    if (entered && (h.halfCocked || h.cocked)) {
+        place();
+    } else if (entered) {
+        start_routine("refusal", refusal());
+        if (!rig::hint_showing(app()))
+            restart_help();
+        else
+            stop_routine("NeedHelp");
+    } else {
+        start_routine("refusal", refusal());
+        if (!rig::hint_showing(app())) restart_help();
+    }
+}
+
+void DragCap::place() {
+    auto& s = shared<DragCap>();
+    if (s.animRun) {
+        start_routine("refusal", refusal());
+        return;
+    }
+    s.animRun = true;
+    mz::controller_on(object(), true);
+    if (MousePress) {
+        rig::play_state(object(), kInShort);
+        start_routine(seat_sound(0.1f));
+    } else {
+        rig::play_state(object(), kIn);
+        start_routine(seat_sound(0.5f));
+    }
+    if (Object* body = find(kBody)) {
+        object()->set_parent(body, false);
+        object()->set_local_scale({1, 1, 1});
+    }
+    MousePress = false;
+    s.capOn = true;
+    mz::volume_on(object(), false);
+    entered = false;
+    start_routine("settle", settle());
+}
+
+Routine DragCap::seat_sound(float delay) {
+    co_await seconds(delay);
+    if (auto* a = grA.get()) {
+        a->set_pitch(1.35f);
+        a->play_one_shot(grenadeIn);
+    }
+}
+
+Routine DragCap::settle() {
+    co_await seconds(1.1f);
+    co_await seconds(0.3f);
+    mz::controller_on(object(), false);
+    shared<DragCap>().animRun = false;
+}
+
+Routine DragCap::refusal() {
+    MousePress = false;
+    if (auto* a = grA.get()) a->play_one_shot(PatronOff);
+    co_await seconds(0.05f);
+    mz::controller_on(object(), true);
+    rig::play_state(object(), kIdle);
+    co_await seconds(0.15f);
+}
+
+void DragCap::restart_help() {
+    stop_routine("NeedHelp");
+    start_routine("NeedHelp", NeedHelp());
+}
+
+Routine DragCap::NeedHelp() {
+    if (!rig::shell(app()).tips_on()) co_return;
+    co_await seconds(0.5f);
+    const mz::Charge c = mz::charge(app());
+    std::optional<glm::vec2> at;
+    if (c.upright) {
+        at = !c.powder   ? helpNapunjen
+             : !c.ball   ? helpPosNapunjen
+             : !c.rammed ? helpIspraviPusku
+                         : helpSveZavrseno;
+    } else if (app().shared<orozFlint>().halfCocked && entered) {
+        if (c.complete()) at = helpTrigPos;
+    } else {
+        at = helpPosDecocked;
+    }
+    mz::place_hint(app(), GO_To_Transform.get(), at);
+}
+
+}  // namespace gr

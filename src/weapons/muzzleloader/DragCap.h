@@ -1,0 +1,62 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include "platform/core/anim.h"
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+class TouchVolume;
+
+// The percussion cap "Kapisla": dragged onto the nipple (or sent by its tool button) with the
+// hammer at half or full cock it is pressed on and rides with the weapon body "Telo".
+class DragCap : public Behaviour {
+  public:
+    GR_COMPONENT(DragCap)
+    static constexpr const char* kIdle = "capIdle";
+    static constexpr const char* kInShort = "capInShort";
+    static constexpr const char* kIn = "capIn";
+    static constexpr const char* kSpawn = "capSpawn";
+    static constexpr const char* kCap = "Kapisla";  // the object this part sits on
+    static constexpr const char* kBody = "Telo";
+    struct Shared {
+        bool capOn = false;  // a cap sits on the nipple
+        bool prstDole = false;
+        bool animRun = false;  // the cap is being placed
+        static void describe(Fields<Shared>& f) {
+            f.field("capOn", &Shared::capOn)
+                .field("prstDole", &Shared::prstDole)
+                .field("animRun", &Shared::animRun);
+        }
+    };
+    static void describe(ClassBuilder<DragCap>& c);
+
+    float distance = 20.0f;
+    bool MousePress = false;
+    bool entered = false;
+    SoundRef grenadeIn, PatronOff;
+    Ref<AudioSource> grA;
+    Ref<Object> GO_To_Transform;
+    glm::vec2 helpPosDecocked{0}, helpNapunjen{0}, helpPosNapunjen{0}, helpIspraviPusku{0},
+        helpSveZavrseno{0}, helpTrigPos{0};
+
+    void on_enable() override;
+    void start() override;
+    void TouchDragged();
+    void TouchEnded();
+    void StaviKapislu();
+    void on_volume_enter(TouchVolume& other) override;
+    void on_volume_exit(TouchVolume& other) override;
+
+  private:
+    void drop();
+    void place();
+    void restart_help();
+    Routine seat_sound(float delay);
+    Routine settle();
+    Routine refusal();
+    Routine NeedHelp();
+};
+
+}  // namespace gr

@@ -1,0 +1,47 @@
+#include "weapons/muzzleloader/orozFlint.h"
+
+#include "rig/parts.h"
+
+namespace gr {
+
+void orozFlint::describe(ClassBuilder<orozFlint>& c) {
+    c.field("orozSnd", &orozFlint::orozSnd)
+        .field("cock", &orozFlint::cock)
+        .field("cockOFF", &orozFlint::cockOFF)
+        .handler("TouchBegan", &orozFlint::TouchBegan)
+        .handler("LockState", &orozFlint::LockState)
+        .plays_state(kHammer, kHalf)
+        .plays_state(kHammer, kFull);
+}
+
+void orozFlint::start() {
+    auto& s = shared<orozFlint>();
+    s.cocked = false;
+    orozA = Ref<AnimController>(object()->get<AnimController>());
+    if (!orozSnd) orozSnd = Ref<AudioSource>(object()->get<AudioSource>());
+    // Half cock outlives the rig: a hammer left at half cock is drawn there again.
+    if (s.halfCocked) rig::play_state(orozA, kHalf);
+}
+
+void orozFlint::TouchBegan() {
+    auto& s = shared<orozFlint>();
+    auto* snd = orozSnd.get();
+    if (s.halfCocked) {
+        rig::play_state(orozA, kFull);
+        if (snd) snd->play_one_shot(cock);
+        s.halfCocked = false;
+        s.cocked = true;
+    } else if (s.cocked) {
+        if (snd) snd->play_one_shot(cockOFF);
+    } else {
+        rig::play_state(orozA, kHalf);
+        if (snd) snd->play_one_shot(cock);
+        s.halfCocked = true;
+    }
+}
+
+void orozFlint::LockState() {
+    TouchBegan();
+}
+
+}  // namespace gr

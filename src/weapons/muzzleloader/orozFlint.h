@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/core/anim.h"
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+// The percussion hammer "Oroz": taps bring it from down to half cock and on to full cock; only
+// a trigger pull lets it fall.
+class orozFlint : public Behaviour {
+  public:
+    GR_COMPONENT(orozFlint)
+    static constexpr const char* kHammer = "Oroz";
+    static constexpr const char* kHalf = "orozHalfCock";
+    static constexpr const char* kFull = "orozFullCock";
+    struct Shared {
+        bool halfCocked = false;
+        bool cocked = false;  // full cock
+        static void describe(Fields<Shared>& f) {
+            f.field("halfCocked", &Shared::halfCocked).field("cocked", &Shared::cocked);
+        }
+    };
+    static void describe(ClassBuilder<orozFlint>& c);
+
+    Ref<AnimController> orozA;
+    Ref<AudioSource> orozSnd;
+    SoundRef cock, cockOFF;
+
+    void start() override;
+    void TouchBegan();
+    void LockState();
+};
+
+}  // namespace gr

@@ -1,0 +1,48 @@
+#include "weapons/muzzleloader/setTrigger.h"
+
+#include "rig/parts.h"
+
+namespace gr {
+
+void setTrigger::describe(ClassBuilder<setTrigger>& c) {
+    c.field("trigPress", &setTrigger::trigPress)
+        .field("trigRelease", &setTrigger::trigRelease)
+        .field("Off", &setTrigger::Off)
+        .field("aud", &setTrigger::aud)
+        .handler("TouchBegan", &setTrigger::TouchBegan)
+        .handler("TouchEnded", &setTrigger::TouchEnded)
+        .finds(kMain)
+        .plays_state(kMain, kMainSet)
+        .plays_state(kSetter, kBack)
+        .plays_state(kSetter, kFwd);
+}
+
+void setTrigger::start() {
+    auto& s = shared<setTrigger>();
+    s.isSet = s.prstDole = false;
+    if (!aud) aud = Ref<AudioSource>(object()->get<AudioSource>());
+}
+
+void setTrigger::TouchBegan() {
+    auto& s = shared<setTrigger>();
+    s.prstDole = true;
+    auto* a = aud.get();
+    if (s.isSet) {
+        if (a) a->play_one_shot(Off);
+        return;
+    }
+    rig::play_state(object(), kBack);
+    rig::play_state(find(kMain), kMainSet);
+    if (a) a->play_one_shot(trigPress);
+}
+
+void setTrigger::TouchEnded() {
+    auto& s = shared<setTrigger>();
+    s.prstDole = false;
+    if (s.isSet) return;
+    rig::play_state(object(), kFwd);
+    if (auto* a = aud.get()) a->play_one_shot(trigRelease);
+    s.isSet = true;
+}
+
+}  // namespace gr

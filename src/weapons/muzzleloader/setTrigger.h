@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/core/anim.h"
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+// The set trigger of a weapon that has one: pressed and let go it sets the main trigger
+// "Okidac" to a hair pull; a pull of the main trigger unsets it again.
+class setTrigger : public Behaviour {
+  public:
+    GR_COMPONENT(setTrigger)
+    static constexpr const char* kSetter = "SetOkidac";  // the object this part sits on
+    static constexpr const char* kMain = "Okidac";
+    static constexpr const char* kBack = "setTriggerBack";
+    static constexpr const char* kFwd = "setTriggerFwd";
+    static constexpr const char* kMainSet = "setMainTrig";
+    struct Shared {
+        bool isSet = false;
+        bool prstDole = false;
+        static void describe(Fields<Shared>& f) {
+            f.field("isSet", &Shared::isSet).field("prstDole", &Shared::prstDole);
+        }
+    };
+    static void describe(ClassBuilder<setTrigger>& c);
+
+    SoundRef trigPress, trigRelease, Off;
+    Ref<AudioSource> aud;
+
+    void start() override;
+    void TouchBegan();
+    void TouchEnded();
+};
+
+}  // namespace gr

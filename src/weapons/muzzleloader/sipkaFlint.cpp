@@ -1,0 +1,89 @@
+#include "weapons/muzzleloader/sipkaFlint.h"
+
+#include "rig/parts.h"
+#include "weapons/muzzleloader/DragBall.h"
+#include "weapons/muzzleloader/DragBarut.h"
+#include "weapons/muzzleloader/charge.h"
+#include "weapons/muzzleloader/rifleRotate.h"
+
+namespace gr {
+
+void sipkaFlint::describe(ClassBuilder<sipkaFlint>& c) {
+    c.field("sipkaOdvojena", &sipkaFlint::sipkaOdvojena)
+        .field("rodAudio", &sipkaFlint::rodAudio)
+        .field("izvlacenje", &sipkaFlint::izvlacenje)
+        .field("prvoNab", &sipkaFlint::prvoNab)
+        .field("nabijanje", &sipkaFlint::nabijanje)
+        .field("uvlacenje", &sipkaFlint::uvlacenje)
+        .field("cekaj", &sipkaFlint::cekaj)
+        .handler("TouchBegan", &sipkaFlint::TouchBegan)
+        .handler("TouchEnded", &sipkaFlint::TouchEnded)
+        .finds(kMuzzleBall)
+        .finds(kFlask)
+        .sends(kFlask, "PozHelp")
+        .plays_state(kRod, kIdle)
+        .plays_state(kRod, kAct);
+}
+
+void sipkaFlint::on_enable() {
+    shared<sipkaFlint>().animRun = false;
+    rig::play_state(object(), kIdle);
+    Zrno = Ref<Object>(find(kMuzzleBall));
+}
+
+void sipkaFlint::start() {
+    auto& s = shared<sipkaFlint>();
+    s.rodRammed = s.prstDole = s.animRun = false;
+    if (!rodAudio) rodAudio = Ref<AudioSource>(object()->get<AudioSource>());
+}
+
+void sipkaFlint::sound(const SoundRef& s) {
+    if (auto* a = rodAudio.get()) a->play_one_shot(s);
+}
+
+void sipkaFlint::TouchBegan() {
+    auto& s = shared<sipkaFlint>();
+    s.prstDole = true;
+    if (s.animRun || app().shared<DragBarut>().animRun || app().shared<DragBall>().animRun) {
+        sound(cekaj);
+        return;
+    }
+    if (sipkaOdvojena && !app().shared<rifleRotate>().musketRot) {
+        sound(cekaj);
+        rig::play_state(object(), kIdle);
+        send_message(find(kFlask), "PozHelp", {}, false);
+        return;
+    }
+    rig::play_state(object(), kAct);
+    if (app().shared<DragBarut>().powdered && app().shared<DragBall>().zrnoIn) s.rodRammed = true;
+    s.animRun = true;
+    start_routine("ramming", ramming());
+}
+
+void sipkaFlint::TouchEnded() {
+    shared<sipkaFlint>().prstDole = false;
+}
+
+Routine sipkaFlint::ramming() {
+    auto& s = shared<sipkaFlint>();
+    sound(izvlacenje);
+    co_await seconds(0.5f);
+    if (s.rodRammed) mz::drawn_tree(Zrno.get(), false);
+    co_await seconds(0.15f);
+    sound(sipkaOdvojena ? prvoNab : nabijanje);
+    co_await seconds(0.38f);
+    sound(nabijanje);
+    co_await seconds(0.4f);
+    sound(nabijanje);
+    if (sipkaOdvojena) {
+        co_await seconds(0.4f);
+        sound(nabijanje);
+        co_await seconds(0.3f);
+    } else {
+        co_await seconds(0.65f);
+    }
+    sound(uvlacenje);
+    s.animRun = false;
+}
+
+}  // namespace gr

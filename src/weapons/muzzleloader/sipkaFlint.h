@@ -1,0 +1,46 @@
+#pragma once
+#include "platform/core/anim.h"
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+// The ramrod: a tap (or the ramming tool button) draws it and rams the ball home. The
+// musket's rod rides in the pipes under the barrel and rams in either position; the pistol's
+// loose rod (`sipkaOdvojena`) rams only into the upright barrel.
+class sipkaFlint : public Behaviour {
+  public:
+    GR_COMPONENT(sipkaFlint)
+    static constexpr const char* kIdle = "sipkaIdle";
+    static constexpr const char* kAct = "sipkaAct";
+    static constexpr const char* kRod = "Sipka";  // the object this part sits on
+    static constexpr const char* kMuzzleBall = "Zrno";
+    static constexpr const char* kFlask = "Barut";
+    struct Shared {
+        bool rodRammed = false;  // the ball is rammed home
+        bool prstDole = false;
+        bool animRun = false;  // ramming runs
+        static void describe(Fields<Shared>& f) {
+            f.field("rodRammed", &Shared::rodRammed)
+                .field("prstDole", &Shared::prstDole)
+                .field("animRun", &Shared::animRun);
+        }
+    };
+    static void describe(ClassBuilder<sipkaFlint>& c);
+
+    bool sipkaOdvojena = false;  // a loose rod, not carried by the weapon
+    Ref<AudioSource> rodAudio;
+    SoundRef izvlacenje, prvoNab, nabijanje, uvlacenje, cekaj;
+    Ref<Object> Zrno;
+
+    void on_enable() override;
+    void start() override;
+    void TouchBegan();
+    void TouchEnded();
+
+  private:
+    void sound(const SoundRef& s);
+    Routine ramming();
+};
+
+}  // namespace gr

@@ -1,0 +1,68 @@
+#pragma once
+#include "platform/core/anim.h"
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+// The muzzle-loader's trigger "trigger": a pull at full cock fires a complete charge, or drops
+// the hammer on the cap alone (a misfire: the cap goes off, the charge stays), or only clicks.
+// After a shot the charge is cleared and the cap and ball go back to their places.
+class triggerFlint : public Behaviour {
+  public:
+    GR_COMPONENT(triggerFlint)
+    static constexpr const char* kBack = "Okidac_back";
+    static constexpr const char* kFwd = "Okidac_fwd";
+    static constexpr const char* kTrigger = "trigger";  // the object this part sits on
+    static constexpr const char* kHammer = "Oroz";
+    static constexpr const char* kDecock = "orozDecock";
+    static constexpr const char* kRecoilObj = "GameObject";
+    static constexpr const char* kRecoil = "MusketRecoil";
+    static constexpr const char* kIdle = "RifleIdle";
+    static constexpr const char* kFlask = "Barut";
+    static constexpr const char* kSmoke = "Smoke";
+    static constexpr const char* kMuzzleFx = "eff_pucaj";
+    static constexpr const char* kCapFx = "eff_pucaj2";
+    static constexpr const char* kMuzzleBall = "Zrno";
+    struct Shared {
+        bool fired = false;  // a shot or a cap went off since the trigger started
+        int P = 0;           // shots since the last advert request
+        bool animRun = false;
+        static void describe(Fields<Shared>& f) {
+            f.field("fired", &Shared::fired)
+                .field("P", &Shared::P)
+                .field("animRun", &Shared::animRun);
+        }
+    };
+    static void describe(ClassBuilder<triggerFlint>& c);
+
+    bool setTriggerBool = false;  // the weapon has a set trigger
+    bool pressed = false;
+    Ref<Object> Kapisla, MetakZrno, GO_To_Transform;
+    SoundRef GunShot, GunShotMetal, ZombieHit1, ZombieHit2, ZombieHit3, ZombieHit4, ZombieHit5,
+        ZombieAct1, ZombieAct2, ZombieAct3, ZombieAct4, ZombieAct5, Glass1, Glass2, Glass3, Glass4,
+        Capfire, Locked, LockedRelease;
+    float fireRate = 0.15f;
+    float nextFire = 0.0f;
+    Ref<AnimController> OKA;
+    Ref<Object> SmokeEndEff;
+    Ref<AudioSource> grs;
+    float RanRange = 1.0f;
+    int RanRangeSnd = 0;
+
+    void on_enable() override;
+    void start() override;
+    void TouchHeld();
+    void TouchEnded();
+    void SmokeEndAnim();
+
+  private:
+    void one_shot(const SoundRef& s);
+    void fx(const char* name);
+    Routine release_hammer();
+    Routine shot();
+    Routine cap_spent();
+    Routine shot_sound();
+};
+
+}  // namespace gr
