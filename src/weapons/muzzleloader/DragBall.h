@@ -20,9 +20,9 @@ class DragBall : public Behaviour {
     static constexpr const char* kMuzzleBall = "Zrno";
     static constexpr const char* kBall = "MetakZrno";  // the object this part sits on
     struct Shared {
-        bool zrnoIn = false;  // the ball is in the barrel
-        bool prstDole = false;
-        bool animRun = false;  // being seated or refused
+        bool zrnoIn = false;    // the ball is in the barrel
+        bool prstDole = false;  // a finger is on the part
+        bool animRun = false;   // being seated or refused
         static void describe(Fields<Shared>& f) {
             f.field("zrnoIn", &Shared::zrnoIn)
                 .field("prstDole", &Shared::prstDole)

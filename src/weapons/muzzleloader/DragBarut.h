@@ -20,8 +20,8 @@ class DragBarut : public Behaviour {
     static constexpr const char* kIn = "barutIn";
     struct Shared {
         bool powdered = false;  // powder is in the barrel
-        bool prstDole = false;
-        bool animRun = false;  // pouring; held for 5 s after a pour
+        bool prstDole = false;  // a finger is on the part
+        bool animRun = false;   // pouring; held for 5 s after a pour
         static void describe(Fields<Shared>& f) {
             f.field("powdered", &Shared::powdered)
                 .field("prstDole", &Shared::prstDole)

@@ -21,9 +21,9 @@ class DragCap : public Behaviour {
     static constexpr const char* kCap = "Kapisla";  // the object this part sits on
     static constexpr const char* kBody = "Telo";
     struct Shared {
-        bool capOn = false;  // a cap sits on the nipple
-        bool prstDole = false;
-        bool animRun = false;  // the cap is being placed
+        bool capOn = false;     // a cap sits on the nipple
+        bool prstDole = false;  // a finger is on the part
+        bool animRun = false;   // the cap is being placed
         static void describe(Fields<Shared>& f) {
             f.field("capOn", &Shared::capOn)
                 .field("prstDole", &Shared::prstDole)

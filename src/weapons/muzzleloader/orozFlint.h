@@ -14,8 +14,8 @@ class orozFlint : public Behaviour {
     static constexpr const char* kHalf = "orozHalfCock";
     static constexpr const char* kFull = "orozFullCock";
     struct Shared {
-        bool halfCocked = false;
-        bool cocked = false;  // full cock
+        bool halfCocked = false;  // half cock (kept across leaving the view)
+        bool cocked = false;      // full cock
         static void describe(Fields<Shared>& f) {
             f.field("halfCocked", &Shared::halfCocked).field("cocked", &Shared::cocked);
         }

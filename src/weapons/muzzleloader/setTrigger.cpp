@@ -17,6 +17,10 @@ void setTrigger::describe(ClassBuilder<setTrigger>& c) {
         .plays_state(kSetter, kFwd);
 }
 
+void setTrigger::on_disable() {
+    shared<setTrigger>().prstDole = false;
+}
+
 void setTrigger::start() {
     auto& s = shared<setTrigger>();
     s.isSet = s.prstDole = false;

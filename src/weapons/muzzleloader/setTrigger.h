@@ -16,8 +16,8 @@ class setTrigger : public Behaviour {
     static constexpr const char* kFwd = "setTriggerFwd";
     static constexpr const char* kMainSet = "setMainTrig";
     struct Shared {
-        bool isSet = false;
-        bool prstDole = false;
+        bool isSet = false;     // the set trigger is set: the main trigger is at a hair pull
+        bool prstDole = false;  // a finger is on the set trigger
         static void describe(Fields<Shared>& f) {
             f.field("isSet", &Shared::isSet).field("prstDole", &Shared::prstDole);
         }
@@ -28,6 +28,9 @@ class setTrigger : public Behaviour {
     Ref<AudioSource> aud;
 
     void start() override;
+    // A finger on the set trigger goes with it: the next weapon may have no set trigger to
+    // clear it on its first frame, and a finger left down would block its trigger.
+    void on_disable() override;
     void TouchBegan();
     void TouchEnded();
 };

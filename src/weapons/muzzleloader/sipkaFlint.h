@@ -18,8 +18,8 @@ class sipkaFlint : public Behaviour {
     static constexpr const char* kFlask = "Barut";
     struct Shared {
         bool rodRammed = false;  // the ball is rammed home
-        bool prstDole = false;
-        bool animRun = false;  // ramming runs
+        bool prstDole = false;   // a finger is on the part
+        bool animRun = false;    // ramming runs
         static void describe(Fields<Shared>& f) {
             f.field("rodRammed", &Shared::rodRammed)
                 .field("prstDole", &Shared::prstDole)

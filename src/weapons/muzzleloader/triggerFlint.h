@@ -25,9 +25,9 @@ class triggerFlint : public Behaviour {
     static constexpr const char* kCapFx = "eff_pucaj2";
     static constexpr const char* kMuzzleBall = "Zrno";
     struct Shared {
-        bool fired = false;  // a shot or a cap went off since the trigger started
-        int P = 0;           // shots since the last advert request
-        bool animRun = false;
+        bool fired = false;    // a shot or a cap went off since the trigger started
+        int P = 0;             // shots since the last advert request
+        bool animRun = false;  // the shot sequence runs
         static void describe(Fields<Shared>& f) {
             f.field("fired", &Shared::fired)
                 .field("P", &Shared::P)

@@ -220,6 +220,36 @@ TEST(MuzzleLoaderFiring, HalfCockSurvivesLeavingAndReentering) {
     }
 }
 
+TEST(MuzzleLoaderFiring, AFingerHeldWhenTheViewChangesWeaponDoesNotBlockTheNextOne) {
+    // A finger on a loading part blocks the trigger; leaving for the other muzzle-loader with it
+    // held must not carry the block over.
+    const char* parts[] = {"Barut", "MetakZrno", "Kapisla", "Sipka", "SetOkidac"};
+    for (int row : rows()) {
+        for (const char* part : parts) {
+            Mz m(row);
+            if (!m.find(part)) continue;  // the musket has no set trigger
+            const glm::vec2 at = m.screen_of(part);
+            m.app().input().pointer_down(at);
+            m.s.frames(2);
+            m.app().input().pointer_move(at + glm::vec2(40, -30));
+            m.s.frames(2);
+            const int other = row == kPistol ? kMusket : kPistol;
+            open_gun_view(m.app(), other);
+            m.s.frames(3);
+            m.app().input().pointer_up(at + glm::vec2(40, -30));
+            m.wait(0.6);
+            m.row = other;
+            auto& a = m.app();  // a whole charge, cocked and set
+            a.shared<DragBarut>().powdered = a.shared<DragBall>().zrnoIn = true;
+            a.shared<sipkaFlint>().rodRammed = a.shared<DragCap>().capOn = true;
+            a.shared<orozFlint>().cocked = a.shared<setTrigger>().isSet = true;
+            m.sounds();
+            m.pull();
+            EXPECT_EQ(Mz::count(m.sounds(), "GunShot"), 1) << row << " " << part;
+        }
+    }
+}
+
 TEST(MuzzleLoaderFiring, ShotSoundByThemeWithItsAfterSoundsInTime) {
     struct After {
         const char* prefix;
