@@ -34,14 +34,20 @@ void ten_random_minutes(int row) {
     Mz m(row);
     m.app().events().set_enabled(false);
     std::mt19937 rng(static_cast<unsigned>(7000 + row));
-    std::vector<std::string> parts = {"trigger", "Oroz",      "Telo",   "Sipka",
+    auto parts_of = [](int r) {
+        std::vector<std::string> p = {"trigger", "Oroz",      "Telo",   "Sipka",
                                       "Barut",   "MetakZrno", "Kapisla"};
-    if (row == kPistol) parts.push_back("SetOkidac");
+        if (r == kPistol) p.push_back("SetOkidac");
+        return p;
+    };
+    std::vector<std::string> parts = parts_of(row);
     const std::vector<std::string> targets = {"cev", "nipple", "trigger", "Oroz"};
     const int buttons[] = {1, 2, 3, 5, 7, 8, 9};
     auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
     auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     bool was_running = false;
+    bool down = false;    // a finger or a tool button is down
+    int free_frames = 0;  // frames since the last finger or button was let go
     SlotId rig = m.find("Telo")->id();
     std::string last_action;
     int shots = 0;
@@ -54,27 +60,35 @@ void ten_random_minutes(int row) {
             // A rig made anew at the end of a frame has its first frame (which clears the
             // charge) still to come: nothing of it has been drawn yet.
             Object* telo = m.find("Telo");
-            ASSERT_NE(telo, nullptr) << row << " t=" << m.app().time();
+            ASSERT_NE(telo, nullptr) << m.row << " t=" << m.app().time();
             const SlotId body = telo->id();
             if (!(body == rig)) {
                 rig = body;
                 was_running = false;
                 continue;
             }
-            ASSERT_TRUE(!c.ball || c.powder) << row << " t=" << m.app().time();
-            ASSERT_TRUE(!c.rammed || c.ball) << row << " t=" << m.app().time();
-            ASSERT_FALSE(m.hammer().cocked && m.hammer().halfCocked) << row;
+            // A frame after the last finger or button is let go, no part holds a finger.
+            if (!down && ++free_frames > 1) {
+                const bool any =
+                    m.app().shared<DragBarut>().prstDole || m.app().shared<DragBall>().prstDole ||
+                    m.app().shared<DragCap>().prstDole || m.app().shared<sipkaFlint>().prstDole ||
+                    m.app().shared<setTrigger>().prstDole;
+                ASSERT_FALSE(any) << m.row << " t=" << m.app().time() << " last=" << last_action;
+            }
+            ASSERT_TRUE(!c.ball || c.powder) << m.row << " t=" << m.app().time();
+            ASSERT_TRUE(!c.rammed || c.ball) << m.row << " t=" << m.app().time();
+            ASSERT_FALSE(m.hammer().cocked && m.hammer().halfCocked) << m.row;
             const bool running = m.app().shared<triggerFlint>().animRun;
             ASSERT_EQ(m.counter(), c.ball ? "1/1" : "0/1")
-                << row << " t=" << m.app().time() << " last=" << last_action;
+                << m.row << " t=" << m.app().time() << " last=" << last_action;
             // The hammer goes down only by a pull, and a pull that drops it fires the cap (the
             // shot takes the cap away 0.05 s after it starts).
             ASSERT_TRUE(!c.cap || m.hammer().cocked || m.hammer().halfCocked || running)
-                << row << " t=" << m.app().time();
+                << m.row << " t=" << m.app().time();
             // The shot clears the charge 0.05 s after it starts: at its first frame all is there.
             if (running && !was_running) {
                 ++shots;
-                ASSERT_TRUE(c.complete()) << row << " t=" << m.app().time();
+                ASSERT_TRUE(c.complete()) << m.row << " t=" << m.app().time();
             }
             was_running = running;
         }
@@ -84,24 +98,30 @@ void ten_random_minutes(int row) {
     while (m.app().time() < end) {
         const int kind = between(0, 9);
         if (between(0, 39) == 0) {
-            // Back to the menu and into the same weapon, half the time with a finger held on a
-            // part; the rig is made anew, so the charge starts again from nothing.
+            // Back to the menu and into a muzzle-loader again, half the time with a finger held
+            // on a part; the rig is made anew, so the charge starts again from nothing.
             ++reentries;
             last_action = "reentry at " + std::to_string(m.app().time());
             const bool held = between(0, 1) == 1;
             const glm::vec2 at = m.screen_of(parts[pick(parts.size())]);
-            if (held) m.app().input().pointer_down(at);
+            if (held) m.app().input().pointer_down(at), down = true;
             step(between(1, 4));
-            open_gun_view(m.app(), row);
+            // Into the same weapon or the other muzzle-loader.
+            const int to = between(0, 1) ? row : (row == kPistol ? kMusket : kPistol);
+            open_gun_view(m.app(), to);
+            m.row = to;
+            parts = parts_of(to);
             step(between(1, 10));
-            if (held) m.app().input().pointer_up(at);
+            if (held) m.app().input().pointer_up(at), down = false, free_frames = 0;
         } else if (kind < 4) {
             const std::string& p = parts[pick(parts.size())];
             last_action = "press " + p;
             const glm::vec2 at = m.screen_of(p);
             m.app().input().pointer_down(at);
+            down = true;
             step(between(1, 10));
             m.app().input().pointer_up(at);
+            down = false, free_frames = 0;
         } else if (kind < 7) {
             const std::string& p = parts[pick(parts.size())];
             const glm::vec2 from = m.screen_of(p);
@@ -113,6 +133,7 @@ void ten_random_minutes(int row) {
                 to = {p3.x, p3.y};
             }
             m.app().input().pointer_down(from);
+            down = true;
             step(1);
             const int n = between(3, 10);
             for (int i = 1; i <= n; ++i) {
@@ -120,6 +141,7 @@ void ten_random_minutes(int row) {
                 step(1);
             }
             m.app().input().pointer_up(to);
+            down = false, free_frames = 0;
         } else {
             // Half the time the button of the next step of the loading order, so that whole
             // charges are loaded and fired among the random touches.
@@ -129,8 +151,10 @@ void ten_random_minutes(int row) {
                 last_action = "set trigger";
                 const glm::vec2 at = m.screen_of("SetOkidac");
                 m.app().input().pointer_down(at);
+                down = true;
                 step(between(1, 6));
                 m.app().input().pointer_up(at);
+                down = false, free_frames = 0;
                 step(between(1, 40));
                 continue;
             }
@@ -138,8 +162,10 @@ void ten_random_minutes(int row) {
                 m.find("btn_gun_meny_" + std::to_string(b))->get<_toolScript_ButtonsReflection>();
             last_action = "button " + std::to_string(b);
             btn->OnPress();
+            down = true;
             step(between(1, 6));
             btn->OnRelease();
+            down = false, free_frames = 0;
         }
         step(between(1, 40));
         if (::testing::Test::HasFatalFailure()) return;
