@@ -91,10 +91,10 @@ def build(w):
     root = node(w['root'], (0, 0))
     root.scale = [w['s'], w['s'], 1]
 
-    # The counter.
+    # The counter, drawn over the smoke of a shot so that it stays readable.
     gui = root.add(node('gui_bullets', w['counter'], [{'type': 'bulletsNo', 'brojMetkova': 1}], z=-0.1))
     gui.add(node('txt_bullets_num', (0, 0), [{'type': 'TextMesh', 'text': '0/1', 'char_size': 0.7, 'bold': True,
-                                               'color': [0.95, 0.9, 0.75, 1]}]))
+                                               'color': [0.95, 0.9, 0.75, 1], 'order': 90}]))
     help_at = root.add(node('HelpAnchor', (0, 0)))
 
     # ---- the body -------------------------------------------------------------------------------
