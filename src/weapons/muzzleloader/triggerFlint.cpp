@@ -203,10 +203,10 @@ Routine triggerFlint::shot_sound() {
     auto* a = grs.get();
     if (!a) co_return;
     auto& rnd = random();
-    const float slow = rig::sound_pitch(app());
+    // Slow motion is applied by the sound system on top of the source's own pitch.
     auto pitch = [&](float lo, float hi) {
         RanRange = rnd.range(lo, hi);
-        a->set_pitch(RanRange * slow);
+        a->set_pitch(RanRange);
     };
     switch (rig::shell(app()).theme()) {
         case rig::ShotTheme::normal:
