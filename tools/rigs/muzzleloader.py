@@ -337,7 +337,7 @@ def hints(w):
 
 MUSKET = {
     'file': 'row10.json', 'dir': 'row10_marlow', 'root': 'rig_row10_marlow', 'pistol': False, 'canvas': (1950, 360),
-    's': 0.8, 'T0': (1.25, 0.7), 'k': 0.5, 'Tu': (4.7, -1.2), 'counter': (8.4, 4.9),
+    's': 0.8, 'T0': (1.25, 0.7), 'k': 0.42, 'Tu': (4.7, -0.59), 'counter': (8.4, 4.9),
     'stack': ['ramrod', 'stock', 'barrel', 'bands', 'lock', 'trigger', 'hammer'], 'bbox': (16, 90, 1930, 334),
     'muzzle': (1926, 140), 'nipple': (593, 104), 'cap_seat': (593, 111), 'hammer': (520, 174), 'hammer_tip': (560, 96),
     'hammer_vol': ((0.35, 0.45), (1.1, 1.0)), 'hammer_half': 30, 'hammer_full': 52,
@@ -345,15 +345,15 @@ MUSKET = {
     'rod': (1918, 180), 'rod_len': 12.2, 'rod_out': 1.6, 'rod_vol': ((-2.0, 0), (4.0, 0.45)),
     'strokes': [(0.65, 9.0), (0.85, 7.0), (1.03, 10.6), (1.25, 8.5), (1.43, 11.2), (1.6, 10.0)], 'rod_end': 2.08,
     'ball_seat': (1921, 140), 'ball_seat_rot': 0, 'ball_under': 'barrel', 'ball_pivot': (22, 13), 'ball_canvas': (44, 26),
-    'ball_rest': (-3.6, -4.4), 'ball_scale': 1.4,
-    'flask_rest': (-6.6, -3.0), 'flask_scale': 1.0, 'flask_pivot': (70, 4), 'flask_canvas': (140, 200),
+    'ball_rest': (-3.6, -4.1), 'ball_scale': 1.4,
+    'flask_rest': (-6.6, -2.7), 'flask_scale': 1.0, 'flask_pivot': (70, 4), 'flask_canvas': (140, 200),
     'flask_vol': ((0, -1.0), (1.5, 2.0)), 'stream': (34, 70),
-    'cap_rest': (-1.2, -4.3), 'cap_pivot': (7, 11), 'cap_canvas': (14, 12), 'tin_scale': 1.3,
+    'cap_rest': (-1.2, -4.0), 'cap_pivot': (7, 11), 'cap_canvas': (14, 12), 'tin_scale': 1.3,
     'turn_spot': (300, 250), 'shot': 'shot_58bp', 'flash': 1.3, 'kick': 0.35, 'rise': 3.0,
 }
 PISTOL = {
     'file': 'row06.json', 'dir': 'row06_duelmark', 'root': 'rig_row06_duelmark', 'pistol': True, 'canvas': (1200, 800),
-    's': 1.2, 'T0': (0.1, 0.9), 'k': 0.7, 'Tu': (3.5, -1.5), 'counter': (5.6, 3.4),
+    's': 1.2, 'T0': (0.1, 0.9), 'k': 0.58, 'Tu': (3.5, -1.1), 'counter': (5.3, 3.4),
     'stack': ['ramrod', 'stock', 'barrel', 'lockplate', 'trigger', 'trigger_guard', 'hammer'], 'bbox': (240, 220, 1124, 612),
     'muzzle': (1120, 290), 'nipple': (491, 250), 'cap_seat': (491, 258), 'hammer': (432, 318), 'hammer_tip': (432, 236),
     'hammer_vol': ((0.0, 0.55), (0.8, 1.0)), 'hammer_half': 24, 'hammer_full': 46,
@@ -362,10 +362,10 @@ PISTOL = {
     'rod': (1106, 325), 'rod_len': 5.3, 'rod_out': 0.8, 'rod_vol': ((-1.6, 0), (3.4, 0.4)),
     'strokes': [(0.65, 3.0), (0.85, 2.2), (1.03, 3.7), (1.25, 2.9), (1.43, 4.2), (1.63, 3.5), (1.83, 4.45)], 'rod_end': 2.13,
     'ball_seat': (1116, 290), 'ball_seat_rot': 0, 'ball_under': 'barrel', 'ball_pivot': (18, 18), 'ball_canvas': (36, 36),
-    'ball_rest': (-2.6, -3.2), 'ball_scale': 1.0,
-    'flask_rest': (-5.0, -1.5), 'flask_scale': 0.65, 'flask_pivot': (100, 18), 'flask_canvas': (200, 230),
+    'ball_rest': (-2.6, -2.75), 'ball_scale': 1.0,
+    'flask_rest': (-4.8, -1.5), 'flask_scale': 0.65, 'flask_pivot': (100, 18), 'flask_canvas': (200, 230),
     'flask_vol': ((0, -1.1), (1.9, 2.2)), 'stream': (34, 80),
-    'cap_rest': (-0.5, -3.3), 'cap_pivot': (18, 30), 'cap_canvas': (36, 34), 'tin_scale': 1.0,
+    'cap_rest': (-0.5, -2.85), 'cap_pivot': (18, 30), 'cap_canvas': (36, 34), 'tin_scale': 1.0,
     'turn_spot': (700, 330), 'shot': 'shot_45bp', 'flash': 0.9, 'kick': 0.25, 'rise': 6.0,
 }
 
