@@ -315,6 +315,31 @@ TEST(MuzzleLoaderFiring, ShotSoundByThemeWithItsAfterSoundsInTime) {
     }
 }
 
+TEST(MuzzleLoaderFiring, SlowMotionLowersTheShotOnceByItsSpeed) {
+    for (int row : rows()) {
+        Mz m(row);
+        m.s.st().set_float("slider", 10.0f);  // half speed
+        m.set_switch(5, false);               // the settings applied again
+        ASSERT_FLOAT_EQ(m.app().time_scale(), 0.5f);
+        m.app().shared<DragBarut>().powdered = true;
+        m.app().shared<DragBall>().zrnoIn = true;
+        m.app().shared<sipkaFlint>().rodRammed = true;
+        m.app().shared<DragCap>().capOn = true;
+        m.app().shared<orozFlint>().cocked = true;
+        m.app().shared<setTrigger>().isSet = true;
+        m.sounds();
+        m.pull();
+        int shots = 0;
+        for (const auto& e : m.sounds()) {
+            if (e.sound != "GunShot") continue;
+            ++shots;
+            EXPECT_GE(e.pitch, 0.5 * 0.95 - 1e-4) << row;
+            EXPECT_LE(e.pitch, 0.5 * 1.05 + 1e-4) << row;
+        }
+        EXPECT_EQ(shots, 1) << row;
+    }
+}
+
 TEST(MuzzleLoaderFiring, AdvertAfterTheFourthShot) {
     Mz m(kMusket);
     for (int i = 0; i < 4; ++i) {

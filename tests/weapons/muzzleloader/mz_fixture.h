@@ -30,6 +30,7 @@ struct Snd {
     std::string sound, object;
     double time = 0;
     std::string clip;
+    double pitch = 1;  // as it sounds, slow motion included
 };
 
 inline constexpr int kPistol = 6;
@@ -108,7 +109,7 @@ struct Mz {
         for (const auto& e : app().events().take())
             if (e.value("type", "") == "sound" && e.value("kind", "") != "stop")
                 out.push_back({e.value("sound", ""), e.value("object", ""), e.value("time", 0.0),
-                               e.value("clip", "")});
+                               e.value("clip", ""), e.value("pitch", 1.0)});
         return out;
     }
     static int count(const std::vector<Snd>& v, const std::string& sound) {
