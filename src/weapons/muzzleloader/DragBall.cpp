@@ -1,7 +1,5 @@
 #include "weapons/muzzleloader/DragBall.h"
 
-#include "platform/core/camera.h"
-#include "platform/core/input.h"
 #include "platform/core/volumes.h"
 #include "rig/hint.h"
 #include "rig/parts.h"
@@ -52,12 +50,8 @@ void DragBall::start() {
 }
 
 void DragBall::TouchDragged() {
-    mz::controller_on(object(), false);
+    mz::follow_pointer(app(), object(), distance);
     MousePress = true;
-    if (const Camera* cam = app().main_camera()) {
-        const glm::vec2 p = app().input().pointer_position();
-        object()->set_position(cam->screen_to_world({p.x, p.y, distance - 1.5f}));
-    }
     shared<DragBall>().prstDole = true;
 }
 

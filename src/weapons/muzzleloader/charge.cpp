@@ -2,6 +2,7 @@
 
 #include "platform/core/anim.h"
 #include "platform/core/camera.h"
+#include "platform/core/input.h"
 #include "platform/core/ui.h"
 #include "platform/core/volumes.h"
 #include "rig/bulletsNo.h"
@@ -62,6 +63,15 @@ void controller_on(Object* o, bool on) {
 void volume_on(Object* o, bool on) {
     if (!o) return;
     if (auto* v = o->get<TouchVolume>()) v->set_enabled(on);
+}
+
+void follow_pointer(App& app, Object* o, float distance) {
+    if (!o) return;
+    controller_on(o, false);
+    if (const Camera* cam = app.main_camera()) {
+        const glm::vec2 p = app.input().pointer_position();
+        o->set_position(cam->screen_to_world({p.x, p.y, distance - 1.5f}));
+    }
 }
 
 void drawn_tree(Object* o, bool on) {

@@ -50,6 +50,9 @@ bool wide(App& app);
 // Switches a part's animation controller or its touch volume, where it has one.
 void controller_on(Object* o, bool on);
 void volume_on(Object* o, bool on);
+// A loose part (flask, ball, cap) under the finger: its own controller off, and the part moved to
+// the pointer at `distance` - 1.5 before the main camera.
+void follow_pointer(App& app, Object* o, float distance);
 // Shows or hides every picture of a part and of its descendants.
 void drawn_tree(Object* o, bool on);
 

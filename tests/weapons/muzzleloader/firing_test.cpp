@@ -274,12 +274,7 @@ TEST(MuzzleLoaderFiring, ShotSoundByThemeWithItsAfterSoundsInTime) {
             th.defaultSnd = t == "default", th.metalSnd = t == "metal";
             th.zombieSnd = t == "zombie", th.glassSnd = t == "glass";
             // The charge as the loading order leaves it (the order itself is tested above).
-            m.app().shared<DragBarut>().powdered = true;
-            m.app().shared<DragBall>().zrnoIn = true;
-            m.app().shared<sipkaFlint>().rodRammed = true;
-            m.app().shared<DragCap>().capOn = true;
-            m.app().shared<orozFlint>().cocked = true;
-            m.app().shared<setTrigger>().isSet = true;
+            m.ready_by_flags();
             m.sounds();
             m.pull();
             m.wait(1.0);  // the spent cap and the ball back in their places
@@ -321,12 +316,7 @@ TEST(MuzzleLoaderFiring, SlowMotionLowersTheShotOnceByItsSpeed) {
         m.s.st().set_float("slider", 10.0f);  // half speed
         m.set_switch(5, false);               // the settings applied again
         ASSERT_FLOAT_EQ(m.app().time_scale(), 0.5f);
-        m.app().shared<DragBarut>().powdered = true;
-        m.app().shared<DragBall>().zrnoIn = true;
-        m.app().shared<sipkaFlint>().rodRammed = true;
-        m.app().shared<DragCap>().capOn = true;
-        m.app().shared<orozFlint>().cocked = true;
-        m.app().shared<setTrigger>().isSet = true;
+        m.ready_by_flags();
         m.sounds();
         m.pull();
         int shots = 0;

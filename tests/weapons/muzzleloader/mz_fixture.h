@@ -95,6 +95,15 @@ struct Mz {
         cock(), cap(), cock();
         if (pistol()) set();
     }
+    // The same state set directly, where only what follows the pull is under test.
+    void ready_by_flags() {
+        app().shared<DragBarut>().powdered = true;
+        app().shared<DragBall>().zrnoIn = true;
+        app().shared<sipkaFlint>().rodRammed = true;
+        app().shared<DragCap>().capOn = true;
+        app().shared<orozFlint>().cocked = true;
+        app().shared<setTrigger>().isSet = true;
+    }
     // A finger on the trigger for a few frames.
     void pull() {
         const glm::vec2 at = screen_of("trigger");
