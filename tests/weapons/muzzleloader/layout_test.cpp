@@ -1,6 +1,6 @@
 // Where the muzzle-loaders lie on screen: at each screen shape the weapon, its flask, ball and
 // cap tin and the counter stay on screen and clear of every button and text of the gun view,
-// lying, turned upright, pouring and ramming, mirrored or not.
+// lying, turned upright, pouring, ramming and in the kick of a shot, mirrored or not.
 #include <algorithm>
 #include <sstream>
 
@@ -115,6 +115,17 @@ void clear_of_the_widgets(int row) {
             m.msg("Sipka", "TouchEnded");
             m.wait(1.0);
             check("ramming");
+            // The kick of the shot at its furthest back, 0.05 s into the recoil.
+            m.wait(1.5);
+            m.turn();
+            m.ready_by_flags();
+            const glm::vec2 at = m.screen_of("trigger");
+            m.app().input().pointer_down(at);
+            m.s.frames(2);
+            m.app().input().pointer_up(at);
+            m.wait(0.08);
+            ASSERT_TRUE(m.app().shared<triggerFlint>().animRun) << where.str() << ": no shot";
+            check("firing");
         }
 }
 
