@@ -11,11 +11,7 @@
 namespace gr {
 
 void DragBall::describe(ClassBuilder<DragBall>& c) {
-    c.field("distance", &DragBall::distance)
-        .field("grenadeIn", &DragBall::grenadeIn)
-        .field("PatronOff", &DragBall::PatronOff)
-        .field("grA", &DragBall::grA)
-        .field("GO_To_Transform", &DragBall::GO_To_Transform)
+    describe_loose(c)
         .field("helpNapunjen", &DragBall::helpNapunjen)
         .field("helpPositionCev", &DragBall::helpPositionCev)
         .field("helpIspraviPusku", &DragBall::helpIspraviPusku)
@@ -45,23 +41,12 @@ void DragBall::on_enable() {
 void DragBall::start() {
     auto& s = shared<DragBall>();
     s.zrnoIn = s.prstDole = s.animRun = false;
-    MousePress = entered = false;
-    if (!grA) grA = Ref<AudioSource>(object()->get<AudioSource>());
+    start_loose();
 }
 
 void DragBall::TouchDragged() {
-    mz::follow_pointer(app(), object(), distance);
-    MousePress = true;
+    follow_finger();
     shared<DragBall>().prstDole = true;
-}
-
-void DragBall::on_volume_enter(TouchVolume& other) {
-    if (other.volume_tag() == "cev") entered = true;
-}
-
-// As the flask: only leaving the muzzle counts.
-void DragBall::on_volume_exit(TouchVolume& other) {
-    if (other.volume_tag() == "cev") entered = false;
 }
 
 void DragBall::TouchEnded() {
@@ -151,18 +136,6 @@ Routine DragBall::refusal() {
     co_await seconds(0.4f);
     mz::controller_on(object(), false);
     shared<DragBall>().animRun = false;
-}
-
-void DragBall::start_or_stop() {
-    if (!rig::hint_showing(app()))
-        restart_help();
-    else
-        stop_routine("NeedHelp");
-}
-
-void DragBall::restart_help() {
-    stop_routine("NeedHelp");
-    start_routine("NeedHelp", NeedHelp());
 }
 
 Routine DragBall::NeedHelp() {

@@ -1,17 +1,13 @@
 #pragma once
 #include <glm/vec2.hpp>
 
-#include "platform/core/anim.h"
-#include "platform/core/app.h"
-#include "platform/core/audio.h"
+#include "weapons/muzzleloader/LoosePart.h"
 
 namespace gr {
 
-class TouchVolume;
-
 // The ball: dragged onto the muzzle (or sent by its tool button) once the powder is in, it is
 // seated at the muzzle for the rod to ram down.
-class DragBall : public Behaviour {
+class DragBall : public mz::LoosePart {
   public:
     GR_COMPONENT(DragBall)
     static constexpr const char* kSpawn = "zrnoSpawn";
@@ -30,13 +26,8 @@ class DragBall : public Behaviour {
         }
     };
     static void describe(ClassBuilder<DragBall>& c);
+    DragBall() : LoosePart("cev") {}
 
-    float distance = 20.0f;
-    bool MousePress = false;
-    bool entered = false;
-    SoundRef grenadeIn, PatronOff;
-    Ref<AudioSource> grA;
-    Ref<Object> GO_To_Transform;
     glm::vec2 helpNapunjen{0}, helpPositionCev{0}, helpIspraviPusku{0}, helpSveZavrseno{0},
         helpPosBarut{0}, helpSipkaVodoravno{0}, helpPosCap{0}, helpTrigPos{0};
 
@@ -46,18 +37,14 @@ class DragBall : public Behaviour {
     void TouchEnded();
     void DodajMetak();
     void PrstGore();
-    void on_volume_enter(TouchVolume& other) override;
-    void on_volume_exit(TouchVolume& other) override;
 
   private:
     void drop();
     void seat();
-    void start_or_stop();
-    void restart_help();
     Routine seat_sound(float delay);
     Routine settle();
     Routine refusal();
-    Routine NeedHelp();
+    Routine NeedHelp() override;
 };
 
 }  // namespace gr

@@ -11,11 +11,7 @@
 namespace gr {
 
 void DragBarut::describe(ClassBuilder<DragBarut>& c) {
-    c.field("distance", &DragBarut::distance)
-        .field("grenadeIn", &DragBarut::grenadeIn)
-        .field("PatronOff", &DragBarut::PatronOff)
-        .field("grA", &DragBarut::grA)
-        .field("GO_To_Transform", &DragBarut::GO_To_Transform)
+    describe_loose(c)
         .field("helpPositionCev", &DragBarut::helpPositionCev)
         .field("helpPosNapunjen", &DragBarut::helpPosNapunjen)
         .field("helpIspraviPusku", &DragBarut::helpIspraviPusku)
@@ -45,24 +41,12 @@ void DragBarut::on_enable() {
 void DragBarut::start() {
     auto& s = shared<DragBarut>();
     s.powdered = s.prstDole = s.animRun = false;
-    MousePress = entered = false;
-    if (!grA) grA = Ref<AudioSource>(object()->get<AudioSource>());
+    start_loose();
 }
 
 void DragBarut::TouchDragged() {
-    mz::follow_pointer(app(), object(), distance);
-    MousePress = true;
+    follow_finger();
     shared<DragBarut>().prstDole = true;
-}
-
-void DragBarut::on_volume_enter(TouchVolume& other) {
-    if (other.volume_tag() == "cev") entered = true;
-}
-
-// Only leaving the muzzle counts: the flask held over the muzzle may leave the body's own touch
-// volume behind without forgetting where it is.
-void DragBarut::on_volume_exit(TouchVolume& other) {
-    if (other.volume_tag() == "cev") entered = false;
 }
 
 void DragBarut::TouchEnded() {
@@ -138,16 +122,8 @@ Routine DragBarut::refusal() {
     co_await seconds(0.35f);
 }
 
-void DragBarut::start_or_stop() {
-    if (!rig::hint_showing(app()))
-        PozHelp();
-    else
-        stop_routine("NeedHelp");
-}
-
 void DragBarut::PozHelp() {
-    stop_routine("NeedHelp");
-    start_routine("NeedHelp", NeedHelp());
+    restart_help();
 }
 
 Routine DragBarut::NeedHelp() {

@@ -10,11 +10,7 @@
 namespace gr {
 
 void DragCap::describe(ClassBuilder<DragCap>& c) {
-    c.field("distance", &DragCap::distance)
-        .field("grenadeIn", &DragCap::grenadeIn)
-        .field("PatronOff", &DragCap::PatronOff)
-        .field("grA", &DragCap::grA)
-        .field("GO_To_Transform", &DragCap::GO_To_Transform)
+    describe_loose(c)
         .field("helpPosDecocked", &DragCap::helpPosDecocked)
         .field("helpNapunjen", &DragCap::helpNapunjen)
         .field("helpPosNapunjen", &DragCap::helpPosNapunjen)
@@ -41,23 +37,12 @@ void DragCap::on_enable() {
 void DragCap::start() {
     auto& s = shared<DragCap>();
     s.capOn = s.animRun = s.prstDole = false;
-    MousePress = entered = false;
-    if (!grA) grA = Ref<AudioSource>(object()->get<AudioSource>());
+    start_loose();
 }
 
 void DragCap::TouchDragged() {
-    mz::follow_pointer(app(), object(), distance);
-    MousePress = true;
+    follow_finger();
     shared<DragCap>().prstDole = true;
-}
-
-void DragCap::on_volume_enter(TouchVolume& other) {
-    if (other.volume_tag() == "cap") entered = true;
-}
-
-// Only leaving the nipple counts, as for the flask and the ball.
-void DragCap::on_volume_exit(TouchVolume& other) {
-    if (other.volume_tag() == "cap") entered = false;
 }
 
 void DragCap::TouchEnded() {
@@ -81,10 +66,7 @@ void DragCap::drop() {
         place();
     } else if (entered) {
         start_routine("refusal", refusal());
-        if (!rig::hint_showing(app()))
-            restart_help();
-        else
-            stop_routine("NeedHelp");
+        start_or_stop();
     } else {
         start_routine("refusal", refusal());
         if (!rig::hint_showing(app())) restart_help();
@@ -139,11 +121,6 @@ Routine DragCap::refusal() {
     mz::controller_on(object(), true);
     rig::play_state(object(), kIdle);
     co_await seconds(0.15f);
-}
-
-void DragCap::restart_help() {
-    stop_routine("NeedHelp");
-    start_routine("NeedHelp", NeedHelp());
 }
 
 Routine DragCap::NeedHelp() {

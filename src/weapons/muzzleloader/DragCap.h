@@ -1,17 +1,13 @@
 #pragma once
 #include <glm/vec2.hpp>
 
-#include "platform/core/anim.h"
-#include "platform/core/app.h"
-#include "platform/core/audio.h"
+#include "weapons/muzzleloader/LoosePart.h"
 
 namespace gr {
 
-class TouchVolume;
-
 // The percussion cap "Kapisla": dragged onto the nipple (or sent by its tool button) with the
 // hammer at half or full cock it is pressed on and rides with the weapon body "Telo".
-class DragCap : public Behaviour {
+class DragCap : public mz::LoosePart {
   public:
     GR_COMPONENT(DragCap)
     static constexpr const char* kIdle = "capIdle";
@@ -31,13 +27,8 @@ class DragCap : public Behaviour {
         }
     };
     static void describe(ClassBuilder<DragCap>& c);
+    DragCap() : LoosePart("cap") {}
 
-    float distance = 20.0f;
-    bool MousePress = false;
-    bool entered = false;
-    SoundRef grenadeIn, PatronOff;
-    Ref<AudioSource> grA;
-    Ref<Object> GO_To_Transform;
     glm::vec2 helpPosDecocked{0}, helpNapunjen{0}, helpPosNapunjen{0}, helpIspraviPusku{0},
         helpSveZavrseno{0}, helpTrigPos{0};
 
@@ -46,17 +37,14 @@ class DragCap : public Behaviour {
     void TouchDragged();
     void TouchEnded();
     void StaviKapislu();
-    void on_volume_enter(TouchVolume& other) override;
-    void on_volume_exit(TouchVolume& other) override;
 
   private:
     void drop();
     void place();
-    void restart_help();
     Routine seat_sound(float delay);
     Routine settle();
     Routine refusal();
-    Routine NeedHelp();
+    Routine NeedHelp() override;
 };
 
 }  // namespace gr
