@@ -1,7 +1,54 @@
 #include "weapons/magazine/orozS.h"
 
+#include "rig/parts.h"
+
 namespace gr {
 
-void orozS::describe(ClassBuilder<orozS>&) {}
+void orozS::describe(ClassBuilder<orozS>& c) {
+    c.field("cock", &orozS::cock)
+        .field("Signalni", &orozS::Signalni)
+        .handler("TouchBegan", &orozS::TouchBegan)
+        .handler("TouchEnded", &orozS::TouchEnded)
+        .handler("LockState", &orozS::LockState)
+        .handler("orozBack", &orozS::orozBack)
+        .handler("orozFwdSlow", &orozS::orozFwdSlow)
+        .plays_state("Oroz", "orozBack")
+        .plays_state("Oroz", "orozFwdSlow")
+        .sends(kTrigger, "triggerDoPola", [](const orozS& o) { return !o.Signalni; })
+        .sends(kTrigger, "triggerOdPola", [](const orozS& o) { return !o.Signalni; });
+}
+
+void orozS::start() {
+    orozA = Ref<AnimController>(object()->get<AnimController>());
+    orozSnd = Ref<AudioSource>(object()->get<AudioSource>());
+    shared<orozS>().cocked = false;
+}
+
+void orozS::state_with_sound(const char* state) {
+    rig::play_state(orozA, state);
+    if (auto* a = orozSnd.get()) a->play_one_shot(cock);
+}
+
+void orozS::orozBack() {
+    state_with_sound("orozBack");
+}
+
+void orozS::orozFwdSlow() {
+    state_with_sound("orozFwdSlow");
+}
+
+// A touch on the hammer, or tool button 3: lowered by hand when cocked, cocked otherwise.
+void orozS::TouchBegan() {
+    bool& cocked = shared<orozS>().cocked;
+    if (cocked) {
+        state_with_sound("orozFwdSlow");
+        cocked = false;
+        if (!Signalni) send_message(find(kTrigger), "triggerOdPola");
+    } else {
+        state_with_sound("orozBack");
+        if (!Signalni) send_message(find(kTrigger), "triggerDoPola");
+        cocked = true;
+    }
+}
 
 }  // namespace gr

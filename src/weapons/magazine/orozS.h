@@ -1,10 +1,13 @@
 #pragma once
+#include "platform/core/anim.h"
 #include "platform/core/app.h"
+#include "platform/core/audio.h"
 
 namespace gr {
 
 // The exposed hammer of the magazine-fed weapons and of the flare pistol (`Signalni`), on
-// "Oroz".
+// "Oroz": a touch or tool button 3 cocks or lowers it by hand; the trigger and the slide send
+// it "orozBack" and "orozFwdSlow".
 class orozS : public Behaviour {
   public:
     GR_COMPONENT(orozS)
@@ -13,6 +16,26 @@ class orozS : public Behaviour {
         static void describe(Fields<Shared>& f) { f.field("cocked", &Shared::cocked); }
     };
     static void describe(ClassBuilder<orozS>& c);
+
+    static constexpr const char* kTrigger = "trigger";
+
+    // Template settings.
+    SoundRef cock;
+    bool Signalni = false;  // the flare pistol's hammer: sends no trigger messages
+
+    // Run-time.
+    Ref<AnimController> orozA;
+    Ref<AudioSource> orozSnd;
+
+    void start() override;
+    void TouchBegan();
+    void TouchEnded() {}
+    void LockState() { TouchBegan(); }
+    void orozBack();
+    void orozFwdSlow();
+
+  private:
+    void state_with_sound(const char* state);
 };
 
 }  // namespace gr
