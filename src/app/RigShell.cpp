@@ -56,6 +56,10 @@ void RigShell::shot_feedback() {
     _initScript_globalVar::a_PucajnEfekti(app_);
 }
 
+void RigShell::set_panel_open(bool open) {
+    app_.shared<PanelUp>().panelOpen = open;
+}
+
 void RigShell::flush_settings() {
     settings(app_).flush();
 }

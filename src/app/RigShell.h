@@ -19,6 +19,7 @@ class RigShell final : public rig::ShellView {
     void hide_various_sounds() override;
     void shot_feedback() override;
     void flush_settings() override;
+    void set_panel_open(bool open) override;
 
   private:
     App& app_;

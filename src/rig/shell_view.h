@@ -40,6 +40,9 @@ class ShellView {
     virtual void shot_feedback() {}
     // Commits the stored settings now (a moment the user may quit right after).
     virtual void flush_settings() {}
+    // Raises or lowers the weapon's panel from the rig (`PanelUp.panelOpen`): a safety lever
+    // that opens the panel, a rig without a plate whose panel counts as open.
+    virtual void set_panel_open(bool /*open*/) {}
 };
 
 // The App's shell view (the defaults when none is installed).

@@ -18,6 +18,7 @@ RIGS = os.path.join(ROOT, "assets", "prefabs", "rigs")
 PREFABS = os.path.join(ROOT, "assets", "prefabs")
 
 # Capacity per catalogue row (the tube guns count the round in the chamber).
+MAGAZINE_ROWS = (1, 4, 5, 7)
 CAPACITY = [6, 10, 1, 5, 10, 28, 1, 30, 6, 6, 1, 2, 6]
 
 SWITCH_LABEL_KEYS = [f"SettingsSwitch{i}" for i in range(20)]
@@ -729,6 +730,21 @@ def main_scene():
             "controllers": controllers}
 
 
+def recoil_clips():
+    # Kick of the whole weapon about the anchor's rest place: muzzle up, a little back, settle.
+    base = [-0.5, 0, -3]
+    def kick(deg, back, length):
+        at = lambda dx, dy: [round(base[0] + dx, 4), round(base[1] + dy, 4), base[2]]
+        return {"length": length, "tracks": [
+            {"path": "", "property": "rotation",
+             "keys": [[0, [0, 0, 0]], [0.03, [0, 0, deg]], [length * 0.45, [0, 0, deg * 0.2]],
+                      [length, [0, 0, 0]]]},
+            {"path": "", "property": "position",
+             "keys": [[0, at(0, 0)], [0.03, at(-back, back * 0.3)], [length, at(0, 0)]]}]}
+    return {"PistolRecoil": kick(7, 0.1, 0.3), "Carvel_Recoil": kick(3, 0.08, 0.3),
+            "Tessa Recoil": kick(2.5, 0.07, 0.28), "Brum recoil": kick(9, 0.14, 0.32)}
+
+
 def static_rig(row):
     folder = next(d for d in sorted(os.listdir(os.path.join(ART, "weapons")))
                   if d.startswith(f"row{row:02d}_"))
@@ -770,6 +786,8 @@ def main():
     for q in HOST_QUESTIONS:
         write(os.path.join(PREFABS, "ui", f"question_{q}.json"), host_dialog(q))
     for r in range(13):
+        if r in MAGAZINE_ROWS:
+            continue  # written by tools/rigs/magazine.py
         p = os.path.join(RIGS, f"row{r:02d}.json")
         if os.path.exists(p):
             with open(p) as f:
