@@ -14,6 +14,9 @@ python3 tools/rigs/art.py
 python3 tools/rigs/rigs.py
 # The long guns' rig templates (rows 0 and 3), from their art.
 python3 tools/rigs/longgun.py
+# The magazine-fed rigs: their effect pictures, then their templates.
+python3 tools/art/magazine/gen.py
+python3 tools/rigs/magazine.py
 # The scenes and the rig templates of the rows that are still static pictures.
 python3 tools/scenes/gen_content.py
 # The shared mechanical sound recipes.

@@ -100,17 +100,20 @@ def particles(sprite_path, **kw):
     return p
 
 
-# Sounds until the family's own recipes replace them.
+# The family's sounds (assets/sounds/magazine/, made by gr_sfx); the shot follows the calibre
+# ('cal' of a row) and the zombie and glass theme sounds are the shared ones.
 SND = {
-    'shot': 'shot_pistol', 'shot_metal': 'shot_metal', 'zombie': 'rev/shot_zombie', 'glass': 'rev/shot_glass',
-    'shell': 'casing_drop', 'dry': 'click_dry', 'release': 'rev/spin_click', 'back': 'magazine/slide_back',
+    'zombie': 'rev/shot_zombie', 'glass': 'rev/shot_glass', 'shell': 'magazine/case_drop',
+    'dry': 'magazine/dry_click', 'release': 'magazine/trigger_release', 'back': 'magazine/slide_back',
     'fwd': 'magazine/slide_forward', 'round': 'magazine/round_drop', 'mag_in': 'magazine/mag_in',
-    'mag_out': 'magazine/mag_out', 'safe_on': 'magazine/safety', 'safe_off': 'rev/refuse',
+    'mag_out': 'magazine/mag_out', 'safe_on': 'magazine/safety', 'safe_off': 'magazine/safety_refuse',
     'hammer': 'hammer_cock', 'stock': 'magazine/stock_lock',
 }
 
 
-def snd(key):
+def snd(key, row=None):
+    if key in ('shot', 'shot_metal'):
+        return 'sounds/magazine/shot_%s%s' % (row['cal'], '_metal' if key == 'shot_metal' else '')
     return 'sounds/' + SND[key]
 
 
@@ -283,7 +286,7 @@ def build(row):
 
     flags = {row['flag']: True}
     mt = {'type': 'mguntrigger', 'objToMove': 'GunPose/%s/rel_button' % holder.name, 'fireRate': 0.12, 'lockFree': False,
-          'GunShot': snd('shot'), 'GunShotMetal': snd('shot_metal'), 'Shells_falls': snd('shell'), 'Locked': snd('dry'),
+          'GunShot': snd('shot', row), 'GunShotMetal': snd('shot_metal', row), 'Shells_falls': snd('shell'), 'Locked': snd('dry'),
           'LockedReleased': snd('release'), 'Transp': row.get('transp', False), 'Pistol': pistol, 'BoltBack': row['boltback'],
           'Oroz': bool(row.get('hammer')), 'panelAnim': row.get('panelAnim', False), 'MeciOff': meci_off}
     mt.update(flags)
@@ -319,28 +322,28 @@ def build(row):
 
 
 ROWS = [
-    {'file': 'row01.json', 'dir': 'row01_velo', 'root': 'rig_row01_velo', 'flag': 'Velo', 'capacity': 10, 'scale': 1.3,
+    {'file': 'row01.json', 'cal': '22lr', 'dir': 'row01_velo', 'root': 'rig_row01_velo', 'flag': 'Velo', 'capacity': 10, 'scale': 1.3,
      'pistol': True, 'boltback': True, 'panel': None, 'release_bolt': True,
      'stack': ['magazine', 'trigger', 'frame', 'barrel', 'slide_part', 'safety', 'grip'], 'static': ['frame', 'barrel', 'grip'],
      'slide_art': 'slide', 'travel': -80, 'port': (488, 282), 'muzzle': (1096, 284), 'flash': 0.35,
      'trigger_angle': -12, 'trigger_vol': ([0.05, -0.45], [0.45, 0.75]), 'slide_vol': ([0.9, 0.02], [2.6, 0.5]),
      'safety': ('turn', -35), 'lock_vol': ([-0.15, 0.0], [0.75, 0.4]),
      'mag_out': (-45, 175), 'mag_top': (420, 338), 'mag_vol': ([-0.05, 0.35], [1.1, 0.75])},
-    {'file': 'row07.json', 'dir': 'row07_brum', 'root': 'rig_row07_brum', 'flag': 'Brum', 'capacity': 30, 'scale': 1.0,
+    {'file': 'row07.json', 'cal': '9mm', 'dir': 'row07_brum', 'root': 'rig_row07_brum', 'flag': 'Brum', 'capacity': 30, 'scale': 1.0,
      'pistol': True, 'boltback': True, 'panel': 'parent', 'panelAnim': True, 'release_bolt': True, 'hammer': 50,
      'stack': ['magazine', 'trigger', 'frame', 'barrel', 'slide_part', 'hammer', 'safety', 'grip'],
      'static': ['frame', 'barrel', 'grip'], 'slide_art': 'slide', 'travel': -120, 'port': (610, 200), 'muzzle': (1080, 208),
      'flash': 0.45, 'trigger_angle': -14, 'trigger_vol': ([0.1, -0.6], [0.5, 1.0]), 'slide_vol': ([1.0, 0.15], [7.5, 1.0]),
      'hammer_vol': ([-0.05, 0.3], [0.6, 1.2]), 'safety': ('turn', 60), 'safety_safe_angle': -60, 'safety_on_slide': True,
      'lock_vol': ([0.25, 0.0], [0.9, 0.5]), 'mag_out': (-50, 250), 'mag_top': (330, 700), 'mag_vol': ([0.05, 0.45], [1.7, 1.2])},
-    {'file': 'row04.json', 'dir': 'row04_carvel', 'root': 'rig_row04_carvel', 'flag': 'Carvel', 'capacity': 10, 'scale': 1.0,
+    {'file': 'row04.json', 'cal': '22lr', 'dir': 'row04_carvel', 'root': 'rig_row04_carvel', 'flag': 'Carvel', 'capacity': 10, 'scale': 1.0,
      'pistol': False, 'boltback': False, 'panel': 'parent', 'release_bolt': False,
      'stack': ['magazine', 'stock', 'barrel', 'slide_part', 'receiver', 'trigger', 'safety'],
      'static': ['stock', 'barrel', 'receiver'], 'slide_art': 'bolt', 'travel': -56, 'port': (690, 150), 'muzzle': (1604, 150),
      'flash': 0.4, 'trigger_angle': -12, 'trigger_vol': ([0.0, -0.25], [0.4, 0.55]), 'slide_vol': ([-0.1, -0.05], [1.2, 0.4]),
      'safety': ('slide', [0.05, -0.05, 0]), 'lock_vol': ([0.0, 0.0], [0.45, 0.35]),
      'mag_out': (0, 90), 'mag_top': (800, 192), 'mag_vol': ([0.0, -0.1], [0.9, 0.5])},
-    {'file': 'row05.json', 'dir': 'row05_tessa', 'root': 'rig_row05_tessa', 'flag': 'Tessa', 'capacity': 28, 'scale': 1.0,
+    {'file': 'row05.json', 'cal': '22lr', 'dir': 'row05_tessa', 'root': 'rig_row05_tessa', 'flag': 'Tessa', 'capacity': 28, 'scale': 1.0,
      'pistol': False, 'boltback': True, 'panel': 'child', 'panel_art': 'bolt', 'release_bolt': False, 'transp': True,
      'stack': ['magazine', 'stock', 'barrel', 'handguard', 'lower', 'bolt', 'receiver', 'slide_part', 'trigger', 'safety'],
      'static': ['stock', 'barrel', 'handguard', 'lower', 'receiver'], 'slide_art': 'charging_handle', 'travel': -90,

@@ -356,7 +356,9 @@ void mguntrigger::Pucaj() {
         s.gasiti = true;
         GasiMetkove();
     }
-    if (n <= 1) {
+    // The last round leaves the chamber empty; with unlimited ammunition no round is used up,
+    // so the chamber and the count stay as they were.
+    if (n <= 1 && !unlimited) {
         app().shared<gizmo>().OnceReloaded = false;
         b.Bullets = 0;
     }

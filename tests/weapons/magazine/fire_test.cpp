@@ -1,5 +1,6 @@
 // The trigger of the magazine-fed weapons: when a touch fires, how often, and what the last
 // round, the safety and unlimited ammunition do.
+#include "app/SndChange.h"
 #include "mag_fixture.h"
 
 namespace gr::test {
@@ -28,7 +29,9 @@ TEST_P(EachMagRow, LoadsChargesAndFiresOnePull) {
     const auto snd = m.sounds();
     EXPECT_EQ(Mag::count_of(snd, "GunShot"), 1);
     EXPECT_EQ(m.counter(), std::to_string(r.capacity - 1) + "/" + std::to_string(r.capacity));
-    if (r.hammer) EXPECT_TRUE(m.app().shared<orozS>().cocked) << "the slide cocks the hammer again";
+    if (r.hammer) {
+        EXPECT_TRUE(m.app().shared<orozS>().cocked) << "the slide cocks the hammer again";
+    }
 }
 
 // A Pistol fires once per press however long it is held; the others repeat every 0.12 s.
@@ -63,7 +66,9 @@ TEST_P(EachMagRow, LastRound) {
         EXPECT_TRUE(m.trig().zadnjiMetak);
         EXPECT_NEAR(slide->local_position().x, m.trig().BoltPos.x, 1e-4);
         EXPECT_NEAR(m.trig().BoltPos.x, m.slide_part()->XlockMax + 0.1f, 1e-4);
-        if (Object* top = m.find("MetakSarzer")) EXPECT_FALSE(top->active_self());
+        if (Object* top = m.find("MetakSarzer")) {
+            EXPECT_FALSE(top->active_self());
+        }
     } else {
         EXPECT_FALSE(m.trig().zadnjiMetak);
     }
@@ -72,14 +77,19 @@ TEST_P(EachMagRow, LastRound) {
     const auto snd = m.sounds();
     EXPECT_EQ(Mag::count_of(snd, "GunShot"), 0);
     EXPECT_EQ(Mag::count_of(snd, "Locked"), 1);
-    if (r.hammer) EXPECT_FALSE(m.app().shared<orozS>().cocked) << "the dry pull drops the hammer";
-    if (r.boltback) EXPECT_TRUE(m.trig().zadnjiMetak) << "a dry pull leaves the slide back";
+    if (r.hammer) {
+        EXPECT_FALSE(m.app().shared<orozS>().cocked) << "the dry pull drops the hammer";
+    }
+    if (r.boltback) {
+        EXPECT_TRUE(m.trig().zadnjiMetak) << "a dry pull leaves the slide back";
+    }
 }
 
 TEST_P(EachMagRow, UnlimitedAmmunitionNeverEmptiesNorLocks) {
     const MagRow r = GetParam();
     Mag m(r.row);
-    m.app().shared<main_init>()._unlimitAmmo = true;
+    m.set_switch(5, true);
+    ASSERT_TRUE(m.app().shared<main_init>()._unlimitAmmo);
     m.ready();
     m.set_count(1);
     for (int i = 0; i < 3; ++i) m.pull();
@@ -129,13 +139,14 @@ TEST(MagazineTrigger, NoShotWhileTheSlideOrMagazineIsHeld) {
     EXPECT_EQ(m.count(), 10);
 }
 
-// The barrel smokes on the shot at count 1, and only after more than max / 1.5 shots.
+// The barrel smokes on the shot at count 1, and only when the shots since the last smoke,
+// that one included, are more than max / 1.5 (10 / 1.5 = 6.67 on the Velo).
 TEST(MagazineTrigger, BarrelSmokeRuleAtCountOne) {
     struct Case {
         int fired_before;
         bool smokes;
     };
-    for (const Case c : {Case{6, false}, Case{7, true}}) {
+    for (const Case c : {Case{5, false}, Case{6, true}}) {
         Mag m(1);
         m.ready();
         auto* smoke = m.find("smoke")->get<ParticleSystem>();
@@ -150,17 +161,41 @@ TEST(MagazineTrigger, BarrelSmokeRuleAtCountOne) {
     }
 }
 
+// The shot sound by theme, the theme's later sounds, and the casing landing 0.8 s later.
 TEST(MagazineTrigger, ShotSoundFollowsTheTheme) {
-    Mag m(7);
-    m.ready();
-    m.sounds();
-    m.pull();
-    auto snd = m.sounds();
-    EXPECT_EQ(Mag::count_of(snd, "GunShot"), 1);
-    EXPECT_EQ(Mag::count_of(snd, "Shells_falls"), 1) << "the casing lands 0.8 s later";
-    float pitch = m.trigger()->RanRange;
-    EXPECT_GE(pitch, 0.95f);
-    EXPECT_LE(pitch, 1.05f);
+    struct Case {
+        const char* theme;
+        const char* shot;
+        const char* after;  // a later sound of the theme, "" for none
+    };
+    for (const Case c :
+         {Case{"DefaulSndOn", "GunShot", ""}, Case{"MetalSndOn", "GunShotMetal", ""},
+          Case{"ZombieSndOn", "GunShot", "ZombieHit"}, Case{"GlassSndOn", "GunShot", "Glass"}}) {
+        Mag m(7);
+        m.ready();
+        const std::string t = c.theme;
+        auto& th = m.app().shared<SndChange>();
+        th.defaultSnd = t == "DefaulSndOn";
+        th.metalSnd = t == "MetalSndOn";
+        th.zombieSnd = t == "ZombieSndOn";
+        th.glassSnd = t == "GlassSndOn";
+        m.sounds();
+        m.pull();
+        m.wait(0.7);
+        const auto snd = m.sounds();
+        EXPECT_EQ(m.count(), 29) << c.theme;
+        EXPECT_EQ(Mag::count_of(snd, "GunShot") + Mag::count_of(snd, "GunShotMetal"), 1) << c.theme;
+        EXPECT_EQ(Mag::count_of(snd, c.shot), 1) << c.theme;
+        if (*c.after) {
+            int n = 0;
+            for (const auto& x : snd) n += x.find(c.after) != std::string::npos;
+            EXPECT_GE(n, 1) << c.theme;
+        }
+        EXPECT_EQ(Mag::count_of(snd, "Shells_falls"), 1) << c.theme;
+        const float pitch = m.trigger()->RanRange;
+        EXPECT_GE(pitch, 0.95f);
+        EXPECT_LE(pitch, 1.05f);
+    }
 }
 
 TEST(MagazineHammer, ToggleAndDoubleAction) {

@@ -6,7 +6,9 @@
 
 #include "../../app/shell/shell_support.h"
 #include "app/_toolScript.h"
+#include "app/_toolScript_ButtonsReflection.h"
 #include "app/main_init.h"
+#include "app/save_load_GlobalSettings.h"
 #include "platform/core/anim.h"
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
@@ -135,7 +137,8 @@ struct Mag {
         const glm::vec3 b = cam->world_to_screen(rel->parent()->transform_point({1, 0, 0}));
         return b.x - a.x;
     }
-    // Sound events (sound name, object) since the last call.
+    // Sound events since the last call, by the name of the field that plays them (the clip's
+    // name for a part's own sound source).
     std::vector<std::string> sounds() {
         std::vector<std::string> out;
         for (const auto& e : app().events().take())
@@ -145,8 +148,17 @@ struct Mag {
     }
     static int count_of(const std::vector<std::string>& v, const std::string& what) {
         int n = 0;
-        for (const auto& x : v) n += x.find(what) != std::string::npos;
+        for (const auto& x : v) n += x == what;
         return n;
+    }
+    // A stored switch of the settings panel, applied as the panel applies it.
+    void set_switch(int i, bool on) {
+        auto sw = s.st().get_bools("checkKontrole", 20);
+        sw[static_cast<size_t>(i)] = on;
+        s.st().set_bools("checkKontrole", sw);
+        app().shared<save_load_GlobalSettings>().checkKontrole_b = sw;
+        find("_init")->get<main_init>()->init_obj_after_settings();
+        s.frames(1);
     }
     std::string counter() { return text_of(find("txt_bullets_num")); }
 };

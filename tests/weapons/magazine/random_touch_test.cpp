@@ -10,6 +10,7 @@ namespace {
 struct Watch {
     int last = 0;
     bool was_in = false;
+    int chamber_lag = 0;  // frames the chamber flag has disagreed with the counter
 };
 
 // What holds after every frame.
@@ -17,14 +18,21 @@ void check_frame(Mag& m, const MagRow& r, Watch& w) {
     const int n = m.count();
     ASSERT_GE(n, 0) << r.name;
     ASSERT_LE(n, r.capacity + 1) << r.name;
+    // With the magazine out only a chambered round is in the weapon. A live round thrown out
+    // by the slide leaves the count at 0 at once; the chamber flag follows at the counter's
+    // next update, so one frame of disagreement is allowed, never two.
     if (!m.mag().clip) {
-        // With the magazine out only a chambered round is in the weapon.
         ASSERT_LE(n, 1) << r.name;
-        ASSERT_EQ(n == 1, m.app().shared<gizmo>().OnceReloaded) << r.name << " count " << n;
     }
-    if (n == 0) ASSERT_FALSE(m.slide().OnceReloaded) << r.name;
+    const bool agrees =
+        m.mag().clip ? (n > 0 || !m.slide().OnceReloaded) : (n == 1) == m.slide().OnceReloaded;
+    w.chamber_lag = agrees ? 0 : w.chamber_lag + 1;
+    ASSERT_LE(w.chamber_lag, 1) << r.name << " count " << n << " chambered "
+                                << m.slide().OnceReloaded << " at " << m.app().time();
     // The count rises only when a magazine goes in.
-    if (n > w.last) ASSERT_TRUE(m.mag().clip && !w.was_in) << r.name << " " << w.last << "->" << n;
+    if (n > w.last) {
+        ASSERT_TRUE(m.mag().clip && !w.was_in) << r.name << " " << w.last << "->" << n;
+    }
     w.last = n;
     w.was_in = m.mag().clip;
 }

@@ -36,6 +36,13 @@ TEST_P(MagSession, LoadChargeEmptyReloadFireAgain) {
     dump("magazine in");
     EXPECT_EQ(m.count(), r.capacity);
     m.charge();
+    if (!r.pistol && r.boltback) {
+        // The carbine's bolt held back by the empty magazine only goes forward on the first
+        // stroke of the tool button; the second feeds a round.
+        EXPECT_FALSE(m.trig().zadnjiMetak);
+        EXPECT_FALSE(m.slide().OnceReloaded);
+        m.charge();
+    }
     dump("charged");
     EXPECT_TRUE(m.slide().OnceReloaded);
     EXPECT_FALSE(m.trig().zadnjiMetak);

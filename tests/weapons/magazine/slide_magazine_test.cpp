@@ -119,9 +119,10 @@ TEST(MagazineSlide, ToolButtonOnALockedSlide) {
         auto* btn = b->get<_toolScript_ButtonsReflection>();
         btn->OnPress();
         m.s.frames(1);
-        if (m.trig().zadnjiMetak)
+        if (m.trig().zadnjiMetak) {
             EXPECT_NEAR(m.find("rel_button")->local_position().x, m.trig().BoltPos.x * 1.05f,
                         0.03f);
+        }
         btn->OnRelease();
         m.wait(0.3);
         EXPECT_FALSE(m.trig().zadnjiMetak) << row;
