@@ -20,6 +20,7 @@ class Node:
     def __init__(self, name, at=None, comps=None, active=True):
         self.name, self.at, self.comps, self.children, self.active = name, at, comps or [], [], active
         self.z, self.rot, self.scale, self.parent = 0.0, None, None, None
+        self.shift = (0.0, 0.0)  # units added to this node's place only, not to its children's
 
     def add(self, n):
         n.parent = self
@@ -34,7 +35,7 @@ class Node:
         if self.parent is None:
             return [0.0, 0.0, self.z]
         a, p = self.where(), self.parent.where()
-        return [(a[0] - p[0]) / 100.0, -(a[1] - p[1]) / 100.0, self.z]
+        return [(a[0] - p[0]) / 100.0 + self.shift[0], -(a[1] - p[1]) / 100.0 + self.shift[1], self.z]
 
     def path(self):
         names, n = [], self
@@ -132,11 +133,13 @@ def build(row):
     pistol = row['pistol']
 
     root = Node(row['root'], centre, [])
-    gui = root.add(Node('gui_bullets', (W - 160, 50), [{'type': 'bulletsNo', 'brojMetkova': row['capacity']}]))
+    gui = root.add(Node('gui_bullets', row.get('counter', (W - 160, 50)), [{'type': 'bulletsNo', 'brojMetkova': row['capacity']}]))
     gui.z = -0.1
     gui.add(Node('txt_bullets_num', None, [{'type': 'TextMesh', 'text': '0/%d' % row['capacity'], 'char_size': 0.7,
                                             'bold': True, 'color': [0.95, 0.9, 0.75, 1]}]))
     pose = root.add(Node('GunPose', centre, [{'type': 'shakeRotate'}]))
+    # The weapon sits a little high so that the magazine, once out, stays on a 2:1 screen.
+    pose.shift = tuple(row.get('lift', (0.0, 0.0)))
 
     for n in row['static']:
         pose.add(Node(n, centre, [sprite(A(n), None, None, order[n])]))
@@ -162,11 +165,13 @@ def build(row):
         start_speed=[0.3, 1.0], start_size=[0.12, 0.3], start_color=[0.9, 0.9, 0.9, 0.35], end_color=[0.8, 0.8, 0.8, 0],
         direction=[0, 1], spread_degrees=50, order=57)]))
     sc.z = -0.2
-    csz = max(case['canvas']) / 100.0
+    # Thrown-out rounds and cases fly in world units: drawn at the rig's scale, a little smaller
+    # than the art so that they read as the calibre's size beside the slide.
+    csz = max(case['canvas']) / 100.0 * row['scale'] * 0.6
     pose.add(Node('Caure', port, [particles(A('casing'), max_particles=20, start_lifetime=[0.7, 0.9], start_speed=[3.5, 5.5],
         start_size=[csz * 0.9, csz], start_rotation=[0, 360], direction=[-0.35, 1], spread_degrees=25, gravity=[0, -16],
         order=56)])).z = -0.25
-    msz = max(cart['canvas']) / 100.0
+    msz = max(cart['canvas']) / 100.0 * row['scale'] * 0.6
     pose.add(Node('Meci', port, [particles(A('cartridge'), max_particles=10, start_lifetime=[0.7, 0.9], start_speed=[3, 4.5],
         start_size=[msz * 0.9, msz], start_rotation=[0, 360], direction=[-0.3, 1], spread_degrees=20, gravity=[0, -16],
         order=56)])).z = -0.25
@@ -268,15 +273,24 @@ def build(row):
     meci_off = []
     if row.get('transp'):
         # Twenty-eight rounds seen through the magazine, MetakT28 on top, and the follower spring.
-        r0, r1 = row['stack_top'], row['stack_bottom']
+        # The rounds lie across the curved magazine, noses forward, in a double stack that
+        # follows the magazine's centre line (canvas px, top to bottom).
+        line = row['stack_line']
+        def centre(f):
+            y = line[0][1] + (line[-1][1] - line[0][1]) * f
+            for (xa, ya), (xb, yb) in zip(line, line[1:]):
+                if ya <= y <= yb:
+                    return xa + (xb - xa) * (y - ya) / (yb - ya), y
+            return line[-1]
         for k in range(28, 0, -1):
-            f = (28 - k) / 27.0
-            at = (r0[0] + (r1[0] - r0[0]) * f + (4 if k % 2 else -4), r0[1] + (r1[1] - r0[1]) * f)
+            cx, cy = centre((28 - k) / 27.0)
+            at = (cx + (5 if k % 2 else -5), cy)
             m = mag.add(Node('MetakT%d' % k, at, [cart_sprite(at, order['magazine'] + 1)]))
-            m.scale = [0.8, 0.8, 1]
+            m.scale = [row['stack_scale'], row['stack_scale'], 1]
             meci_off.append('GunPose/clip/MetakT%d' % k)
-        sg = mag.add(Node('Opruga', (r1[0], r1[1] + 16), [sprite(A('spring'), (24, 4), (48, 82), order['magazine'] + 1, color=[1, 1, 1, 0.85])]))
-        sg.scale = [0.6, 0.6, 1]
+        sx, sy = line[-1]
+        sg = mag.add(Node('Opruga', (sx - 4, sy + 6), [sprite(A('spring'), (24, 4), (48, 82), order['magazine'] + 1, color=[1, 1, 1, 0.85])]))
+        sg.scale = [0.3, 0.2, 1]
     else:
         top = mag.add(Node('MetakSarzer', row['mag_top'], [cart_sprite(row['mag_top'], order['magazine'] + 1)]))
         cs['metakSarzer'] = 'GunPose/clip/MetakSarzer'
@@ -322,20 +336,20 @@ def build(row):
 
 
 ROWS = [
-    {'file': 'row01.json', 'cal': '22lr', 'dir': 'row01_velo', 'root': 'rig_row01_velo', 'flag': 'Velo', 'capacity': 10, 'scale': 1.3,
+    {'file': 'row01.json', 'cal': '22lr', 'dir': 'row01_velo', 'root': 'rig_row01_velo', 'flag': 'Velo', 'capacity': 10, 'scale': 1.15, 'lift': (0.0, 0.6),
      'pistol': True, 'boltback': True, 'panel': None, 'release_bolt': True,
      'stack': ['magazine', 'trigger', 'frame', 'barrel', 'slide_part', 'safety', 'grip'], 'static': ['frame', 'barrel', 'grip'],
      'slide_art': 'slide', 'travel': -80, 'port': (488, 282), 'muzzle': (1096, 284), 'flash': 0.35,
      'trigger_angle': -12, 'trigger_vol': ([0.05, -0.45], [0.45, 0.75]), 'slide_vol': ([0.9, 0.02], [2.6, 0.5]),
      'safety': ('turn', -35), 'lock_vol': ([-0.15, 0.0], [0.75, 0.4]),
      'mag_out': (-45, 175), 'mag_top': (420, 338), 'mag_vol': ([-0.05, 0.35], [1.1, 0.75])},
-    {'file': 'row07.json', 'cal': '9mm', 'dir': 'row07_brum', 'root': 'rig_row07_brum', 'flag': 'Brum', 'capacity': 30, 'scale': 1.0,
+    {'file': 'row07.json', 'cal': '9mm', 'dir': 'row07_brum', 'root': 'rig_row07_brum', 'flag': 'Brum', 'capacity': 30, 'scale': 0.82, 'lift': (0.0, 1.1), 'counter': (1290, 330),
      'pistol': True, 'boltback': True, 'panel': 'parent', 'panelAnim': True, 'release_bolt': True, 'hammer': 50,
      'stack': ['magazine', 'trigger', 'frame', 'barrel', 'slide_part', 'hammer', 'safety', 'grip'],
      'static': ['frame', 'barrel', 'grip'], 'slide_art': 'slide', 'travel': -120, 'port': (610, 200), 'muzzle': (1080, 208),
      'flash': 0.45, 'trigger_angle': -14, 'trigger_vol': ([0.1, -0.6], [0.5, 1.0]), 'slide_vol': ([1.0, 0.15], [7.5, 1.0]),
      'hammer_vol': ([-0.05, 0.3], [0.6, 1.2]), 'safety': ('turn', 60), 'safety_safe_angle': -60, 'safety_on_slide': True,
-     'lock_vol': ([0.25, 0.0], [0.9, 0.5]), 'mag_out': (-50, 250), 'mag_top': (330, 700), 'mag_vol': ([0.05, 0.45], [1.7, 1.2])},
+     'lock_vol': ([0.25, 0.0], [0.9, 0.5]), 'mag_out': (-50, 250), 'mag_top': (372, 316), 'mag_vol': ([0.05, 0.45], [1.7, 1.2])},
     {'file': 'row04.json', 'cal': '22lr', 'dir': 'row04_carvel', 'root': 'rig_row04_carvel', 'flag': 'Carvel', 'capacity': 10, 'scale': 1.0,
      'pistol': False, 'boltback': False, 'panel': 'parent', 'release_bolt': False,
      'stack': ['magazine', 'stock', 'barrel', 'slide_part', 'receiver', 'trigger', 'safety'],
@@ -350,7 +364,7 @@ ROWS = [
      'port': (640, 150), 'muzzle': (1585, 160), 'flash': 0.45, 'trigger_angle': -12,
      'trigger_vol': ([0.0, -0.25], [0.4, 0.55]), 'slide_vol': ([0.0, 0.0], [0.9, 0.35]),
      'safety': ('turn', -90), 'lock_vol': ([0.1, 0.0], [0.5, 0.35]),
-     'mag_out': (0, 200), 'stack_top': (655, 268), 'stack_bottom': (690, 440), 'mag_vol': ([0.05, -0.6], [1.1, 1.8]),
+     'mag_out': (0, 200), 'stack_line': [(643, 212), (645, 300), (655, 390), (672, 452)], 'stack_scale': 0.55, 'mag_vol': ([0.05, -0.6], [1.1, 1.8]),
      'stock': {'hinge': (340, 150), 'folded': 165, 'vol': ([-1.6, -0.5], [2.8, 1.6])}},
 ]
 

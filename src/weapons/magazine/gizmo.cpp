@@ -72,7 +72,9 @@ void gizmo::on_enable() {
 void gizmo::start() {
     Object* p = object()->parent();
     Parent = Ref<Object>(p ? p->parent() : nullptr);
-    Skala = object()->local_scale().x;
+    // The drag moves the slide by the pointer's travel in world units; dividing by the scale
+    // the slide's parent draws at keeps the slide under the finger on a scaled rig.
+    Skala = p ? p->lossy_scale().x : object()->local_scale().x;
     if (Skala == 0.0f) Skala = 1.0f;
     animRun = false;
     NaKlik = false;
