@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/_toolScript.h"
+#include "app/_toolScript_ButtonsReflection.h"
 #include "app/app_module.h"
 #include "app/stored_settings.h"
 #include "game/game_app.h"
