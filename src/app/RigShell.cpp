@@ -2,12 +2,14 @@
 
 #include "app/PanelUp.h"
 #include "app/SndChange.h"
+#include "app/_drag.h"
 #include "app/_initScript_globalVar.h"
 #include "app/btn_Zoom.h"
 #include "app/main_init.h"
 #include "app/mirror.h"
 #include "app/showTips.h"
 #include "app/stored_settings.h"
+#include "host/host.h"
 
 namespace gr {
 
@@ -42,6 +44,15 @@ rig::ShotTheme RigShell::theme() const {
     if (t.zombieSnd) return rig::ShotTheme::zombie;
     if (t.glassSnd) return rig::ShotTheme::glass;
     return rig::ShotTheme::normal;
+}
+
+bool RigShell::view_dragged() const {
+    return app_.shared<_drag>().prstDole;
+}
+
+void RigShell::request_advert() {
+    // The bridge skips the call in the development environment and records a failure.
+    host(app_).call("reklama_Home_NoAdmob", {""});
 }
 
 void RigShell::show_tips_on_start() {

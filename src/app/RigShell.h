@@ -15,6 +15,8 @@ class RigShell final : public rig::ShellView {
     bool mirrored() const override;
     int zoom_step() const override;
     rig::ShotTheme theme() const override;
+    bool view_dragged() const override;
+    void request_advert() override;
     void show_tips_on_start() override;
     void hide_various_sounds() override;
     void shot_feedback() override;
