@@ -17,6 +17,9 @@ python3 tools/rigs/longgun.py
 # The magazine-fed rigs: their effect pictures, then their templates.
 python3 tools/art/magazine/gen.py
 python3 tools/rigs/magazine.py
+# The belt-fed machine gun: its art, then its template.
+python3 tools/art/machinegun/gen.py
+python3 tools/rigs/machinegun.py
 # The scenes and the rig templates of the rows that are still static pictures.
 python3 tools/scenes/gen_content.py
 # The shared mechanical sound recipes.

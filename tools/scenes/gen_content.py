@@ -670,7 +670,8 @@ def intro_scene():
 
 
 def main_scene():
-    rigs = [f"rigs/row{r:02d}" for r in range(13)]
+    # The thirteen catalogue rows, then the belt-fed machine gun.
+    rigs = [f"rigs/row{r:02d}" for r in range(14)]
     effect_sounds = ["sounds/rain_loop", "sounds/wind_loop", "sounds/birds_loop",
                      "sounds/insects_loop", "sounds/crowd_loop"]
     effect_sounds = [s for s in effect_sounds
@@ -742,7 +743,9 @@ def recoil_clips():
             {"path": "", "property": "position",
              "keys": [[0, at(0, 0)], [0.03, at(-back, back * 0.3)], [length, at(0, 0)]]}]}
     return {"PistolRecoil": kick(7, 0.1, 0.3), "Carvel_Recoil": kick(3, 0.08, 0.3),
-            "Tessa Recoil": kick(2.5, 0.07, 0.28), "Brum recoil": kick(9, 0.14, 0.32)}
+            "Tessa Recoil": kick(2.5, 0.07, 0.28), "Brum recoil": kick(9, 0.14, 0.32),
+            # The belt-fed gun on its bipod: a short shove back, little climb.
+            "recoil": kick(1.2, 0.06, 0.1)}
 
 
 def static_rig(row):

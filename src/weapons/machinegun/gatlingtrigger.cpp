@@ -126,11 +126,8 @@ void gatlingtrigger::on_enable() {
     cauraGO = Ref<Object>(find(kCasingSprite));
     panelGO = Ref<Object>(find(kSlide));
     panelAnim = Ref<ClipPlayer>(panelGO ? panelGO->get<ClipPlayer>() : nullptr);
-    // Casings are drawn larger on narrower screens, where the weapon is drawn smaller.
-    if (auto* p = shellseff.get()) {
-        Camera* cam = app().main_camera();
-        p->set_start_size(cam && cam->aspect() >= 1.7f ? 1.0f : 2.5f);
-    }
+    // The casings keep the size the template gives them: particle sizes here are world units
+    // and the gun view already scales the rig to the screen's shape.
 }
 
 void gatlingtrigger::start() {

@@ -55,7 +55,7 @@ void gizmo::describe(ClassBuilder<gizmo>& c) {
         .plays_clip(kSlide, "rel_part_back2")
         .plays_clip(kSlide, "rel_part_fwd2")
         .plays_clip(kSlide, "UbaciMetak")
-        .sends(kTrigger, "triggerDoPola")
+        .sends(kTrigger, "triggerDoPola", [](const T& t) { return t.pistol; })
         .sends(kTrigger, "GasiMetkove", [](const T& t) { return t.Transp; });
 }
 

@@ -40,10 +40,10 @@ void swipeHoriz::describe(ClassBuilder<swipeHoriz>& c) {
         .finds_in_scene(kPanelUp, [](const T& t) { return t.openPanel; })
         .finds_in_scene(kPanelDown, [](const T& t) { return t.openPanel; })
         .finds_in_scene(kDrag, [](const T& t) { return t.zoomLock; })
-        .sends_to_scene(kZoom, "zoomLock", [](const T& t) { return t.zoomLock; })
-        .sends(kTrigger, "triggerOdPola");
-    // "orozFwdSlow" goes to "Oroz" only on a weapon whose trigger says it has a hammer; the
-    // trigger declares that part.
+        .sends_to_scene(kZoom, "zoomLock", [](const T& t) { return t.zoomLock; });
+    // "orozFwdSlow" to "Oroz" and "triggerOdPola" to "trigger" go only to a magazine trigger
+    // that says it has a hammer; that trigger declares the hammer and handles the message
+    // itself, so a belt-fed trigger beside this lever needs neither.
 }
 
 void swipeHoriz::on_enable() {
