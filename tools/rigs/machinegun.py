@@ -102,12 +102,13 @@ def build():
                       'Gun_Reload_Fwd': SND('magazine/slide_forward'), 'Bull_Fall': SND('magazine/round_drop'),
                       'Shell_Fall': SND('machinegun/cases_fall')})
 
-    # Selector: the safety lever's swipes and the three positions of "Kocnica" on one part.
+    # Selector: the safety lever's swipes and the three positions of "Kocnica" on one part. Both
+    # go toward fire with a swipe down and toward safe with a swipe up (the lever inverted).
     sp = piv('selector')
     lock = pose.add(Node('lock', sp, [{'type': 'ClipPlayer', 'clips': ['#locked_auto']}, source('magazine/safety'),
                                       volume([0.0, 0.0], [1.2, 1.0]),
                                       {'type': 'swipeHoriz', 'on': SND('magazine/safety'), 'off': SND('magazine/safety_refuse'),
-                                       'vertical': True},
+                                       'vertical': True, 'invert': True},
                                       {'type': 'kalasLock', 'on': SND('magazine/safety'), 'off': SND('magazine/safety_refuse')}]))
     clips['locked_auto'] = {'length': 0.1, 'tracks': [track('', 'position', [[0, [0, 0, 0]], [0.1, [0, 0, 0]]])]}
     lock.add(Node('Kocnica', sp, [sprite(A('selector'), sp, canvas, order['selector']),

@@ -143,9 +143,11 @@ void gatlingtrigger::start() {
 }
 
 void gatlingtrigger::update() {
-    // The belt follows the count: cartridge n + 1 goes when the count falls to n.
+    // The belt follows the count: with n rounds left (1 to 49) no cartridge above n is drawn.
+    // Every one above n is hidden, not only n + 1, so that a belt shown again by a late
+    // `ShowRed` (a new box fired from within 0.75 s of the old one going) still matches.
     const int n = app().shared<bulletsNo>().Bullets;
-    if (n >= 1 && n <= kBelt - 1) rig::set_drawn(MetakR[static_cast<size_t>(n)], false);
+    if (n >= 1 && n <= kBelt - 1) show_belt(n + 1, kBelt, false);
 }
 
 void gatlingtrigger::show_belt(int from, int to, bool on) {

@@ -146,8 +146,12 @@ void swipeHoriz::TouchBegan() {
 
 void swipeHoriz::TouchEnded() {
     shared<swipeHoriz>().prstDole = false;
-    // A press that came from the tool button was served by LockState.
-    if (OnClick) return;
+    // A press that came from the tool button was served by LockState; its release ends the
+    // click, so that the next finger on the lever swipes it again rather than toggling it.
+    if (OnClick) {
+        OnClick = false;
+        return;
+    }
     secondPressPos = app().input().pointer_position();
     currentSwipe = swipe_of(firstPressPos, secondPressPos);
     const glm::vec2 s = currentSwipe;

@@ -43,6 +43,22 @@ TEST(MagazineLever, SwipeDirections) {
     }
 }
 
+// After the tool button has moved the lever, a finger swipes it again (the button's release
+// ends its click): here back to safe with a swipe right.
+TEST(MagazineLever, SwipeWorksAfterTheToolButton) {
+    Mag m(4);
+    m.safety_off();
+    ASSERT_FALSE(m.lever().locked);
+    const glm::vec2 at = m.screen_of("lock");
+    m.app().input().pointer_down(at);
+    m.s.frames(2);
+    m.app().input().pointer_move(at + glm::vec2(120, 0));
+    m.s.frames(1);
+    m.app().input().pointer_up(at + glm::vec2(120, 0));
+    m.wait(0.3);
+    EXPECT_TRUE(m.lever().locked);
+}
+
 TEST(MagazineLever, SafeLowersACockedHammer) {
     Mag m(7);
     m.ready();

@@ -1,0 +1,209 @@
+// The belt-fed machine gun: automatic and single fire by the selector, the refusals, the belt
+// display against the count, and the belt running out.
+#include <random>
+
+#include "platform/core/sprite.h"
+#include "weapons/machinegun/gatlingtrigger.h"
+#include "weapons/magazine/kalasLock.h"
+#include "weapons/magazine/mag_fixture.h"
+
+namespace gr::test {
+namespace {
+
+constexpr int kMG = 13;
+
+struct MG : Mag {
+    MG() : Mag(kMG) {}
+    gatlingtrigger* gun() { return find("trigger")->get<gatlingtrigger>(); }
+    gatlingtrigger::Shared& g() { return app().shared<gatlingtrigger>(); }
+    kalasLock::Shared& sel() { return app().shared<kalasLock>(); }
+    bool drawn(int k) {
+        Object* o = find("MetakR" + std::to_string(k));
+        auto* s = o ? o->get<SpriteRenderer>() : nullptr;
+        return s && s->enabled();
+    }
+    int belt_shown() {
+        int n = 0;
+        for (int k = 1; k <= gatlingtrigger::kBelt; ++k) n += drawn(k);
+        return n;
+    }
+    // The highest cartridge drawn, 0 for none.
+    int belt_top() {
+        for (int k = gatlingtrigger::kBelt; k >= 1; --k)
+            if (drawn(k)) return k;
+        return 0;
+    }
+};
+
+TEST(MachineGun, OpensAsTheFourteenthWeaponWithAFullBeltAndNoBox) {
+    MG m;
+    EXPECT_EQ(m.counter(), "0/50");
+    EXPECT_FALSE(m.mag().clip);
+    EXPECT_EQ(m.belt_shown(), 50);
+    EXPECT_TRUE(m.sel().locked);
+}
+
+TEST(MachineGun, HeldTriggerFiresAtItsRateInAutomatic) {
+    MG m;
+    m.ready();
+    ASSERT_EQ(m.count(), 50);
+    ASSERT_TRUE(m.sel().auto_);
+    m.sounds();
+    m.hold_trigger(1.0);
+    const auto snd = m.sounds();
+    const int shots = 50 - m.count();
+    EXPECT_EQ(Mag::count_of(snd, "GunShot"), shots);
+    // fireRate 0.085 s at 60 frames a second: a shot every sixth frame.
+    EXPECT_GE(shots, 9);
+    EXPECT_LE(shots, 12);
+    EXPECT_EQ(m.g().P, shots);
+}
+
+TEST(MachineGun, NoShotOnSafeNorWhileTheSelectorWaitsForItsSwipe) {
+    {
+        MG m;
+        m.magazine();
+        m.charge();
+        m.sounds();
+        m.hold_trigger(0.6);
+        const auto snd = m.sounds();
+        EXPECT_EQ(m.count(), 50);
+        EXPECT_EQ(Mag::count_of(snd, "GunShot"), 0);
+        EXPECT_EQ(Mag::count_of(snd, "Locked"), 1) << "the safety's refusal click";
+    }
+    {
+        MG m;
+        m.ready();
+        m.sel().down = true;  // a press on the selector without its swipe yet
+        m.sounds();
+        m.hold_trigger(0.6);
+        EXPECT_EQ(m.count(), 50);
+        EXPECT_TRUE(m.sounds().empty() || Mag::count_of(m.sounds(), "GunShot") == 0);
+    }
+    {
+        // Nothing loaded: one click for each of no round chambered, no box, an empty count
+        // and the safety.
+        MG m;
+        m.sounds();
+        m.hold_trigger(0.2);
+        EXPECT_EQ(Mag::count_of(m.sounds(), "Locked"), 4);
+    }
+}
+
+TEST(MachineGun, SingleShotOncePerPress) {
+    MG m;
+    m.ready();
+    // Selector from automatic down to single shot by a swipe; the safety stays off.
+    const glm::vec2 at = m.screen_of("lock");
+    m.app().input().pointer_down(at);
+    m.s.frames(1);
+    m.app().input().pointer_move(at + glm::vec2(0, -60));
+    m.s.frames(1);
+    m.app().input().pointer_up(at + glm::vec2(0, -60));
+    m.s.frames(2);
+    ASSERT_TRUE(m.sel().semi);
+    ASSERT_FALSE(m.lever().locked);
+    m.hold_trigger(0.8);
+    EXPECT_EQ(m.count(), 49);
+    m.hold_trigger(0.8);
+    EXPECT_EQ(m.count(), 48);
+}
+
+TEST(MachineGun, BeltFollowsTheCountWithTheShortBeltsGap) {
+    MG m;
+    m.ready();
+    for (int n : {50, 49, 30, 24, 13, 2, 1}) {
+        m.set_count(n);
+        m.s.frames(1);
+        EXPECT_EQ(m.belt_top(), n) << n;
+    }
+    m.gun()->shortRed = true;
+    m.gun()->redenikOn();
+    m.set_count(50);
+    m.s.frames(1);
+    for (int k = 14; k <= 23; ++k) EXPECT_FALSE(m.drawn(k)) << k;
+    EXPECT_TRUE(m.drawn(13));
+    EXPECT_TRUE(m.drawn(24));
+    EXPECT_EQ(m.belt_shown(), 40);
+}
+
+TEST(MachineGun, TheLastCartridgeDropsTheBoxAndTheBeltShowsFullAgain) {
+    MG m;
+    m.ready();
+    m.set_count(1);
+    m.s.frames(1);
+    m.g().P = 99;
+    m.hold_trigger(0.05);
+    EXPECT_EQ(m.count(), 0);
+    EXPECT_FALSE(m.mag().clip);
+    EXPECT_FALSE(m.slide().OnceReloaded);
+    EXPECT_FALSE(m.drawn(1));
+    m.wait(0.8);
+    EXPECT_EQ(m.belt_shown(), 50);
+    EXPECT_EQ(m.s.host->count("reklama_Home_NoAdmob"), 1) << "100 shots >= twice the belt";
+    EXPECT_EQ(m.g().P, 0);
+    // A fresh box gives a full belt; the charging handle must be worked again.
+    m.magazine();
+    EXPECT_EQ(m.count(), 50);
+    m.charge();
+    m.hold_trigger(0.3);
+    EXPECT_LT(m.count(), 50);
+}
+
+// Random presses, swipes and tool buttons for ten simulated minutes, checking every frame that
+// no cartridge above the count is drawn (the display may trail the count by one frame).
+TEST(MachineGun, RandomTouchTenMinutesBeltMatchesTheCount) {
+    MG m;
+    m.app().events().set_enabled(false);
+    std::mt19937 rng(1313);
+    auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const std::vector<std::string> parts = {"trigger", "rel_button", "lock",
+                                            "clip",    "trigger",    "trigger"};
+    int lag = 0, fired = 0, last = 0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n && !::testing::Test::HasFatalFailure(); ++i) {
+            m.s.frames(1);
+            const int c = m.count();
+            ASSERT_GE(c, 0);
+            ASSERT_LE(c, 50);
+            if (c < last) fired += last - c;
+            last = c;
+            const bool ok = c < 1 || c > 49 || m.belt_top() <= c;
+            lag = ok ? 0 : lag + 1;
+            ASSERT_LE(lag, 1) << "count " << c << " belt top " << m.belt_top() << " at "
+                              << m.app().time();
+        }
+    };
+    const double end = m.app().time() + 600.0;
+    while (m.app().time() < end && !::testing::Test::HasFatalFailure()) {
+        const int kind = uni(0, 9);
+        const std::string& p = parts[static_cast<size_t>(uni(0, 5))];
+        if (kind < 4) {
+            const glm::vec2 at = m.screen_of(p);
+            m.app().input().pointer_down(at);
+            frames(uni(1, 90));
+            m.app().input().pointer_up(at);
+        } else if (kind < 6) {
+            const glm::vec2 from = m.screen_of(p);
+            const glm::vec2 to = from + glm::vec2(uni(-300, 300), uni(-200, 200));
+            m.app().input().pointer_down(from);
+            for (int i = 1; i <= 8; ++i) {
+                m.app().input().pointer_move(from + (to - from) * (static_cast<float>(i) / 8.0f));
+                frames(1);
+            }
+            m.app().input().pointer_up(to);
+        } else {
+            Object* o = m.find("btn_gun_meny_" + std::to_string(uni(1, 4)));
+            if (!o || !o->active_in_hierarchy()) continue;
+            auto* btn = o->get<_toolScript_ButtonsReflection>();
+            btn->OnPress();
+            frames(uni(1, 90));
+            btn->OnRelease();
+        }
+        frames(uni(1, 30));
+    }
+    EXPECT_GT(fired, 100) << "the soak fires whole belts";
+}
+
+}  // namespace
+}  // namespace gr::test
