@@ -1,7 +1,8 @@
 // One frame of a magazine-fed gun view without drawing: the whole mainScene with the rig of
 // row 1, 4, 5 or 7, loaded and charged, off safe, its trigger held so that it keeps firing
 // (the pistols once a press: the press is renewed every 20 frames), the magazine swapped when
-// it runs dry.
+// it runs dry; and the belt-fed machine gun firing automatic, its box put in again when the
+// belt runs out.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,6 +18,7 @@
 #include "platform/core/input.h"
 #include "platform/core/volumes.h"
 #include "rig/bulletsNo.h"
+#include "weapons/magazine/clip_script.h"
 
 namespace {
 
@@ -72,7 +74,8 @@ void BM_MagazineFrame(benchmark::State& state) {
             if (app->shared<gr::bulletsNo>().Bullets == 0) {
                 state.PauseTiming();
                 app->run_frames(1);
-                tap(*app, 4);
+                // A magazine still in goes out first; the machine gun drops its box itself.
+                if (app->shared<gr::clip_script>().clip) tap(*app, 4);
                 tap(*app, 4);
                 tap(*app, 2);
                 state.ResumeTiming();
@@ -82,7 +85,8 @@ void BM_MagazineFrame(benchmark::State& state) {
         app->step(1.0 / 60.0);
     }
 }
-BENCHMARK(BM_MagazineFrame)->Arg(1)->Arg(4)->Arg(5)->Arg(7)->Unit(benchmark::kMicrosecond);
+// Rows 1, 4, 5 and 7, and the belt-fed machine gun (13) at its full rate of fire.
+BENCHMARK(BM_MagazineFrame)->Arg(1)->Arg(4)->Arg(5)->Arg(7)->Arg(13)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
