@@ -317,7 +317,8 @@ def gun_canvas():
 MC = "InitMenu/MenuCanvas"
 CAROUSEL = f"{MC}/Panel_main-menu2"
 START = "Init1/_start"
-WEAPON_PICTURES = [f"scene_gun/Menu_Guns/weapon_{r:02d}" for r in range(13)]
+# One carousel picture per catalogue row, then the machine gun's.
+WEAPON_PICTURES = [f"scene_gun/Menu_Guns/weapon_{r:02d}" for r in range(14)]
 LINKS = {"site": "https://gunroom.example.org",
          "store": "https://play.google.com/store/apps"}
 
