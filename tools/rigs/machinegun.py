@@ -90,7 +90,7 @@ def build():
     rel = holder.add(Node('rel_button', hp, [sprite(A('charging_handle'), hp, canvas, order['charging_handle']),
                                              {'type': 'ClipPlayer', 'clips': ['#rel_part_back2', '#rel_part_fwd2', '#UbaciMetak']},
                                              {'type': 'AnimController', 'controller': '#rel_rest'},
-                                             source('magazine/slide_back', 0.7), volume([0.0, 0.0], [1.2, 0.6])]))
+                                             source('mech/slide_back', 0.7), volume([0.0, 0.0], [1.2, 0.6])]))
     clips['rel_part_back2'] = {'tracks': [track('', 'position', [[0, [0, 0, 0]], [0.06, [TRAVEL, 0, 0]]])]}
     clips['rel_part_fwd2'] = {'tracks': [track('', 'position', [[0, [TRAVEL, 0, 0]], [0.05, [0, 0, 0]]])]}
     clips['UbaciMetak'] = {'length': 0.1, 'tracks': [track('', 'position', [[0, [0, 0, 0]], [0.1, [0, 0, 0]]])]}
@@ -98,18 +98,18 @@ def build():
     pose.add(Node('Metak', port, [sprite(A('cartridge'), tuple(cart['pivot']), tuple(cart['canvas']), order['receiver'] + 1, False)]))
     pose.children[-1].rot = [0, 0, -90]
     rel.comps.append({'type': 'gizmo', 'XlockMin': 0.0, 'XlockMax': TRAVEL, 'pistol': False, 'Transp': False,
-                      'metakCev': 'GunPose/Metak', 'Gun_Reload_Back': SND('magazine/slide_back'),
-                      'Gun_Reload_Fwd': SND('magazine/slide_forward'), 'Bull_Fall': SND('magazine/round_drop'),
+                      'metakCev': 'GunPose/Metak', 'Gun_Reload_Back': SND('mech/slide_back'),
+                      'Gun_Reload_Fwd': SND('mech/slide_forward'), 'Bull_Fall': SND('magazine/round_drop'),
                       'Shell_Fall': SND('machinegun/cases_fall')})
 
     # Selector: the safety lever's swipes and the three positions of "Kocnica" on one part. Both
     # go toward fire with a swipe down and toward safe with a swipe up (the lever inverted).
     sp = piv('selector')
-    lock = pose.add(Node('lock', sp, [{'type': 'ClipPlayer', 'clips': ['#locked_auto']}, source('magazine/safety'),
+    lock = pose.add(Node('lock', sp, [{'type': 'ClipPlayer', 'clips': ['#locked_auto']}, source('mech/safety_on'),
                                       volume([0.0, 0.0], [1.2, 1.0]),
-                                      {'type': 'swipeHoriz', 'on': SND('magazine/safety'), 'off': SND('magazine/safety_refuse'),
+                                      {'type': 'swipeHoriz', 'on': SND('mech/safety_on'), 'off': SND('magazine/safety_refuse'),
                                        'vertical': True, 'invert': True},
-                                      {'type': 'kalasLock', 'on': SND('magazine/safety'), 'off': SND('magazine/safety_refuse')}]))
+                                      {'type': 'kalasLock', 'on': SND('mech/safety_on'), 'off': SND('magazine/safety_refuse')}]))
     clips['locked_auto'] = {'length': 0.1, 'tracks': [track('', 'position', [[0, [0, 0, 0]], [0.1, [0, 0, 0]]])]}
     lock.add(Node('Kocnica', sp, [sprite(A('selector'), sp, canvas, order['selector']),
                                   {'type': 'AnimController', 'controller': '#kocnica'}]))
@@ -122,7 +122,7 @@ def build():
     # Belt box, starting out of its mount, with the belt in it.
     bp = piv('box')
     box = pose.add(Node('clip', bp, [sprite(A('box'), bp, canvas, order['box']), {'type': 'AnimController', 'controller': '#clip'},
-                                     source('magazine/mag_in'), volume([0.0, 0.0], [2.2, 2.2])]))
+                                     source('mech/mag_in'), volume([0.0, 0.0], [2.2, 2.2])]))
     b = box.local()
     out = add3(b, [0, -1.5, 0])
     ctls['clip'] = {'default': 'clip_out', 'states': [
@@ -140,8 +140,8 @@ def build():
         c = belt.add(Node('MetakR%d' % k, at, [sprite(A('cartridge'), tuple(cart['pivot']), tuple(cart['canvas']), order['box'] + 1)]))
         if rot:
             c.rot = rot
-    box.comps.append({'type': 'clip_script', 'objToMove': 'GunPose/rel_base/rel_button', 'clip_in': SND('magazine/mag_in'),
-                      'clip_out': SND('magazine/mag_out'), 'gatling': True, 'noReload': False, 'Transp': False,
+    box.comps.append({'type': 'clip_script', 'objToMove': 'GunPose/rel_base/rel_button', 'clip_in': SND('mech/belt_links'),
+                      'clip_out': SND('mech/mag_out'), 'gatling': True, 'noReload': False, 'Transp': False,
                       'plocica': False, 'releaseBolt': False})
 
     root.comps.append({'type': '_toolScript', 'scrFIRE': 'GunPose/trigger', 'scrRELOAD': rel.path(), 'scrLOCK': lock.path(),

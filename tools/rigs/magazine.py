@@ -101,20 +101,21 @@ def particles(sprite_path, **kw):
     return p
 
 
-# The family's sounds (assets/sounds/magazine/, made by gr_sfx); the shot follows the calibre
-# ('cal' of a row) and the zombie and glass theme sounds are the shared ones.
+# The family's sounds: the calibre's shot from the shared shots ('cal' of a row), the shared
+# mechanical set (slide, magazine, safety, latch), the shared zombie and glass theme sounds and
+# the family's own small sounds (assets/sounds/magazine/).
 SND = {
     'zombie': 'rev/shot_zombie', 'glass': 'rev/shot_glass', 'shell': 'magazine/case_drop',
-    'dry': 'magazine/dry_click', 'release': 'magazine/trigger_release', 'back': 'magazine/slide_back',
-    'fwd': 'magazine/slide_forward', 'round': 'magazine/round_drop', 'mag_in': 'magazine/mag_in',
-    'mag_out': 'magazine/mag_out', 'safe_on': 'magazine/safety', 'safe_off': 'magazine/safety_refuse',
-    'hammer': 'hammer_cock', 'stock': 'magazine/stock_lock',
+    'dry': 'magazine/dry_click', 'release': 'magazine/trigger_release', 'back': 'mech/slide_back',
+    'fwd': 'mech/slide_forward', 'round': 'magazine/round_drop', 'mag_in': 'mech/mag_in',
+    'mag_out': 'mech/mag_out', 'safe_on': 'mech/safety_on', 'safe_off': 'magazine/safety_refuse',
+    'hammer': 'hammer_cock', 'stock': 'mech/latch',
 }
 
 
 def snd(key, row=None):
     if key in ('shot', 'shot_metal'):
-        return 'sounds/magazine/shot_%s%s' % (row['cal'], '_metal' if key == 'shot_metal' else '')
+        return 'sounds/shots/shot_%s%s' % (row['cal'], '_metal' if key == 'shot_metal' else '')
     return 'sounds/' + SND[key]
 
 
