@@ -2,7 +2,7 @@
 # row04.json ("CARVEL WOOD FINISH"), row05.json ("Tessa TAN Finish") and row07.json
 # ("Brum Pistol"), from the split art under assets/art/weapons/ (tools/art/handguns,
 # tools/art/longguns, tools/art/magazine). Edit this file, never the JSON.
-import copy, json, math, os
+import copy, json, math, os, re
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
@@ -58,9 +58,31 @@ class Node:
         return d
 
 
+def trimmed_rect(path):
+    """The painted rectangle (x, y, w, h) on the canvas of a part picture trimmed by
+    tools/art/trim.py, or None for a picture that fills its own canvas."""
+    f = os.path.join(ROOT, 'assets/art', path + '.svg')
+    if not os.path.exists(f):
+        return None
+    with open(f) as svg:
+        head = svg.read(4096)
+    m = re.search(r'<svg\b[^>]*\bviewBox="([\d.]+) ([\d.]+) ([\d.]+) ([\d.]+)"[^>]*data-canvas=', head)
+    return tuple(float(v) for v in m.groups()) if m else None
+
+
 def sprite(path, pivot_px=None, canvas=None, order=0, enabled=True, color=None):
+    """A picture whose object sits at `pivot_px` on `canvas` (the canvas's centre when not
+    given); a trimmed picture is placed where it was on the canvas."""
     c = {'type': 'SpriteRenderer', 'sprite': path, 'order': order}
-    if pivot_px is not None:
+    rect = trimmed_rect(path)
+    if rect is not None:
+        x, y, w, h = rect
+        if pivot_px is None:
+            W, H = (float(v) for v in re.search(r'data-canvas="([\d.]+) ([\d.]+)"', open(
+                os.path.join(ROOT, 'assets/art', path + '.svg')).read(4096)).groups())
+            pivot_px = (W / 2.0, H / 2.0)
+        c['pivot'] = r3([(pivot_px[0] - x) / w, 1 - (pivot_px[1] - y) / h])
+    elif pivot_px is not None:
         c['pivot'] = r3([pivot_px[0] / canvas[0], 1 - pivot_px[1] / canvas[1]])
     if not enabled:
         c['enabled'] = False
