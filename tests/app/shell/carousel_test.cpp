@@ -122,9 +122,8 @@ TEST(CarouselRing, CountNeverBelowTenAndAThirteenthPositionShowsTheMachineGun) {
 }
 
 TEST(CarouselRing, MachineGunOpensFromSlotThirteenWithItsBadgeUntilOpened) {
-    const fs::path dir = fs::temp_directory_path() / "gr-carousel-mg";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TempDir tmp;
+    const fs::path dir = tmp.path;
     {
         Carousel v(dir);
         v.s.app->shared<save_load_GlobalSettings>().br_dostupnih_oruzja = 13;
@@ -148,16 +147,14 @@ TEST(CarouselRing, MachineGunOpensFromSlotThirteenWithItsBadgeUntilOpened) {
         EXPECT_EQ(v.pos(), 13);
         EXPECT_FALSE(v.c().panelNEW->active_self()) << "opened once, the badge stays away";
     }
-    fs::remove_all(dir);
 }
 
 TEST(CarouselRing, StoredSettingsOfTheThirteenRowVersionOpenUnchanged) {
     // A store written before the machine gun: the order of the thirteen rows, the two badges,
     // and position 13 stored on a day the carousel had it. On a day without position 13 the
     // stored position shows the end card, and nothing stored is rewritten.
-    const fs::path dir = fs::temp_directory_path() / "gr-carousel-old-store";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TempDir tmp;
+    const fs::path dir = tmp.path;
     const std::vector<int> order{4, 0, 7, 2, 9, 1, 12, 3, 6, 10, 5, 8, 11};
     {
         Shell s(dir, 1280, 720, false);
@@ -188,7 +185,6 @@ TEST(CarouselRing, StoredSettingsOfTheThirteenRowVersionOpenUnchanged) {
     EXPECT_EQ(s.st().get_ints("vr_Oruzja", 13, -1), order);
     EXPECT_EQ(s.st().get_int("DerrBool", 0), 1);
     EXPECT_FALSE(s.st().has_int("MGBool"));
-    fs::remove_all(dir);
 }
 
 TEST(CarouselSwipe, ShortOrRestingSwipesAreTapsLongOnesStep) {
