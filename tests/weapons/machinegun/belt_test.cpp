@@ -3,6 +3,7 @@
 #include <random>
 
 #include "platform/core/sprite.h"
+#include "support/script_session.h"
 #include "weapons/machinegun/gatlingtrigger.h"
 #include "weapons/magazine/kalasLock.h"
 #include "weapons/magazine/mag_fixture.h"
@@ -150,8 +151,36 @@ TEST(MachineGun, TheLastCartridgeDropsTheBoxAndTheBeltShowsFullAgain) {
     EXPECT_LT(m.count(), 50);
 }
 
+// scripts/machinegun_row13.session: box in, charged, off safe, a short burst by the tool button,
+// a longer one on the trigger, the rest of the belt until it runs out, a fresh box and a burst.
+TEST(MachineGun, ScriptedSessionFiresTheBeltInBurstsAndReloads) {
+    MG m;
+    const ScriptRun run = run_script(m.app(), "scripts/machinegun_row13.session");
+    struct Want {
+        int count;
+        bool clip, chambered;
+    };
+    // At 10 shots a second: 0.6 s held is 7 shots counting the first, 0.8 s is 9.
+    const Want want[] = {{0, false, false}, {50, true, true},  {43, true, true},
+                         {34, true, true},  {0, false, false}, {43, true, true}};
+    ASSERT_EQ(run.dumps.size(), std::size(want));
+    for (size_t i = 0; i < run.dumps.size(); ++i) {
+        const auto& sh = run.dumps[i]["shared"];
+        SCOPED_TRACE("dump " + std::to_string(i));
+        EXPECT_EQ(run.dumps[i]["texts"].value("txt_bullets_num", ""),
+                  std::to_string(want[i].count) + "/50");
+        EXPECT_EQ(sh["bulletsNo"]["Bullets"].get<int>(), want[i].count);
+        EXPECT_EQ(sh["clip_script"]["clip"].get<bool>(), want[i].clip);
+        EXPECT_EQ(sh["gizmo"]["OnceReloaded"].get<bool>(), want[i].chambered);
+    }
+    EXPECT_EQ(run.sounds("GunShot"), 57);
+    EXPECT_EQ(run.sounds("Shells_falls"), 50) << "the cases of the first belt have landed";
+    EXPECT_EQ(run.screenshots.size(), 3u);
+    EXPECT_EQ(m.belt_top(), 43) << "the belt left after the last burst";
+}
+
 // Random presses, swipes and tool buttons for ten simulated minutes, checking every frame that
-// no cartridge above the count is drawn (the display may trail the count by one frame).
+// the belt drawn ends at the count (the display may trail the count by one frame).
 TEST(MachineGun, RandomTouchTenMinutesBeltMatchesTheCount) {
     MG m;
     m.app().events().set_enabled(false);
@@ -160,6 +189,8 @@ TEST(MachineGun, RandomTouchTenMinutesBeltMatchesTheCount) {
     const std::vector<std::string> parts = {"trigger", "rel_button", "lock",
                                             "clip",    "trigger",    "trigger"};
     int lag = 0, fired = 0, last = 0;
+    bool was_in = false;
+    double out_at = -1.0;
     auto frames = [&](int n) {
         for (int i = 0; i < n && !::testing::Test::HasFatalFailure(); ++i) {
             m.s.frames(1);
@@ -168,7 +199,13 @@ TEST(MachineGun, RandomTouchTenMinutesBeltMatchesTheCount) {
             ASSERT_LE(c, 50);
             if (c < last) fired += last - c;
             last = c;
-            const bool ok = c < 1 || c > 49 || m.belt_top() <= c;
+            const bool in = m.mag().clip;
+            if (was_in && !in) out_at = m.app().time();
+            was_in = in;
+            // With the box in, the belt ends at the count. A box taken out shows the whole belt
+            // again only 0.75 s later, so one put back sooner shows the old belt until then.
+            const bool refilling = m.app().time() - out_at < 0.8;
+            const bool ok = !in || c < 1 || refilling || m.belt_top() == c;
             lag = ok ? 0 : lag + 1;
             ASSERT_LE(lag, 1) << "count " << c << " belt top " << m.belt_top() << " at "
                               << m.app().time();

@@ -1,7 +1,8 @@
 // Every magazine-fed weapon and the machine gun stay on screen with their counter at 16:9, 4:3
-// and 2:1: at rest with the magazine out, with it in, with the slide held back, and locked back
-// after the last round. A part is on screen when the four corners of its picture are; the counter
-// when its line (digits about 0.6 of the line height wide) is.
+// and 2:1, clear of the buttons around the view (Back, Effects, Settings, the tool buttons, zoom,
+// tips, themes): at rest with the magazine out, with it in, with the slide held back, and locked
+// back after the last round. A part is on screen when the four corners of its picture are; the
+// counter when its line (digits about 0.6 of the line height wide) is.
 #include <algorithm>
 #include <sstream>
 
@@ -19,6 +20,9 @@ struct Box {
         y1 = std::max(y1, p.y);
     }
     bool inside(float w, float h) const { return x0 >= 0 && y0 >= 0 && x1 <= w && y1 <= h; }
+    bool overlaps(const UIRect& r) const {
+        return x0 < r.max.x && r.min.x < x1 && y0 < r.max.y && r.min.y < y1;
+    }
 };
 
 std::string describe(const Box& b) {
@@ -27,8 +31,20 @@ std::string describe(const Box& b) {
     return o.str();
 }
 
-// The parts drawn now outside a w x h screen, by name, and the whole weapon's box.
+// The buttons, switches and sliders shown now, by name, with their screen rectangles.
+std::vector<std::pair<std::string, UIRect>> controls(Mag& m) {
+    std::vector<std::pair<std::string, UIRect>> out;
+    m.app().scene().for_each([&](Object& o) {
+        if (!o.active_in_hierarchy() || !o.get<Selectable>()) return;
+        if (auto* rt = o.get<RectTransform>()) out.emplace_back(o.name(), rt->screen_rect());
+    });
+    return out;
+}
+
+// The parts drawn now outside a w x h screen or over a control, by name, and the whole weapon's
+// box.
 std::vector<std::string> off_screen(Mag& m, float w, float h, Box& all) {
+    const auto ui = controls(m);
     std::vector<std::string> out;
     Camera* cam = m.app().main_camera();
     Object* root = m.find("MasterParent");
@@ -60,6 +76,8 @@ std::vector<std::string> off_screen(Mag& m, float w, float h, Box& all) {
         all.add({b.x0, b.y0, 0});
         all.add({b.x1, b.y1, 0});
         if (!b.inside(w, h)) out.push_back(o->name() + " " + describe(b));
+        for (const auto& [name, r] : ui)
+            if (b.overlaps(r)) out.push_back(o->name() + " " + describe(b) + " over " + name);
     }
     return out;
 }
@@ -85,6 +103,13 @@ TEST_P(MagFit, WeaponAndCounterOnScreenAtEveryAspect) {
             EXPECT_GE(all.x1 - all.x0, fw / 3) << a.name << " " << state << " " << describe(all);
         };
         ASSERT_NE(m.find("txt_bullets_num")->get<TextMesh>(), nullptr);
+        {
+            std::vector<std::string> shown;
+            for (const auto& c : controls(m)) shown.push_back(c.first);
+            for (const char* want : {"btn_back", "btn_effects", "btn_settings", "btn_gun_meny_1"})
+                EXPECT_NE(std::find(shown.begin(), shown.end(), want), shown.end())
+                    << a.name << ": " << want << " is not among the controls checked";
+        }
         check("at rest, magazine out");
         m.magazine();
         check("magazine in");

@@ -1,6 +1,10 @@
 // A person's path through each magazine-fed weapon: load, charge, fire the whole magazine,
-// reload, fire again. Each step's counts and states are written to the test log.
+// reload, fire again. Each step's counts and states are written to the test log. The same path
+// as the session scripts that draw the screenshots walk it, checked dump by dump.
+#include <cstdio>
+
 #include "mag_fixture.h"
+#include "support/script_session.h"
 
 namespace gr::test {
 namespace {
@@ -51,6 +55,45 @@ TEST_P(MagSession, LoadChargeEmptyReloadFireAgain) {
     dump("two more");
     EXPECT_EQ(m.count(), r.capacity - 2);
     EXPECT_EQ(m.counter(), std::to_string(r.capacity - 2) + "/" + std::to_string(r.capacity));
+}
+
+// scripts/magazine_rowNN.session: rest, magazine in, charged, off safe, emptied, magazine out,
+// reloaded and charged, two more shots; a dump after each, five screenshots on the way.
+TEST_P(MagSession, ScriptedSessionDumpsEachStep) {
+    const MagRow r = GetParam();
+    Shell s;  // a first run, as `gunroom --script` starts on a fresh data folder
+    char file[64];
+    std::snprintf(file, sizeof file, "scripts/magazine_row%02d.session", r.row);
+    const ScriptRun run = run_script(*s.app, file);
+    struct Want {
+        int count;
+        bool clip, chambered, back, safe;
+    };
+    const int c = r.capacity;
+    const bool carbine_back = r.boltback && !r.pistol;  // no magazine lets a carbine's bolt go
+    const Want want[] = {
+        {0, false, false, false, true},      {c, true, false, false, true},
+        {c, true, true, false, true},        {c, true, true, false, false},
+        {0, true, false, r.boltback, false}, {0, false, false, carbine_back, false},
+        {c, true, true, false, false},       {c - 2, true, true, false, false}};
+    ASSERT_EQ(run.dumps.size(), std::size(want)) << file;
+    for (size_t i = 0; i < run.dumps.size(); ++i) {
+        const auto& d = run.dumps[i];
+        const auto& sh = d["shared"];
+        const Want& w = want[i];
+        SCOPED_TRACE(std::string(file) + " dump " + std::to_string(i));
+        EXPECT_EQ(d["texts"].value("txt_bullets_num", ""),
+                  std::to_string(w.count) + "/" + std::to_string(c));
+        EXPECT_EQ(sh["bulletsNo"]["Bullets"].get<int>(), w.count);
+        EXPECT_EQ(sh["clip_script"]["clip"].get<bool>(), w.clip);
+        EXPECT_EQ(sh["gizmo"]["OnceReloaded"].get<bool>(), w.chambered);
+        EXPECT_EQ(sh["mguntrigger"]["zadnjiMetak"].get<bool>(), w.back);
+        EXPECT_EQ(sh["swipeHoriz"]["locked"].get<bool>(), w.safe);
+    }
+    EXPECT_EQ(run.sounds("GunShot"), c + 2) << file;
+    EXPECT_GE(run.sounds("Locked"), 1) << file << ": the pull on the empty weapon clicks";
+    EXPECT_GE(run.sounds("Shells_falls"), c) << file << ": the first magazine's cases land";
+    EXPECT_EQ(run.screenshots.size(), 5u) << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Magazine, MagSession, ::testing::ValuesIn(mag_rows()),
