@@ -1,9 +1,7 @@
 // The belt-fed machine gun: automatic and single fire by the selector, the refusals, the belt
 // display against the count, and the belt running out.
-#include <random>
-
 #include "platform/core/sprite.h"
-#include "support/script_session.h"
+#include "support/session_run.h"
 #include "weapons/machinegun/gatlingtrigger.h"
 #include "weapons/magazine/kalasLock.h"
 #include "weapons/magazine/mag_fixture.h"
@@ -155,7 +153,7 @@ TEST(MachineGun, TheLastCartridgeDropsTheBoxAndTheBeltShowsFullAgain) {
 // a longer one on the trigger, the rest of the belt until it runs out, a fresh box and a burst.
 TEST(MachineGun, ScriptedSessionFiresTheBeltInBurstsAndReloads) {
     MG m;
-    const ScriptRun run = run_script(m.app(), "scripts/machinegun_row13.session");
+    const SessionOutput run = run_session_on(m.app(), "scripts/machinegun_row13.session");
     struct Want {
         int count;
         bool clip, chambered;
@@ -173,8 +171,8 @@ TEST(MachineGun, ScriptedSessionFiresTheBeltInBurstsAndReloads) {
         EXPECT_EQ(sh["clip_script"]["clip"].get<bool>(), want[i].clip);
         EXPECT_EQ(sh["gizmo"]["OnceReloaded"].get<bool>(), want[i].chambered);
     }
-    EXPECT_EQ(run.sounds("GunShot"), 57);
-    EXPECT_EQ(run.sounds("Shells_falls"), 50) << "the cases of the first belt have landed";
+    EXPECT_EQ(run.sound_count("GunShot"), 57);
+    EXPECT_EQ(run.sound_count("Shells_falls"), 50) << "the cases of the first belt have landed";
     EXPECT_EQ(run.screenshots.size(), 3u);
     EXPECT_EQ(m.belt_top(), 43) << "the belt left after the last burst";
 }
@@ -184,10 +182,6 @@ TEST(MachineGun, ScriptedSessionFiresTheBeltInBurstsAndReloads) {
 TEST(MachineGun, RandomTouchTenMinutesBeltMatchesTheCount) {
     MG m;
     m.app().events().set_enabled(false);
-    std::mt19937 rng(1313);
-    auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const std::vector<std::string> parts = {"trigger", "rel_button", "lock",
-                                            "clip",    "trigger",    "trigger"};
     int lag = 0, fired = 0, last = 0;
     bool was_in = false;
     double out_at = -1.0;
@@ -211,34 +205,9 @@ TEST(MachineGun, RandomTouchTenMinutesBeltMatchesTheCount) {
                               << m.app().time();
         }
     };
-    const double end = m.app().time() + 600.0;
-    while (m.app().time() < end && !::testing::Test::HasFatalFailure()) {
-        const int kind = uni(0, 9);
-        const std::string& p = parts[static_cast<size_t>(uni(0, 5))];
-        if (kind < 4) {
-            const glm::vec2 at = m.screen_of(p);
-            m.app().input().pointer_down(at);
-            frames(uni(1, 90));
-            m.app().input().pointer_up(at);
-        } else if (kind < 6) {
-            const glm::vec2 from = m.screen_of(p);
-            const glm::vec2 to = from + glm::vec2(uni(-300, 300), uni(-200, 200));
-            m.app().input().pointer_down(from);
-            for (int i = 1; i <= 8; ++i) {
-                m.app().input().pointer_move(from + (to - from) * (static_cast<float>(i) / 8.0f));
-                frames(1);
-            }
-            m.app().input().pointer_up(to);
-        } else {
-            Object* o = m.find("btn_gun_meny_" + std::to_string(uni(1, 4)));
-            if (!o || !o->active_in_hierarchy()) continue;
-            auto* btn = o->get<_toolScript_ButtonsReflection>();
-            btn->OnPress();
-            frames(uni(1, 90));
-            btn->OnRelease();
-        }
-        frames(uni(1, 30));
-    }
+    // The trigger three times as often as the other parts: the soak is to fire whole belts.
+    m.random_touch(1313, {"trigger", "rel_button", "lock", "clip", "trigger", "trigger"}, 600.0,
+                   frames);
     EXPECT_GT(fired, 100) << "the soak fires whole belts";
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,46 @@ struct Mag {
         s.frames(1);
     }
     std::string counter() { return text_of(find("txt_bullets_num")); }
+
+    // Random presses on `parts` (held for up to 40 frames), drags from them across the screen
+    // and tool buttons 1 to 4, for `seconds` of simulated time; `frames(n)` runs n frames with
+    // the caller's checks after each. Stops at the first fatal failure.
+    void random_touch(unsigned seed, const std::vector<std::string>& parts, double seconds,
+                      const std::function<void(int)>& frames) {
+        std::mt19937 rng(seed);
+        auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        const double end = app().time() + seconds;
+        while (app().time() < end && !::testing::Test::HasFatalFailure()) {
+            const int kind = uni(0, 9);
+            const std::string& p =
+                parts[static_cast<size_t>(uni(0, static_cast<int>(parts.size()) - 1))];
+            if (kind < 4) {
+                const glm::vec2 at = screen_of(p);
+                app().input().pointer_down(at);
+                frames(uni(1, 40));
+                app().input().pointer_up(at);
+            } else if (kind < 7) {
+                const glm::vec2 from = screen_of(p);
+                const glm::vec2 to = from + glm::vec2(uni(-300, 300), uni(-200, 200));
+                app().input().pointer_down(from);
+                const int steps = uni(2, 16);
+                for (int i = 1; i <= steps; ++i) {
+                    app().input().pointer_move(
+                        from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+                    frames(1);
+                }
+                app().input().pointer_up(to);
+            } else {
+                Object* o = find("btn_gun_meny_" + std::to_string(uni(1, 4)));
+                if (!o || !o->active_in_hierarchy()) continue;
+                auto* btn = o->get<_toolScript_ButtonsReflection>();
+                btn->OnPress();
+                frames(uni(1, 40));
+                btn->OnRelease();
+            }
+            frames(uni(1, 30));
+        }
+    }
 };
 
 }  // namespace gr::test

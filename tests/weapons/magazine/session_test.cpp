@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "mag_fixture.h"
-#include "support/script_session.h"
+#include "support/session_run.h"
 
 namespace gr::test {
 namespace {
@@ -64,7 +64,7 @@ TEST_P(MagSession, ScriptedSessionDumpsEachStep) {
     Shell s;  // a first run, as `gunroom --script` starts on a fresh data folder
     char file[64];
     std::snprintf(file, sizeof file, "scripts/magazine_row%02d.session", r.row);
-    const ScriptRun run = run_script(*s.app, file);
+    const SessionOutput run = run_session_on(*s.app, file);
     struct Want {
         int count;
         bool clip, chambered, back, safe;
@@ -90,9 +90,9 @@ TEST_P(MagSession, ScriptedSessionDumpsEachStep) {
         EXPECT_EQ(sh["mguntrigger"]["zadnjiMetak"].get<bool>(), w.back);
         EXPECT_EQ(sh["swipeHoriz"]["locked"].get<bool>(), w.safe);
     }
-    EXPECT_EQ(run.sounds("GunShot"), c + 2) << file;
-    EXPECT_GE(run.sounds("Locked"), 1) << file << ": the pull on the empty weapon clicks";
-    EXPECT_GE(run.sounds("Shells_falls"), c) << file << ": the first magazine's cases land";
+    EXPECT_EQ(run.sound_count("GunShot"), c + 2) << file;
+    EXPECT_GE(run.sound_count("Locked"), 1) << file << ": the pull on the empty weapon clicks";
+    EXPECT_GE(run.sound_count("Shells_falls"), c) << file << ": the first magazine's cases land";
     EXPECT_EQ(run.screenshots.size(), 5u) << file;
 }
 
