@@ -13,6 +13,7 @@
 #include "app/app_module.h"
 #include "app/stored_settings.h"
 #include "game/game_app.h"
+#include "gun_view.h"
 #include "platform/core/app.h"
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
@@ -27,13 +28,7 @@ std::unique_ptr<gr::App> gun_view(int row) {
     setup.config.record_events = false;
     auto app = gr::make_game_app(std::move(setup));
     app->events().set_enabled(false);
-    app->open_scene("mainScene");
-    auto& st = gr::settings(*app);
-    st.set_string("PrviPut", "no");
-    std::vector<int> id(13);
-    for (int i = 0; i < 13; ++i) id[static_cast<size_t>(i)] = i;
-    st.set_ints("vr_Oruzja", id);
-    gr::open_gun_view(*app, row);
+    gr::bench::open_row(*app, row);
     app->run_seconds(1.0);
     return app;
 }
