@@ -153,15 +153,7 @@ struct Mag {
         for (const auto& x : v) n += x == what;
         return n;
     }
-    // A stored switch of the settings panel, applied as the panel applies it.
-    void set_switch(int i, bool on) {
-        auto sw = s.st().get_bools("checkKontrole", 20);
-        sw[static_cast<size_t>(i)] = on;
-        s.st().set_bools("checkKontrole", sw);
-        app().shared<save_load_GlobalSettings>().checkKontrole_b = sw;
-        find("_init")->get<main_init>()->init_obj_after_settings();
-        s.frames(1);
-    }
+    void set_switch(int i, bool on) { s.set_switch(i, on); }
     std::string counter() { return text_of(find("txt_bullets_num")); }
 
     // Random presses on `parts` (held for up to 40 frames), drags from them across the screen

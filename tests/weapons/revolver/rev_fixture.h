@@ -60,15 +60,7 @@ struct Rev {
         s.frames(1);
     }
     void wait(double t) { s.seconds(t); }
-    // A stored switch as the settings panel sets it, applied to the gun view.
-    void set_switch(int i, bool on) {
-        auto sw = s.st().get_bools("checkKontrole", 20);
-        sw[static_cast<size_t>(i)] = on;
-        s.st().set_bools("checkKontrole", sw);
-        app().shared<save_load_GlobalSettings>().checkKontrole_b = sw;
-        find("_init")->get<main_init>()->init_obj_after_settings();
-        s.frames(1);
-    }
+    void set_switch(int i, bool on) { s.set_switch(i, on); }
     // Puts the cylinder in a state: one entry per chamber (0 empty, 1 live, 2 spent).
     void load(const std::vector<int>& states) {
         int occ = 0, live = 0;
