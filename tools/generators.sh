@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 python3 tools/art/handguns/gen.py row8 row9 row12 row1 row7 row2 row11 row6
 for f in tools/art/longguns/row*.py tools/art/longguns/ui.py; do python3 "$f"; done
 python3 tools/art/fx.py
+# The break-open pistols' small pieces (flare, star, smoke, extractor, rims).
+python3 tools/art/breakopen/gen.py
 # The revolver rigs' extra pictures, then the rig templates.
 python3 tools/rigs/art.py
 python3 tools/rigs/rigs.py
@@ -24,5 +26,7 @@ python3 tools/rigs/magazine.py
 python3 tools/rigs/machinegun.py
 # The scenes and the rig templates of the rows that are still static pictures.
 python3 tools/scenes/gen_content.py
+# The break-open pistols' rig templates (rows 2 and 11), from their art.
+python3 tools/rigs/breakopen.py
 # The shared mechanical sound recipes.
 python3 tools/sfx/mech_recipes.py

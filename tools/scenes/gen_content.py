@@ -670,6 +670,10 @@ def intro_scene():
     return {"format": "gunroom-scene", "version": 1, "objects": objects}
 
 
+# Recoil clips played on "MasterParent" that the break-open templates keep.
+RECOIL_CLIPS = ["rigs/row02#FlareP_Recoil", "rigs/row11#DerringerRec"]
+
+
 def main_scene():
     # The thirteen catalogue rows, then the belt-fed machine gun.
     rigs = [f"rigs/row{r:02d}" for r in range(14)]
@@ -715,7 +719,11 @@ def main_scene():
              [node("Backdrop", [{"type": "SpriteRenderer", "size": [20.2, 11.4]}],
                    position=[0, 0, 30])],
              position=[0, 0, -10]),
-        node("MasterParent", [{"type": "ClipPlayer", "clips": [f"#{n}" for n in recoil_clips()]}],
+        # The anchor of the rig; its clip player holds the recoil clips of the rigs that kick the
+        # whole weapon: the long guns' kept in this scene, the break-open pistols' in their
+        # templates.
+        node("MasterParent",
+             [{"type": "ClipPlayer", "clips": [f"#{n}" for n in recoil_clips()] + RECOIL_CLIPS}],
              position=[-0.5, 0, -3]),
         node("MasterParent_drag", [{"type": "TouchVolume", "size": [60, 40]}, {"type": "_drag"}],
              position=[0, 0, 1]),

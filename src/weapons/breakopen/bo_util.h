@@ -1,0 +1,65 @@
+#pragma once
+// Helpers of the break-open parts: swipes, the rain holder's poses, sounds on sources that may
+// be missing.
+#include <glm/glm.hpp>
+
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+#include "platform/core/camera.h"
+#include "rig/parts.h"
+
+namespace gr::bo {
+
+using rig::play_clip;
+using rig::play_state;
+using rig::set_drawn;
+
+// The scene's rain holder, which the break-open pistols turn and move with their barrels.
+inline constexpr const char* kRainGO = "RainGO";
+
+// One placement of "RainGO": local Euler angles in degrees and a local position.
+struct Pose {
+    glm::vec3 euler;
+    glm::vec3 position;
+};
+// A pose for wide screens (aspect at least 1.55) and one for the others.
+struct PosePair {
+    Pose wide, narrow;
+};
+
+// Wide: the main camera's aspect ratio is at least 1.55 (a single-precision aspect compared in
+// double precision, as the revolvers do).
+inline bool wide_screen(App& app) {
+    const Camera* cam = app.main_camera();
+    const float aspect = cam ? cam->aspect() : 16.0f / 9.0f;
+    return static_cast<double>(aspect) >= 1.55;
+}
+
+inline void place(App& app, const Ref<Object>& rain, const PosePair& p) {
+    Object* r = rain.get();
+    if (!r) return;
+    const Pose& pose = wide_screen(app) ? p.wide : p.narrow;
+    r->set_local_euler(pose.euler);
+    r->set_local_position(pose.position);
+}
+
+// One play of a clip on a sound source, at the source's pitch.
+inline void once(const Ref<AudioSource>& src, const SoundRef& clip) {
+    if (auto* s = src.get()) s->play_one_shot(clip);
+}
+inline void once(const Ref<AudioSource>& src, const SoundRef& clip, float pitch) {
+    if (auto* s = src.get()) {
+        s->set_pitch(pitch);
+        s->play_one_shot(clip);
+    }
+}
+
+// A swipe from where the press began to where it ended, normalised to length 1; a swipe
+// shorter than 0.00001 pixels is zero.
+inline glm::vec2 swipe(glm::vec2 from, glm::vec2 to) {
+    const glm::vec2 d = to - from;
+    const float len = glm::length(d);
+    return len < 0.00001f ? glm::vec2(0.0f) : d / len;
+}
+
+}  // namespace gr::bo

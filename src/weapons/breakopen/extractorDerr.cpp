@@ -1,0 +1,113 @@
+#include "weapons/breakopen/extractorDerr.h"
+
+#include "rig/bulletsNo.h"
+#include "rig/shell_view.h"
+#include "weapons/breakopen/DragDerr.h"
+#include "weapons/breakopen/barrelDerr.h"
+#include "weapons/breakopen/bo_util.h"
+#include "weapons/breakopen/triggerDerr.h"
+
+namespace gr {
+
+void extractorDerr::describe(ClassBuilder<extractorDerr>& c) {
+    c.field("On", &extractorDerr::On)
+        .field("Off", &extractorDerr::Off)
+        .field("metak", &extractorDerr::metak)
+        .field("caura", &extractorDerr::caura)
+        .handler("TouchBegan", &extractorDerr::TouchBegan)
+        .finds(kMetak1)
+        .finds(kMetak2)
+        .finds(kCaura1)
+        .finds(kCaura2)
+        .finds(kgPart)
+        .finds(kgPart2)
+        .plays_clip(kMetak1, "GranIzlazi")
+        .plays_clip(kMetak1, "GranSpawn")
+        .plays_clip(kMetak2, "GranIzlazi2")
+        .plays_clip(kCaura1, "caura1out")
+        .plays_clip(kCaura2, "caura2out")
+        .sends_to_scene("_init", "SarzerReklama");
+}
+
+void extractorDerr::start() {
+    shared<extractorDerr>().animRun = false;
+    Snd = Ref<AudioSource>(object()->get<AudioSource>());
+    rig::name_source(Snd, "Snd");
+    if (auto* s = Snd.get()) s->set_pitch(1.15f);
+}
+
+void extractorDerr::TouchBegan() {
+    if (!app().shared<barrelDerr>().barOpened) {
+        bo::once(Snd, Off);
+        return;
+    }
+    bo::play_clip(object(), "extract");
+    bo::once(Snd, On);
+    auto& t = app().shared<triggerDerr>();
+    const int limit = rig::shell(app()).unlimited_ammo() ? 11 : 7;
+    if (t.P > limit) {
+        send_message(find("_init"), "SarzerReklama");
+        t.P = 0;
+    }
+    auto& d = app().shared<DragDerr>();
+    if (shared<extractorDerr>().animRun || d.animRun) return;
+    const bool full1 = !d.poz1free, full2 = !d.poz2free;
+    if (!full1 && !full2) {
+        t.fired = false;
+        t.prvi = true;
+        return;
+    }
+    int cartridges = 0, cases = 0;
+    if (full1) {
+        if (t.metak1Puknut) {
+            bo::play_clip(find(kCaura1), "caura1out");
+            ++cases;
+        } else {
+            bo::play_clip(find(kMetak1), "GranIzlazi");
+            ++cartridges;
+        }
+    }
+    if (full2) {
+        if (t.metak2Puknut) {
+            bo::play_clip(find(kCaura2), "caura2out");
+            ++cases;
+        } else {
+            bo::play_clip(find(kMetak2), "GranIzlazi2");
+            ++cartridges;
+        }
+    }
+    if (full1) bo::set_drawn(find(kgPart), false);
+    bo::set_drawn(find(kgPart2), false);
+    start_routine("extraction", extraction());
+    start_routine("fall", fall_sounds(cartridges, cases));
+    t.fired = false;
+    t.prvi = true;
+}
+
+Routine extractorDerr::extraction() {
+    auto& s = shared<extractorDerr>();
+    s.animRun = true;
+    co_await seconds(0.9f);
+    bo::play_clip(find(kMetak1), "GranSpawn");
+    co_await seconds(0.2f);
+    s.animRun = false;
+}
+
+// One sound per emptied chamber, cartridges before cases, the second 0.1 s after the first;
+// then the pistol is empty.
+Routine extractorDerr::fall_sounds(int cartridges, int cases) {
+    co_await seconds(0.65f);
+    bool first = true;
+    for (int i = 0; i < cartridges + cases; ++i) {
+        if (!first) co_await seconds(0.1f);
+        first = false;
+        bo::once(Snd, i < cartridges ? metak : caura);
+    }
+    auto& d = app().shared<DragDerr>();
+    auto& t = app().shared<triggerDerr>();
+    d.poz1free = d.poz2free = true;
+    t.metak1Puknut = t.metak2Puknut = false;
+    app().shared<bulletsNo>().Bullets = 0;
+}
+
+}  // namespace gr

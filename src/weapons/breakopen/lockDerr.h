@@ -1,0 +1,51 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include "platform/core/anim.h"
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+// The pocket pistol's three-position latch lever "Otvarac": fire, lock, open, in that order.
+// The barrels move only at open; the pistol fires only at fire. A tap command steps lock, open,
+// fire; a swipe up or left moves it toward fire, right or down toward open.
+class lockDerr : public Behaviour {
+  public:
+    GR_COMPONENT(lockDerr)
+    static constexpr const char* kLever = "Otvarac";
+    struct Shared {
+        bool locked = true;     // lever at lock
+        bool auto_ = false;     // lever at fire
+        bool open_ = false;     // lever at open
+        bool prstDole = false;  // a finger is on the lever
+        static void describe(Fields<Shared>& f) {
+            f.field("locked", &Shared::locked)
+                .field("auto", &Shared::auto_)
+                .field("open_", &Shared::open_)
+                .field("prstDole", &Shared::prstDole);
+        }
+    };
+    static void describe(ClassBuilder<lockDerr>& c);
+
+    glm::vec2 firstPressPos{0.0f};
+    SoundRef on, off;
+    bool OnClick = false;
+    Ref<ClipPlayer> anim;
+    Ref<AudioSource> aud;
+
+    void start() override;
+    void TouchBegan();
+    void TouchEnded();
+    void LockState();
+
+  private:
+    enum class Pos { fire, lock, open };
+    Pos pos() const;
+    void set(Pos p, const char* clip);
+    void tap_cycle();
+    void toward_fire();
+    void toward_open();
+};
+
+}  // namespace gr
