@@ -20,6 +20,14 @@ python3 tools/rigs/longgun.py
 # then their rig templates.
 python3 tools/art/muzzleloader/gen.py
 python3 tools/rigs/muzzleloader.py
+# The magazine-fed rigs and the belt-fed machine gun: their effect pictures and art, the part
+# pictures trimmed to their content, then their templates.
+python3 tools/art/magazine/gen.py
+python3 tools/art/machinegun/gen.py
+python3 tools/art/trim.py assets/art/weapons/row01_velo assets/art/weapons/row04_carvel \
+  assets/art/weapons/row05_tessa assets/art/weapons/row07_brum assets/art/weapons/row13_harrow
+python3 tools/rigs/magazine.py
+python3 tools/rigs/machinegun.py
 # The scenes and the rig templates of the rows that are still static pictures.
 python3 tools/scenes/gen_content.py
 # The break-open pistols' rig templates (rows 2 and 11), from their art.

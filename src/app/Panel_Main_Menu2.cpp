@@ -52,7 +52,12 @@ void set_picture(Object* o, const std::shared_ptr<const Sprite>& s) {
 }  // namespace
 
 int Panel_Main_Menu2::row_of(int pozicija) const {
-    const auto& order = shared<save_load_GlobalSettings>().vr_Oruzja;
+    const auto& g = shared<save_load_GlobalSettings>();
+    const auto& order = g.vr_Oruzja;
+    // Position 13 is reachable only on the days the carousel grows by one; then it shows the
+    // machine gun, on other days (a position stored on such a day) the end card.
+    if (pozicija == kMachineGunRow)
+        return g.br_dostupnih_oruzja >= kMachineGunRow ? kMachineGunRow : -1;
     if (pozicija < 0 || pozicija >= kCatalogueRows) return -1;
     // Before the start-of-run rules have loaded the order it reads as its stored default.
     if (pozicija >= static_cast<int>(order.size())) return 1;
@@ -188,7 +193,7 @@ Routine Panel_Main_Menu2::set_active_later(bool value) {
 
 void Panel_Main_Menu2::badge_check() {
     const int slot = shared<Panel_Main_Menu2>().pozicija;
-    if (slot == 11 || slot == 12) {
+    if (slot == 11 || slot == 12 || slot == kMachineGunRow) {
         start_routine(badge_routine(slot));
         return;
     }
@@ -197,7 +202,7 @@ void Panel_Main_Menu2::badge_check() {
 
 Routine Panel_Main_Menu2::badge_routine(int slot) {
     co_await seconds(0.02f);
-    const char* key = slot == 12 ? "SingleBool" : "DerrBool";
+    const char* key = slot == kMachineGunRow ? "MGBool" : slot == 12 ? "SingleBool" : "DerrBool";
     auto& st = settings(app());
     const bool unlocked = st.has_int(key) && st.get_int(key, 0) > 0;
     co_await seconds(0.02f);
@@ -226,7 +231,9 @@ Routine Panel_Main_Menu2::choice() {
                       shared<main_init>().oruzja_podaci[static_cast<size_t>(sh.pozicija_vr)][0]});
     set_own_hidden(false);
     auto& st = settings(app());
-    if (sh.pozicija == 12) {
+    if (sh.pozicija == kMachineGunRow) {
+        st.set_int("MGBool", 1);  // the machine gun's "new" badge goes once it has been opened
+    } else if (sh.pozicija == 12) {
         SingleUnlocked = true;
         st.set_int("SingleBool", 1);
     } else if (sh.pozicija == 11) {

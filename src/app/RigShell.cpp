@@ -2,12 +2,14 @@
 
 #include "app/PanelUp.h"
 #include "app/SndChange.h"
+#include "app/_drag.h"
 #include "app/_initScript_globalVar.h"
 #include "app/btn_Zoom.h"
 #include "app/main_init.h"
 #include "app/mirror.h"
 #include "app/showTips.h"
 #include "app/stored_settings.h"
+#include "host/host.h"
 
 namespace gr {
 
@@ -44,6 +46,15 @@ rig::ShotTheme RigShell::theme() const {
     return rig::ShotTheme::normal;
 }
 
+bool RigShell::view_dragged() const {
+    return app_.shared<_drag>().prstDole;
+}
+
+void RigShell::request_advert() {
+    // The bridge skips the call in the development environment and records a failure.
+    host(app_).call("reklama_Home_NoAdmob", {""});
+}
+
 void RigShell::show_tips_on_start() {
     app_.shared<main_init>().ShowTipsOnStart = true;
 }
@@ -54,6 +65,10 @@ void RigShell::hide_various_sounds() {
 
 void RigShell::shot_feedback() {
     _initScript_globalVar::a_PucajnEfekti(app_);
+}
+
+void RigShell::set_panel_open(bool open) {
+    app_.shared<PanelUp>().panelOpen = open;
 }
 
 void RigShell::flush_settings() {

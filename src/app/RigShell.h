@@ -15,10 +15,13 @@ class RigShell final : public rig::ShellView {
     bool mirrored() const override;
     int zoom_step() const override;
     rig::ShotTheme theme() const override;
+    bool view_dragged() const override;
+    void request_advert() override;
     void show_tips_on_start() override;
     void hide_various_sounds() override;
     void shot_feedback() override;
     void flush_settings() override;
+    void set_panel_open(bool open) override;
 
   private:
     App& app_;

@@ -19,6 +19,7 @@
 #include "app/_toolScript_ButtonsReflection.h"
 #include "app/btn_Flash.h"
 #include "app/btn_Zoom.h"
+#include "app/catalogue.h"
 #include "app/main_init.h"
 #include "app/main_panel_gun_menu.h"
 #include "app/mirror.h"
@@ -116,10 +117,15 @@ void add_app_commands(Session& session) {
     });
     session.add_command("row", [](Session& s, const std::vector<std::string>& a) -> std::string {
         double v = 0;
-        if (a.size() != 1 || !Session::number(a[0], v) || v < 0 || v > 12 ||
+        if (a.size() != 1 || !Session::number(a[0], v) || v < 0 || v > kMachineGunRow ||
             v != static_cast<int>(v))
-            return "usage: row R (0 to 12)";
+            return "usage: row R (0 to 12, or 13 for the machine gun)";
         if (auto e = reach_gun_view(s); !e.empty()) return e;
+        if (v == kMachineGunRow) {
+            open_gun_view(s.app(), kMachineGunRow);
+            s.frames(1);
+            return {};
+        }
         // The slot that shows this row in this installation's order.
         auto order = s.app().shared<save_load_GlobalSettings>().vr_Oruzja;
         if (order.size() != 13) {

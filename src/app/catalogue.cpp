@@ -70,13 +70,23 @@ const std::array<Row, kCatalogueRows> kRows{{
      "Shots: 6 rnd\nAction:Single\nCaliber: .380\nTotal Length: 10,6 in"},
 }};
 
+const Row kMachineGun{
+    "Harrow Belt-Fed", "1234",
+    "HARROW BELT-FED\nA belt-fed light machine gun on a folding bipod, fed from a fifty-round "
+    "box and fired in bursts or single shots.",
+    "Shots: 50 rnds\nAction:Automatic & Single\nCaliber: 7.62mm\nBarrel: 21 in"};
+
+const Row& row_of(int r) {
+    return r == kMachineGunRow ? kMachineGun : kRows[static_cast<size_t>(r)];
+}
+
 }  // namespace
 
 std::vector<std::vector<std::string>> build_weapon_table() {
-    std::vector<std::vector<std::string>> t(kCatalogueRows,
+    std::vector<std::vector<std::string>> t(kWeaponRows,
                                             std::vector<std::string>(kCatalogueColumns, " "));
-    for (int r = 0; r < kCatalogueRows; ++r) {
-        const Row& row = kRows[static_cast<size_t>(r)];
+    for (int r = 0; r < kWeaponRows; ++r) {
+        const Row& row = row_of(r);
         t[static_cast<size_t>(r)][0] = row.name;
         for (const char* b = row.buttons; *b; ++b) {
             const int c = *b - '0';
@@ -88,7 +98,8 @@ std::vector<std::vector<std::string>> build_weapon_table() {
 
 std::vector<std::vector<std::string>> build_weapon_descriptions() {
     std::vector<std::vector<std::string>> d;
-    for (const Row& row : kRows) {
+    for (int r = 0; r < kWeaponRows; ++r) {
+        const Row& row = row_of(r);
         d.push_back({std::string(row.about) + "\n\n" + row.stats});
     }
     return d;

@@ -9,8 +9,12 @@ namespace gr {
 // weapon slots, turned into rows by the stored permutation.
 constexpr int kCatalogueRows = 13;
 constexpr int kCatalogueColumns = 12;
+// The belt-fed machine gun comes after the thirteen rows and is kept apart from them: the
+// stored permutation and the stored tables know thirteen rows only. Slot and row 13 open it.
+constexpr int kMachineGunRow = 13;
+constexpr int kWeaponRows = kCatalogueRows + 1;
 
-std::vector<std::vector<std::string>> build_weapon_table();         // 13 x 12
-std::vector<std::vector<std::string>> build_weapon_descriptions();  // 13 x 1
+std::vector<std::vector<std::string>> build_weapon_table();         // 14 x 12
+std::vector<std::vector<std::string>> build_weapon_descriptions();  // 14 x 1
 
 }  // namespace gr

@@ -116,6 +116,7 @@ Routine main_init::setup() {
         slot >= 0 && slot < static_cast<int>(order.size()) ? order[static_cast<size_t>(slot)] : 1;
     if (order.empty()) row = 1;  // the permutation's default reads 1 everywhere
     row = std::clamp(row, 0, kCatalogueRows - 1);
+    if (slot == kMachineGunRow) row = kMachineGunRow;  // the slot after the permutation's
 
     shared<btn_Zoom>().zoom_ratio = 0;
     Camera* cam = app().main_camera();

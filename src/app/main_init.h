@@ -15,8 +15,9 @@ class main_init : public Behaviour {
     GR_COMPONENT(main_init)
     struct Shared {
         Shared();
-        std::vector<std::vector<std::string>> oruzja_podaci;  // 13 x 12, built once
-        std::vector<std::vector<std::string>> oruzja_opis;    // 13 x 1
+        std::vector<std::vector<std::string>>
+            oruzja_podaci;  // 14 x 12 (13 rows, the machine gun), built once
+        std::vector<std::vector<std::string>> oruzja_opis;  // 14 x 1
         std::vector<bool> checkKontrole_b;
         bool _unlimitAmmo = false;
         bool ShowTipsOnStart = false;

@@ -30,6 +30,8 @@ class ShellView {
     virtual int zoom_step() const { return 0; }
     // Which shot sound a fire step plays (`SndChange`).
     virtual ShotTheme theme() const { return ShotTheme::normal; }
+    // A finger is dragging the zoomed view (`_drag.prstDole`).
+    virtual bool view_dragged() const { return false; }
 
     // The rig asks the gun view to show its tips shortly after set-up
     // (`main_init.ShowTipsOnStart`).
@@ -38,8 +40,14 @@ class ShellView {
     virtual void hide_various_sounds() {}
     // Once per shot: vibration and flash as the settings say.
     virtual void shot_feedback() {}
+    // Asks the host for an advert between magazines or belts ("reklama_Home_NoAdmob"; skipped
+    // in the development environment, a failure ignored).
+    virtual void request_advert() {}
     // Commits the stored settings now (a moment the user may quit right after).
     virtual void flush_settings() {}
+    // Raises or lowers the weapon's panel from the rig (`PanelUp.panelOpen`): a safety lever
+    // that opens the panel, a rig without a plate whose panel counts as open.
+    virtual void set_panel_open(bool /*open*/) {}
 };
 
 // The App's shell view (the defaults when none is installed).

@@ -18,6 +18,7 @@ RIGS = os.path.join(ROOT, "assets", "prefabs", "rigs")
 PREFABS = os.path.join(ROOT, "assets", "prefabs")
 
 # Capacity per catalogue row (the tube guns count the round in the chamber).
+MAGAZINE_ROWS = (1, 4, 5, 7)
 CAPACITY = [6, 10, 1, 5, 10, 28, 1, 30, 6, 6, 1, 2, 6]
 
 SWITCH_LABEL_KEYS = [f"SettingsSwitch{i}" for i in range(20)]
@@ -316,7 +317,8 @@ def gun_canvas():
 MC = "InitMenu/MenuCanvas"
 CAROUSEL = f"{MC}/Panel_main-menu2"
 START = "Init1/_start"
-WEAPON_PICTURES = [f"scene_gun/Menu_Guns/weapon_{r:02d}" for r in range(13)]
+# One carousel picture per catalogue row, then the machine gun's.
+WEAPON_PICTURES = [f"scene_gun/Menu_Guns/weapon_{r:02d}" for r in range(14)]
 LINKS = {"site": "https://gunroom.example.org",
          "store": "https://play.google.com/store/apps"}
 
@@ -673,7 +675,8 @@ RECOIL_CLIPS = ["rigs/row02#FlareP_Recoil", "rigs/row11#DerringerRec"]
 
 
 def main_scene():
-    rigs = [f"rigs/row{r:02d}" for r in range(13)]
+    # The thirteen catalogue rows, then the belt-fed machine gun.
+    rigs = [f"rigs/row{r:02d}" for r in range(14)]
     effect_sounds = ["sounds/rain_loop", "sounds/wind_loop", "sounds/birds_loop",
                      "sounds/insects_loop", "sounds/crowd_loop"]
     effect_sounds = [s for s in effect_sounds
@@ -737,6 +740,23 @@ def main_scene():
             "controllers": controllers}
 
 
+def recoil_clips():
+    # Kick of the whole weapon about the anchor's rest place: muzzle up, a little back, settle.
+    base = [-0.5, 0, -3]
+    def kick(deg, back, length):
+        at = lambda dx, dy: [round(base[0] + dx, 4), round(base[1] + dy, 4), base[2]]
+        return {"length": length, "tracks": [
+            {"path": "", "property": "rotation",
+             "keys": [[0, [0, 0, 0]], [0.03, [0, 0, deg]], [length * 0.45, [0, 0, deg * 0.2]],
+                      [length, [0, 0, 0]]]},
+            {"path": "", "property": "position",
+             "keys": [[0, at(0, 0)], [0.03, at(-back, back * 0.3)], [length, at(0, 0)]]}]}
+    return {"PistolRecoil": kick(7, 0.1, 0.3), "Carvel_Recoil": kick(3, 0.08, 0.3),
+            "Tessa Recoil": kick(2.5, 0.07, 0.28), "Brum recoil": kick(9, 0.14, 0.32),
+            # The belt-fed gun on its bipod: a short shove back, little climb.
+            "recoil": kick(1.2, 0.06, 0.1)}
+
+
 def static_rig(row):
     folder = next(d for d in sorted(os.listdir(os.path.join(ART, "weapons")))
                   if d.startswith(f"row{row:02d}_"))
@@ -778,6 +798,8 @@ def main():
     for q in HOST_QUESTIONS:
         write(os.path.join(PREFABS, "ui", f"question_{q}.json"), host_dialog(q))
     for r in range(13):
+        if r in MAGAZINE_ROWS:
+            continue  # written by tools/rigs/magazine.py
         p = os.path.join(RIGS, f"row{r:02d}.json")
         if os.path.exists(p):
             with open(p) as f:

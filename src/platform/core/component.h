@@ -160,6 +160,11 @@ class ClassBuilder : public Fields<T> {
         return use(NameUse::Kind::clip, NameUse::Scope::file, std::move(object), std::move(clip),
                    when);
     }
+    // A clip played on an object of the gun view's scene (the anchor "MasterParent").
+    ClassBuilder& plays_clip_in_scene(std::string object, std::string clip, When when = {}) {
+        return use(NameUse::Kind::clip, NameUse::Scope::scene, std::move(object), std::move(clip),
+                   when);
+    }
     ClassBuilder& spawns(std::string prefab) {
         return use(NameUse::Kind::prefab, NameUse::Scope::file, std::move(prefab), {}, {});
     }

@@ -1,7 +1,12 @@
 #pragma once
+#include <array>
 #include <glm/vec3.hpp>
+#include <vector>
 
+#include "platform/core/anim.h"
 #include "platform/core/app.h"
+#include "platform/core/audio.h"
+#include "platform/core/particles.h"
 
 namespace gr {
 
@@ -23,6 +28,87 @@ class mguntrigger : public Behaviour {
         }
     };
     static void describe(ClassBuilder<mguntrigger>& c);
+
+    static constexpr int kSeeThrough = 28;  // round sprites of the see-through magazine
+    static constexpr const char* kSlide = "rel_button";
+    static constexpr const char* kPanelSlide = "rel_panel";
+    static constexpr const char* kLock = "lock";
+    static constexpr const char* kHammer = "Oroz";
+    static constexpr const char* kCounter = "gui_bullets";
+    static constexpr const char* kChambered = "Metak";
+    static constexpr const char* kSpring = "Opruga";
+
+    // Template settings.
+    Ref<Object> MetakSarzer;  // the round drawn on top of the magazine
+    Ref<Object> objToMove;    // the slide held back after the last round
+    float fireRate = 0.12f;
+    bool lockFree = false;
+    SoundRef GunShot, GunShotMetal;
+    SoundRef ZombieHit1, ZombieHit2, ZombieHit3, ZombieHit4, ZombieHit5;
+    SoundRef ZombieAct1, ZombieAct2, ZombieAct3, ZombieAct4, ZombieAct5;
+    SoundRef Glass1, Glass2, Glass3, Glass4;
+    SoundRef Shells_falls, Locked, LockedReleased;
+    bool Velo = false, Carvel = false, Tessa = false, Brum = false;
+    bool Transp = false;
+    bool Pistol = false;
+    bool BoltBack = false;
+    bool Oroz = false;
+    bool panelAnim = false;
+    std::vector<Ref<Object>> MeciOff;
+
+    // Run-time.
+    float nextFire = 0.0f;
+    bool opalio_cekaj = false;
+    bool opalio_single_ne_pucaj_vise = false;
+    int bulFired = 0;
+    float RanRange = 1.0f;
+    int RanRangeSnd = 0;
+    std::array<Ref<Object>, kSeeThrough> MetakIn{};
+    Ref<Object> Spring, RainGO;
+    Ref<ParticleSystem> CauraEff, MetakEff, SmokeEff, SmokeC;
+    Ref<ClipPlayer> bta;
+    Ref<Object> m16_go;
+    Ref<ClipPlayer> anim2;
+    Ref<Object> relGO;
+    Ref<ClipPlayer> relGOAn;
+    Ref<Object> cauraGO;
+    Ref<ClipPlayer> anim;
+    Ref<AudioSource> aud;
+    Ref<AnimController> repetirAnimator;
+
+    void on_enable() override;
+    void start() override;
+
+    void TouchHeld();
+    void TouchEnded();
+    void triggerDoPola();
+    void triggerOdPola();
+    void triggerOdPolaDoKraja();
+    void GasiMetkove();
+    void BulletsOn();
+    void BulletsOff();
+    void BulletsAnim();
+    void ShellsAnim();
+    void SmokeAnim();
+    void SmokeCAnim();
+
+    // The shot itself (the trigger sequence calls it; tests may too).
+    void Pucaj();
+    void ZvukPucnja();
+
+  private:
+    Routine trigger_sequence();
+    Routine WaitShells();
+    Routine hold_back();
+    Routine shells_fall();
+    Routine zombie_tail();
+    Routine glass_tail();
+    void find_parts();
+    void place_rain();
+    void hammer_falls();
+    void play_trigger(const char* clip);
+    void slide_clip(float from, float speed);
+    void one_shot(const SoundRef& s);
 };
 
 }  // namespace gr

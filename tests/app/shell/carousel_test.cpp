@@ -4,6 +4,7 @@
 
 #include "app/Panel_Main_Menu2.h"
 #include "app/_swipe.h"
+#include "app/catalogue.h"
 #include "app/save_load_GlobalSettings.h"
 #include "app/start_init.h"
 #include "platform/core/input.h"
@@ -84,23 +85,106 @@ TEST(CarouselRing, ForwardAndBackwardPassTheEndCard) {
     EXPECT_EQ(pic->sprite->path, "scene_gun/Menu_Guns/weapon_11");
 }
 
-TEST(CarouselRing, CountNeverBelowTenAndAThirteenthPositionShowsTheEndCard) {
+TEST(CarouselRing, CountNeverBelowTenAndAThirteenthPositionShowsTheMachineGun) {
     Carousel v;
     auto& last = v.s.app->shared<save_load_GlobalSettings>().br_dostupnih_oruzja;
     last = 5;
     v.step(true);
     EXPECT_EQ(last, 10);
-    // A day with one more position: 13 has no weapon row and shows the end card.
+    // A day with one more position: backward from 0 the end card comes first, then 13, the
+    // machine gun, then 12.
     last = 13;
     v.step(false);  // 1 -> 0
-    v.step(false);  // 0 -> the end card ...
-    v.step(false);  // ... -> 13
-    EXPECT_EQ(v.pos(), 13);
+    v.step(false);  // 0 -> the end card
     EXPECT_TRUE(v.end_card());
+    EXPECT_EQ(v.pos(), 0);
+    v.step(false);
+    EXPECT_EQ(v.pos(), 13);
+    EXPECT_FALSE(v.end_card());
+    EXPECT_EQ(v.s.app->shared<Panel_Main_Menu2>().pozicija_vr, kMachineGunRow);
+    EXPECT_EQ(text_of(v.s.app->scene().find("gun_name")), "Harrow Belt-Fed");
+    EXPECT_EQ(v.s.app->scene().find("btn_Oruzje")->get<UIImage>()->sprite->path,
+              "scene_gun/Menu_Guns/weapon_13");
     v.step(false);
     EXPECT_EQ(v.pos(), 12);
     EXPECT_FALSE(v.end_card());
     EXPECT_EQ(v.s.app->shared<Panel_Main_Menu2>().pozicija_vr, 12);
+    // Forward: 13, the end card (position stays 13), then 0.
+    v.step(true);
+    EXPECT_EQ(v.pos(), 13);
+    EXPECT_FALSE(v.end_card());
+    v.step(true);
+    EXPECT_TRUE(v.end_card());
+    EXPECT_EQ(v.pos(), 13);
+    v.step(true);
+    EXPECT_FALSE(v.end_card());
+    EXPECT_EQ(v.pos(), 0);
+}
+
+TEST(CarouselRing, MachineGunOpensFromSlotThirteenWithItsBadgeUntilOpened) {
+    TempDir tmp;
+    const fs::path dir = tmp.path;
+    {
+        Carousel v(dir);
+        v.s.app->shared<save_load_GlobalSettings>().br_dostupnih_oruzja = 13;
+        v.step(false);  // the end card
+        v.step(false);  // 13
+        v.s.seconds(0.1);
+        EXPECT_TRUE(v.c().panelNEW->active_self());
+        v.c().btn_Oruzje();
+        v.s.seconds(0.8);
+        ASSERT_TRUE(v.gun_view());
+        EXPECT_EQ(text_of(v.s.app->scene().find("txt_bullets_num")), "0/50");
+        EXPECT_EQ(v.s.st().get_int("MGBool", 0), 1);
+        v.s.st().flush();
+    }
+    {
+        Carousel v(dir);
+        v.s.app->shared<save_load_GlobalSettings>().br_dostupnih_oruzja = 13;
+        v.step(true);   // the stored 13 -> the end card
+        v.step(false);  // 13 again
+        v.s.seconds(0.1);
+        EXPECT_EQ(v.pos(), 13);
+        EXPECT_FALSE(v.c().panelNEW->active_self()) << "opened once, the badge stays away";
+    }
+}
+
+TEST(CarouselRing, StoredSettingsOfTheThirteenRowVersionOpenUnchanged) {
+    // A store written before the machine gun: the order of the thirteen rows, the two badges,
+    // and position 13 stored on a day the carousel had it. On a day without position 13 the
+    // stored position shows the end card, and nothing stored is rewritten.
+    TempDir tmp;
+    const fs::path dir = tmp.path;
+    const std::vector<int> order{4, 0, 7, 2, 9, 1, 12, 3, 6, 10, 5, 8, 11};
+    {
+        Shell s(dir, 1280, 720, false);
+        s.st().set_string("PrviPut", "no");
+        s.st().set_ints("vr_Oruzja", order);
+        s.st().set_int("DerrBool", 1);
+        s.st().set_int("menu_pozicija", 13);
+        s.st().flush();
+    }
+    Shell s(dir, 1280, 720, false);
+    s.enter(Entry::menu);
+    s.frames(1);
+    auto& g = s.app->shared<save_load_GlobalSettings>();
+    ASSERT_EQ(g.br_dostupnih_oruzja, 12) << "a day without the thirteenth position";
+    s.app->shared<start_init>().Instance->PanelMenu2->set_active(true);
+    s.frames(2);
+    auto& c = *s.app->shared<Panel_Main_Menu2>().Instance;
+    EXPECT_EQ(s.app->shared<Panel_Main_Menu2>().pozicija, 13);
+    EXPECT_LT(s.app->shared<Panel_Main_Menu2>().pozicija_vr, 0);
+    EXPECT_TRUE(c.MoreWeap->active_self());
+    EXPECT_FALSE(c.SelWeap->active_self());
+    c.prevWPN();
+    s.frames(2);
+    EXPECT_EQ(s.app->shared<Panel_Main_Menu2>().pozicija, 12);
+    EXPECT_EQ(s.app->shared<Panel_Main_Menu2>().pozicija_vr, order[12]);
+    EXPECT_TRUE(c.SelWeap->active_self());
+    EXPECT_EQ(g.vr_Oruzja, order);
+    EXPECT_EQ(s.st().get_ints("vr_Oruzja", 13, -1), order);
+    EXPECT_EQ(s.st().get_int("DerrBool", 0), 1);
+    EXPECT_FALSE(s.st().has_int("MGBool"));
 }
 
 TEST(CarouselSwipe, ShortOrRestingSwipesAreTapsLongOnesStep) {

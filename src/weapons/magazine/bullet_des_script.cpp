@@ -1,0 +1,13 @@
+#include "weapons/magazine/bullet_des_script.h"
+
+namespace gr {
+
+void bullet_des_script::describe(ClassBuilder<bullet_des_script>& c) {
+    c.handler("UnistiME", &bullet_des_script::UnistiME);
+}
+
+void bullet_des_script::UnistiME() {
+    scene().destroy(object());
+}
+
+}  // namespace gr

@@ -1,0 +1,67 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/core/anim.h"
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+// The magazine of the magazine-fed weapons (and of a belt-fed machine gun in `gatling` mode),
+// on "clip": a touch or tool button 4 takes it out or puts it in.
+class clip_script : public Behaviour {
+  public:
+    GR_COMPONENT(clip_script)
+    struct Shared {
+        bool clip = false;      // the magazine is in
+        bool prstDole = false;  // the magazine is pressed
+        static void describe(Fields<Shared>& f) {
+            f.field("clip", &Shared::clip).field("prstDole", &Shared::prstDole);
+        }
+    };
+    static void describe(ClassBuilder<clip_script>& c);
+
+    // What a belt-fed trigger lends the magazine: its own shot counter (for the advert check
+    // on removal). The machine-gun family registers it; the magazine does not know that class.
+    struct BeltHooks {
+        std::vector<std::function<int&(App&)>> shot_counters;
+    };
+    static BeltHooks& belt(App& app);
+
+    static constexpr const char* kClip = "clip";
+    static constexpr const char* kButton = "clip_button";
+    static constexpr const char* kTrigger = "trigger";
+    static constexpr const char* kCounter = "gui_bullets";
+    static constexpr const char* kChamberShown = "MetakR2";
+
+    // Template settings.
+    Ref<Object> objToMove;
+    SoundRef clip_in, clip_out;
+    bool gatling = false;
+    bool noReload = false;
+    bool clipButton = false;
+    bool Transp = false;
+    bool plocica = false;
+    Ref<Object> metakSarzer;
+    bool releaseBolt = false;
+
+    // Run-time.
+    Ref<AnimController> animator;
+    Ref<AudioSource> aud;
+    Ref<ClipPlayer> anim2;
+
+    void on_enable() override;
+    void start() override;
+    void TouchBegan();
+    void TouchEnded();
+
+  private:
+    void take_out();
+    void put_in();
+    void set_count(int n);
+    Routine MagOn();
+    Routine Shake();
+};
+
+}  // namespace gr

@@ -1,0 +1,92 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include "platform/core/anim.h"
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+#include "platform/core/particles.h"
+
+namespace gr {
+
+// The slide or charging handle of the magazine-fed weapons, on "rel_button": dragged back and
+// let go, or worked by tool button 2. It owns the chamber: pulling back with rounds feeds one,
+// pulling back with one chambered and the panel open throws that live round out.
+class gizmo : public Behaviour {
+  public:
+    GR_COMPONENT(gizmo)
+    struct Shared {
+        bool OnceReloaded = false;  // a round is in the chamber
+        bool reloaded = false;      // this stroke passed the back stop with rounds available
+        bool prstDole = false;      // the slide is pressed
+        bool isOn = false;          // the back-stop event is armed
+        bool MaxLeftPos = false;    // the slide was at least 0.9 of the way back this stroke
+        static void describe(Fields<Shared>& f) {
+            f.field("OnceReloaded", &Shared::OnceReloaded)
+                .field("reloaded", &Shared::reloaded)
+                .field("prstDole", &Shared::prstDole)
+                .field("isOn", &Shared::isOn)
+                .field("MaxLeftPos", &Shared::MaxLeftPos);
+        }
+    };
+    static void describe(ClassBuilder<gizmo>& c);
+
+    static constexpr const char* kSlide = "rel_button";
+    static constexpr const char* kTrigger = "trigger";
+    static constexpr const char* kHammer = "Oroz";
+    static constexpr const char* kCounter = "gui_bullets";
+    static constexpr const char* kCasing = "Caura";
+
+    // Template settings.
+    float XlockMin = 0.0f;   // local x at rest
+    float XlockMax = -0.8f;  // local x fully back (further back = smaller)
+    bool sacmara = false;
+    bool pistol = false;
+    bool Transp = false;
+    Ref<Object> MetakSarzer;
+    Ref<Object> metakCev;
+    SoundRef Gun_Reload_Back, Gun_Reload_Fwd, Bull_Fall, Shell_Fall;
+
+    // Run-time.
+    Ref<Object> Parent;
+    float Skala = 1.0f;
+    glm::vec3 screenPoint{0.0f};
+    glm::vec3 offset{0.0f};
+    float lockedYPosition = 0.0f;
+    Ref<AnimController> repetA;
+    Ref<ClipPlayer> relAnim;
+    Ref<AudioSource> aud;
+    Ref<ParticleSystem> MetakEff, CauraEff, SmokeC;
+    bool L1 = true, L2 = false, L3 = false;
+    bool metakOut = true;
+    bool animRun = false;
+    bool NaKlik = false;
+
+    void on_enable() override;
+    void start() override;
+    void update() override;
+
+    void TouchBegan();
+    void TouchDragged();
+    void TouchEnded();
+    void ReloadBack();
+    void ReloadFwd();
+    void cockHammer();
+    void StartCaureAnim();
+
+  private:
+    float x() const;
+    int count() const;
+    void tilt(float angle, float easing);
+    void sound(const SoundRef& s, float volume);
+    void hide_top_round_if(int at_most);
+    void ReloadBackReflect();
+    void ReloadFwdReflect();
+    void throw_live_round(bool decrement);
+    Routine WaitReload();
+    Routine MeciAnim();
+    Routine CaureAnim();
+    Routine round_lands();
+    Routine chamber_sprite();
+};
+
+}  // namespace gr

@@ -1,0 +1,50 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+// A three-position selector (safe, automatic, single shot) swiped up and down; its lever is
+// the animation controller of "Kocnica". A belt-fed trigger reads its state.
+class kalasLock : public Behaviour {
+  public:
+    GR_COMPONENT(kalasLock)
+    struct Shared {
+        bool locked = true;
+        bool semi = false;
+        bool auto_ = false;     // `auto`
+        bool down = false;      // a press waits for its swipe
+        bool prstDole = false;  // the selector is pressed
+        static void describe(Fields<Shared>& f) {
+            f.field("locked", &Shared::locked)
+                .field("semi", &Shared::semi)
+                .field("auto", &Shared::auto_)
+                .field("down", &Shared::down)
+                .field("prstDole", &Shared::prstDole);
+        }
+    };
+    static void describe(ClassBuilder<kalasLock>& c);
+
+    static constexpr const char* kLever = "Kocnica";
+    static constexpr const char* kLock = "lock";
+
+    bool lockFree = false;
+    SoundRef on, off;
+
+    glm::vec2 firstPressPos{0.0f}, secondPressPos{0.0f}, currentSwipe{0.0f};
+    Ref<AudioSource> zvuk;
+
+    void on_enable() override;
+    void start() override;
+    void TouchBegan();
+    void TouchEnded();
+    void LockState();
+
+  private:
+    void lever(const char* state);
+    void sound(const SoundRef& s);
+};
+
+}  // namespace gr

@@ -1,0 +1,38 @@
+#include "weapons/magazine/lock_script.h"
+
+namespace gr {
+
+void lock_script::describe(ClassBuilder<lock_script>& c) {
+    c.field("cock", &lock_script::cock)
+        .handler("TouchEnded", &lock_script::TouchEnded)
+        .finds(kLock)
+        .plays_clip(kLock, "locked_auto")
+        .plays_clip(kLock, "auto_locked");
+}
+
+void lock_script::start() {
+    Object* l = find(kLock);
+    anim = Ref<ClipPlayer>(l ? l->get<ClipPlayer>() : nullptr);
+    aud = Ref<AudioSource>(l ? l->get<AudioSource>() : nullptr);
+    shared<lock_script>().lock_locked = true;
+}
+
+void lock_script::TouchEnded() {
+    auto& s = shared<lock_script>();
+    bool moved = false;
+    if (s.lock_locked) {
+        s.lock_locked = false;
+        s.lock_auto = true;
+        if (auto* p = anim.get()) p->play("locked_auto");
+        moved = true;
+    } else if (s.lock_auto) {
+        s.lock_locked = true;
+        s.lock_auto = false;
+        if (auto* p = anim.get()) p->play("auto_locked");
+        moved = true;
+    }
+    if (moved)
+        if (auto* a = aud.get()) a->play_one_shot(cock);
+}
+
+}  // namespace gr

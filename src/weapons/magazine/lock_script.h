@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/core/anim.h"
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+// A two-position lever that only animates and clicks when tapped.
+class lock_script : public Behaviour {
+  public:
+    GR_COMPONENT(lock_script)
+    struct Shared {
+        bool lock_locked = true;
+        bool lock_semi = false;
+        bool lock_auto = false;
+        bool lock_round = false;
+        bool threeshots = false;
+        static void describe(Fields<Shared>& f) {
+            f.field("lock_locked", &Shared::lock_locked)
+                .field("lock_semi", &Shared::lock_semi)
+                .field("lock_auto", &Shared::lock_auto)
+                .field("lock_round", &Shared::lock_round)
+                .field("threeshots", &Shared::threeshots);
+        }
+    };
+    static void describe(ClassBuilder<lock_script>& c);
+
+    static constexpr const char* kLock = "lock";
+
+    SoundRef cock;
+    Ref<ClipPlayer> anim;
+    Ref<AudioSource> aud;
+
+    void start() override;
+    void TouchEnded();
+};
+
+}  // namespace gr

@@ -1,0 +1,219 @@
+#include "weapons/magazine/swipeHoriz.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/core/camera.h"
+#include "platform/core/input.h"
+#include "rig/parts.h"
+#include "rig/shell_view.h"
+#include "weapons/magazine/kalasLock.h"
+#include "weapons/magazine/mguntrigger.h"
+#include "weapons/magazine/orozS.h"
+
+namespace gr {
+
+glm::vec2 swipe_of(glm::vec2 from, glm::vec2 to) {
+    const glm::vec2 d = to - from;
+    if (glm::length(d) <= 0.00001f) return {0.0f, 0.0f};
+    return glm::normalize(d);
+}
+
+void swipeHoriz::describe(ClassBuilder<swipeHoriz>& c) {
+    using T = swipeHoriz;
+    c.field("on", &T::on)
+        .field("off", &T::off)
+        .field("lockFree", &T::lockFree)
+        .field("zoomLock", &T::zoomLock)
+        .field("vertical", &T::vertical)
+        .field("invert", &T::invert)
+        .field("openPanel", &T::openPanel)
+        .field("movePosOnZoom", &T::movePosOnZoom)
+        .field("movePosOnZoom43", &T::movePosOnZoom43)
+        .field("done", &T::done)
+        .field("OnClick", &T::OnClick)
+        .handler("TouchBegan", &T::TouchBegan)
+        .handler("TouchEnded", &T::TouchEnded)
+        .handler("LockState", &T::LockState)
+        .finds(kLock)
+        .finds(kTrigger)
+        .plays_clip(kLock, "locked_auto")
+        .finds_in_scene(kPanelUp, [](const T& t) { return t.openPanel; })
+        .finds_in_scene(kPanelDown, [](const T& t) { return t.openPanel; })
+        .finds_in_scene(kDrag, [](const T& t) { return t.zoomLock; })
+        .sends_to_scene(kZoom, "zoomLock", [](const T& t) { return t.zoomLock; });
+    // "orozFwdSlow" to "Oroz" and "triggerOdPola" to "trigger" go only to a magazine trigger
+    // that says it has a hammer; that trigger declares the hammer and handles the message
+    // itself, so a belt-fed trigger beside this lever needs neither.
+}
+
+void swipeHoriz::on_enable() {
+    Object* l = find(kLock);
+    anim = Ref<ClipPlayer>(l ? l->get<ClipPlayer>() : nullptr);
+    aud = Ref<AudioSource>(l ? l->get<AudioSource>() : nullptr);
+    if (!vertical) invert = !rig::shell(app()).mirrored();
+}
+
+void swipeHoriz::start() {
+    auto& s = shared<swipeHoriz>();
+    auto& k = app().shared<kalasLock>();
+    if (lockFree) {
+        s.locked = false;
+        s.auto_ = true;
+        k.locked = false;
+        k.semi = false;
+    } else {
+        s.locked = true;
+        s.auto_ = false;
+        k.locked = true;
+        k.semi = false;
+        k.auto_ = false;
+    }
+    s.prstDole = false;
+    done = false;
+    OnClick = false;
+}
+
+void swipeHoriz::sound(const SoundRef& snd) {
+    if (auto* a = aud.get()) a->play_one_shot(snd);
+}
+
+void swipeHoriz::fire_move() {
+    if (auto* p = anim.get())
+        if (p->crossfade("locked_auto", 0.05f))
+            if (ClipState* st = p->state("locked_auto")) {
+                st->speed = 1.0f;
+                st->set_normalized_time(0.0);
+            }
+    sound(on);
+    auto& s = shared<swipeHoriz>();
+    s.locked = false;
+    s.auto_ = true;
+    start_routine(settle_on());
+}
+
+void swipeHoriz::safe_move() {
+    if (auto* p = anim.get())
+        if (p->crossfade("locked_auto", 0.05f))
+            if (ClipState* st = p->state("locked_auto")) {
+                st->speed = -1.0f;
+                st->set_normalized_time(1.0);
+            }
+    sound(on);
+    auto& s = shared<swipeHoriz>();
+    s.locked = true;
+    s.auto_ = false;
+    start_routine(settle_off());
+}
+
+void swipeHoriz::refuse() {
+    sound(off);
+}
+
+void swipeHoriz::show_panel(bool open) {
+    rig::shell(app()).set_panel_open(open);
+    rig::set_drawn(find(kPanelDown), open);
+    rig::set_drawn(find(kPanelUp), !open);
+}
+
+Routine swipeHoriz::settle_on() {
+    co_await seconds(0.15f);
+    done = true;
+    if (openPanel) show_panel(true);
+}
+
+Routine swipeHoriz::settle_off() {
+    Object* t = find(kTrigger);
+    const mguntrigger* trig = t ? t->get<mguntrigger>() : nullptr;
+    auto& h = app().shared<orozS>();
+    if (trig && trig->Oroz && h.cocked) {
+        send_message(find(kHammer), "orozFwdSlow");
+        send_message(t, "triggerOdPola");
+        h.cocked = false;
+    }
+    co_await seconds(0.15f);
+    done = false;
+    if (openPanel) show_panel(false);
+}
+
+void swipeHoriz::TouchBegan() {
+    if (OnClick) {
+        LockState();
+    } else {
+        firstPressPos = app().input().pointer_position();
+    }
+    shared<swipeHoriz>().prstDole = true;
+}
+
+void swipeHoriz::TouchEnded() {
+    shared<swipeHoriz>().prstDole = false;
+    // A press that came from the tool button was served by LockState; its release ends the
+    // click, so that the next finger on the lever swipes it again rather than toggling it.
+    if (OnClick) {
+        OnClick = false;
+        return;
+    }
+    secondPressPos = app().input().pointer_position();
+    currentSwipe = swipe_of(firstPressPos, secondPressPos);
+    const glm::vec2 s = currentSwipe;
+    const bool flat = -0.5f < s.y && s.y < 0.5f;
+    const bool upright = -0.94f < s.x && s.x < 0.94f;
+    const bool right = s.x > 0 && flat && !vertical;
+    const bool left = s.x < 0 && flat && !vertical;
+    const bool up = s.y > 0 && upright;
+    const bool down = s.y < 0 && upright;
+    auto toward_fire_side = [&]() {
+        if (!invert) {
+            if (done)
+                refuse();
+            else
+                fire_move();
+        } else {
+            if (done)
+                safe_move();
+            else
+                refuse();
+        }
+    };
+    auto toward_safe_side = [&]() {
+        if (!invert) {
+            if (done)
+                safe_move();
+            else
+                refuse();
+        } else {
+            if (done)
+                refuse();
+            else
+                fire_move();
+        }
+    };
+    // Each direction is tested on its own: a diagonal swipe may pass two of them.
+    if (right) toward_fire_side();
+    if (left) toward_safe_side();
+    if (up) toward_fire_side();
+    if (down) toward_safe_side();
+    OnClick = false;
+}
+
+void swipeHoriz::LockState() {
+    OnClick = true;
+    auto& s = shared<swipeHoriz>();
+    if (s.locked && !done) {
+        fire_move();
+        if (openPanel) show_panel(true);
+        if (zoomLock) start_routine(view_move());
+    } else if (!s.locked && done) {
+        safe_move();
+        if (openPanel) show_panel(false);
+    }
+}
+
+Routine swipeHoriz::view_move() {
+    co_await seconds(0.15f);
+    Camera* cam = app().main_camera();
+    if (Object* drag = find(kDrag))
+        drag->set_position(cam && cam->aspect() >= 1.55f ? movePosOnZoom : movePosOnZoom43);
+    send_message(find(kZoom), "zoomLock");
+}
+
+}  // namespace gr

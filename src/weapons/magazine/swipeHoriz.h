@@ -1,0 +1,75 @@
+#pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/anim.h"
+#include "platform/core/app.h"
+#include "platform/core/audio.h"
+
+namespace gr {
+
+// The safety lever of the magazine-fed weapons, on "lock": a swipe or tool button 3 puts it to
+// fire or to safe; it may open and shut the panel and lowers a cocked hammer on safe.
+class swipeHoriz : public Behaviour {
+  public:
+    GR_COMPONENT(swipeHoriz)
+    struct Shared {
+        bool locked = true;     // safety on
+        bool auto_ = false;     // lever in the fire position (`auto`)
+        bool prstDole = false;  // the lever is pressed
+        static void describe(Fields<Shared>& f) {
+            f.field("locked", &Shared::locked)
+                .field("auto", &Shared::auto_)
+                .field("prstDole", &Shared::prstDole);
+        }
+    };
+    static void describe(ClassBuilder<swipeHoriz>& c);
+
+    static constexpr const char* kLock = "lock";
+    static constexpr const char* kTrigger = "trigger";
+    static constexpr const char* kHammer = "Oroz";
+    static constexpr const char* kPanelUp = "PanelUp";
+    static constexpr const char* kPanelDown = "PanelDown";
+    static constexpr const char* kDrag = "MasterParent_drag";
+    static constexpr const char* kZoom = "menu_Zoom";
+
+    // Template settings.
+    SoundRef on, off;
+    bool lockFree = false;
+    bool zoomLock = false;
+    bool vertical = false;
+    bool invert = false;
+    bool openPanel = false;
+    glm::vec3 movePosOnZoom{0.0f}, movePosOnZoom43{0.0f};
+
+    // Run-time.
+    glm::vec2 firstPressPos{0.0f}, secondPressPos{0.0f}, currentSwipe{0.0f};
+    bool done = false;
+    bool OnClick = false;
+    Ref<ClipPlayer> anim;
+    Ref<AudioSource> aud;
+
+    void on_enable() override;
+    void start() override;
+    void TouchBegan();
+    void TouchEnded();
+    void LockState();
+
+    // The two moves of the lever and a refused swipe.
+    void fire_move();
+    void safe_move();
+    void refuse();
+
+  private:
+    void show_panel(bool open);
+    void sound(const SoundRef& s);
+    Routine settle_on();
+    Routine settle_off();
+    Routine view_move();
+};
+
+// The swipe of a press on a lever: the normalised difference of the pointer at release and at
+// press, (0, 0) when the two are the same point.
+glm::vec2 swipe_of(glm::vec2 from, glm::vec2 to);
+
+}  // namespace gr
