@@ -73,15 +73,6 @@ struct Shell {
     }
     void frames(int n) { app->run_frames(n); }
     void seconds(double s) { app->run_seconds(s); }
-    // A stored switch of the settings panel, applied to the open gun view as the panel does.
-    void set_switch(int i, bool on) {
-        auto sw = st().get_bools("checkKontrole", 20);
-        sw[static_cast<size_t>(i)] = on;
-        st().set_bools("checkKontrole", sw);
-        app->shared<save_load_GlobalSettings>().checkKontrole_b = sw;
-        app->scene().find("_init")->get<main_init>()->init_obj_after_settings();
-        frames(1);
-    }
 };
 
 }  // namespace gr::test
