@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "game/game_app.h"
 #include "gun_view.h"
 #include "host/host.h"
 #include "platform/core/app.h"
@@ -23,18 +22,8 @@
 
 namespace {
 
-std::unique_ptr<gr::App> gun_view(int row) {
-    gr::GameSetup setup;
-    setup.config.record_events = false;
-    auto app = gr::make_game_app(std::move(setup));
-    app->events().set_enabled(false);
-    gr::bench::open_row(*app, row);
-    app->run_seconds(1.0);
-    return app;
-}
-
 void BM_BreakOpenIdleFrame(benchmark::State& state) {
-    auto app = gun_view(static_cast<int>(state.range(0)));
+    auto app = gr::bench::settled_gun_view(static_cast<int>(state.range(0)));
     if (!app->scene().find("Cev") || !app->scene().find("trigger")) {
         state.SkipWithError("the break-open rig is not up");
         return;
@@ -44,7 +33,7 @@ void BM_BreakOpenIdleFrame(benchmark::State& state) {
 BENCHMARK(BM_BreakOpenIdleFrame)->Arg(2)->Arg(11)->Unit(benchmark::kMicrosecond);
 
 void BM_PocketPistolFiringFrame(benchmark::State& state) {
-    auto app = gun_view(11);
+    auto app = gr::bench::settled_gun_view(11);
     gr::Object* trigger = app->scene().find("trigger");
     if (!trigger) {
         state.SkipWithError("the pocket pistol rig is not up");
@@ -76,7 +65,7 @@ BENCHMARK(BM_PocketPistolFiringFrame)->Unit(benchmark::kMicrosecond);
 // The flare pistol firing a flare every second: the recoil clip, the burning star and its smoke
 // in the frames measured.
 void BM_FlarePistolFiringFrame(benchmark::State& state) {
-    auto app = gun_view(2);
+    auto app = gr::bench::settled_gun_view(2);
     gr::Object* trigger = app->scene().find("trigger");
     if (!trigger) {
         state.SkipWithError("the flare pistol rig is not up");

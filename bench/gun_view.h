@@ -2,11 +2,13 @@
 // with every catalogue row in the carousel.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "app/app_module.h"
 #include "app/catalogue.h"
 #include "app/stored_settings.h"
+#include "game/game_app.h"
 #include "platform/core/app.h"
 
 namespace gr::bench {
@@ -23,6 +25,17 @@ inline void open_menu_with_every_row(App& app) {
 inline void open_row(App& app, int row) {
     open_menu_with_every_row(app);
     open_gun_view(app, row);
+}
+
+// A quiet game (no event recording) with a row's gun view open and settled for a second.
+inline std::unique_ptr<App> settled_gun_view(int row) {
+    GameSetup setup;
+    setup.config.record_events = false;
+    auto app = make_game_app(std::move(setup));
+    app->events().set_enabled(false);
+    open_row(*app, row);
+    app->run_seconds(1.0);
+    return app;
 }
 
 }  // namespace gr::bench

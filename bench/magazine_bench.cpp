@@ -12,7 +12,6 @@
 #include "app/_toolScript_ButtonsReflection.h"
 #include "app/app_module.h"
 #include "app/stored_settings.h"
-#include "game/game_app.h"
 #include "gun_view.h"
 #include "platform/core/app.h"
 #include "platform/core/camera.h"
@@ -22,16 +21,6 @@
 #include "weapons/magazine/clip_script.h"
 
 namespace {
-
-std::unique_ptr<gr::App> gun_view(int row) {
-    gr::GameSetup setup;
-    setup.config.record_events = false;
-    auto app = gr::make_game_app(std::move(setup));
-    app->events().set_enabled(false);
-    gr::bench::open_row(*app, row);
-    app->run_seconds(1.0);
-    return app;
-}
 
 gr::_toolScript_ButtonsReflection* button(gr::App& app, int b) {
     gr::Object* o = app.scene().find("btn_gun_meny_" + std::to_string(b));
@@ -48,7 +37,7 @@ void tap(gr::App& app, int b) {
 }
 
 void BM_MagazineFrame(benchmark::State& state) {
-    auto app = gun_view(static_cast<int>(state.range(0)));
+    auto app = gr::bench::settled_gun_view(static_cast<int>(state.range(0)));
     if (!app->scene().find("rel_button") || !button(*app, 1)) {
         state.SkipWithError("the magazine rig is not up");
         return;

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "game/game_app.h"
 #include "gun_view.h"
 #include "platform/core/app.h"
 #include "platform/core/input.h"
@@ -20,19 +19,9 @@
 
 namespace {
 
-std::unique_ptr<gr::App> gun_view(int row) {
-    gr::GameSetup setup;
-    setup.config.record_events = false;
-    auto app = gr::make_game_app(std::move(setup));
-    app->events().set_enabled(false);
-    gr::bench::open_row(*app, row);
-    app->run_seconds(1.0);
-    return app;
-}
-
 // Arg 0: the row; arg 1: 0 turning, 1 firing.
 void BM_MuzzleLoaderFrame(benchmark::State& state) {
-    auto app = gun_view(static_cast<int>(state.range(0)));
+    auto app = gr::bench::settled_gun_view(static_cast<int>(state.range(0)));
     gr::Object* body = app->scene().find("Telo");
     gr::Object* trig = app->scene().find("trigger");
     if (!body || !trig) {

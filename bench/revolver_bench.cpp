@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "game/game_app.h"
 #include "gun_view.h"
 #include "host/host.h"
 #include "platform/core/app.h"
@@ -15,18 +14,8 @@
 
 namespace {
 
-std::unique_ptr<gr::App> gun_view(int row) {
-    gr::GameSetup setup;
-    setup.config.record_events = false;
-    auto app = gr::make_game_app(std::move(setup));
-    app->events().set_enabled(false);
-    gr::bench::open_row(*app, row);
-    app->run_seconds(1.0);
-    return app;
-}
-
 void BM_RevolverFrame(benchmark::State& state) {
-    auto app = gun_view(static_cast<int>(state.range(0)));
+    auto app = gr::bench::settled_gun_view(static_cast<int>(state.range(0)));
     if (!app->scene().find("skripta") || !app->scene().find("barel3d")) {
         state.SkipWithError("the revolver rig is not up");
         return;
