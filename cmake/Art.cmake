@@ -3,7 +3,10 @@
 # Each picture is trimmed to its content by gr_trim; NAME.trim (NAME@2x.trim) beside it says
 # where that content sits on the full canvas, and the engine places it there when it loads the
 # picture, so that prefabs and scenes go on naming the canvas as the SVG drew it.
+# The blurred backdrops are soft all over, so they are stored at half size along each side (their
+# .trim says "shrink 2") and stretched back over their canvas where they are drawn.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(GR_ART_HALF_SIZE scene_gun/Menu_Guns/blur scene_gun/Menu_Guns/blur2)
 file(GLOB_RECURSE GR_ART_SVGS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/art/*.svg)
 set(GR_ART_PNGS)
 foreach(svg ${GR_ART_SVGS})
@@ -16,6 +19,10 @@ foreach(svg ${GR_ART_SVGS})
   # The full canvases are kept outside the asset folder.
   set(full1 ${CMAKE_BINARY_DIR}/art_full/${stem}.png)
   set(full2 ${CMAKE_BINARY_DIR}/art_full/${stem}@2x.png)
+  set(shrink)
+  if(stem IN_LIST GR_ART_HALF_SIZE)
+    set(shrink 2)
+  endif()
   get_filename_component(outdir ${out1} DIRECTORY)
   get_filename_component(fulldir ${full1} DIRECTORY)
   add_custom_command(
@@ -23,8 +30,8 @@ foreach(svg ${GR_ART_SVGS})
     COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir} ${fulldir}
     COMMAND ${RSVG_CONVERT} --zoom=1 --format=png -o ${full1} ${svg}
     COMMAND ${RSVG_CONVERT} --zoom=2 --format=png -o ${full2} ${svg}
-    COMMAND gr_trim ${full1} ${out1} ${trim1}
-    COMMAND gr_trim ${full2} ${out2} ${trim2}
+    COMMAND gr_trim ${full1} ${out1} ${trim1} ${shrink}
+    COMMAND gr_trim ${full2} ${out2} ${trim2} ${shrink}
     DEPENDS ${svg} gr_trim
     COMMENT "Art ${stem}"
     VERBATIM)

@@ -222,8 +222,13 @@ bool read_trim(const fs::path& file, int picture_w, int picture_h, PictureArea& 
     if (a.canvas_w < 1 || a.canvas_h < 1 || a.canvas_w > 16384 || a.canvas_h > 16384 || a.x < 0 ||
         a.y < 0 || a.w < 1 || a.h < 1 || a.x + a.w > a.canvas_w || a.y + a.h > a.canvas_h)
         return err = "trim area outside its canvas", false;
-    if (a.w != picture_w || a.h != picture_h)
+    if (std::string w3; in >> w3) {
+        if (w3 != "shrink" || !(in >> a.shrink) || a.shrink < 1 || a.shrink > 16)
+            return err = "bad end of a trim file (want \"shrink S\", S from 1 to 16)", false;
+    }
+    if (a.w != picture_w * a.shrink || a.h != picture_h * a.shrink)
         return err = "trim area " + std::to_string(a.w) + "x" + std::to_string(a.h) +
+                     (a.shrink > 1 ? " shrunk " + std::to_string(a.shrink) + " times" : "") +
                      " is not the picture's size " + std::to_string(picture_w) + "x" +
                      std::to_string(picture_h),
                false;

@@ -16,10 +16,13 @@ class Log;
 
 // Where the pixels of a picture file sit on the canvas it was drawn on. Exported pictures are
 // trimmed to their content and say so in a NAME.trim file beside them ("canvas W H area X Y W H",
-// pixels from the top-left); a picture without one is its whole canvas.
+// pixels from the top-left); a picture without one is its whole canvas. A picture that is soft
+// all over (a blurred backdrop) may be stored smaller than its area, each of its pixels standing
+// for SxS canvas pixels: the line then ends in "shrink S" and the picture is stretched back.
 struct PictureArea {
     int canvas_w = 0, canvas_h = 0;  // zero: the file is the whole canvas
-    int x = 0, y = 0, w = 0, h = 0;
+    int x = 0, y = 0, w = 0, h = 0;  // canvas pixels
+    int shrink = 1;                  // canvas pixels per picture pixel, along each side
     bool trimmed() const { return canvas_w > 0 && canvas_h > 0; }
     // The file's part of the canvas as fractions of it: left, top, right, bottom.
     glm::vec4 fraction() const {

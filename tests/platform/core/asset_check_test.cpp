@@ -139,6 +139,53 @@ TEST(AssetCheck, PicturesAreDecodedWhole) {
     }
 }
 
+// A trim file must fit the picture beside it, a shrunk one by its factor; the sprite keeps the
+// canvas size either way, so a picture stored smaller covers the same ground.
+TEST(AssetCheck, TrimFilesFitThePictureShrunkOrNot) {
+    struct Case {
+        const char* name;
+        const char* trim;  // beside a 4x4 picture
+        const char* what;  // nullptr: no problem
+        int canvas;        // the sprite's width when fine
+    };
+    const Case cases[] = {
+        {"plain", "canvas 8 8 area 4 4 4 4\n", nullptr, 8},
+        {"halved", "canvas 8 8 area 0 0 8 8 shrink 2\n", nullptr, 8},
+        {"quartered", "canvas 20 16 area 0 0 16 16 shrink 4", nullptr, 20},
+        {"unshrunk_says_1", "canvas 4 4 area 0 0 4 4 shrink 1", nullptr, 4},
+        {"needs_shrink", "canvas 8 8 area 0 0 8 8", "is not the picture's size", 0},
+        {"wrong_factor", "canvas 12 12 area 0 0 12 12 shrink 2", "shrunk 2 times", 0},
+        {"zero", "canvas 8 8 area 0 0 8 8 shrink 0", "shrink S", 0},
+        {"huge", "canvas 8 8 area 0 0 8 8 shrink 99", "shrink S", 0},
+        {"no_factor", "canvas 8 8 area 0 0 8 8 shrink", "shrink S", 0},
+        {"other_word", "canvas 8 8 area 0 0 8 8 scale 2", "shrink S", 0},
+    };
+    TempDir src("src");
+    for (const auto& c : cases) {
+        src.write(std::string("pics/") + c.name + ".png", png());
+        src.write(std::string("pics/") + c.name + ".trim", c.trim);
+    }
+    AppConfig cfg = headless_config();
+    cfg.asset_roots = {src.path};
+    App app(std::move(cfg));
+    const auto problems = check_assets(app);
+    for (const auto& c : cases) {
+        std::string said;
+        for (const auto& p : problems)
+            if (p.where.find(std::string("/") + c.name + ".trim") != std::string::npos)
+                said = p.what;
+        const auto sprite = app.assets().sprite(std::string("pics/") + c.name);
+        if (!c.what) {
+            EXPECT_EQ(said, "") << c.name;
+            EXPECT_FALSE(sprite->missing) << c.name;
+            EXPECT_EQ(sprite->width, c.canvas) << c.name;
+        } else {
+            EXPECT_NE(said.find(c.what), std::string::npos) << c.name << ": " << said;
+            EXPECT_TRUE(sprite->missing) << c.name;
+        }
+    }
+}
+
 // What the check itself could get wrong: a folder that is not there, a file reached through
 // two roots, a language file that is not UTF-8, a controller state naming a clip nobody lists.
 TEST(AssetCheck, FoldersTextsAndClipNamesAreChecked) {
