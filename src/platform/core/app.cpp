@@ -171,6 +171,9 @@ void App::step(double real_delta) {
 void App::open_scene(const std::string& name) {
     std::vector<LoadError> errors;
     prefabs_->load_scene(name, &errors);
+    // The built scene no longer needs its parsed text (the main scene's is a few megabytes); a
+    // later change back to it reads the file again.
+    assets_->forget_prefab(name);
     for (const auto& e : errors) log_.warn(e.str());
     scene_name_ = name;
 }

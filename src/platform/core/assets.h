@@ -142,6 +142,8 @@ class Assets {
     std::shared_ptr<const Sprite> sprite(const std::string& path);
     std::shared_ptr<const AudioClip> sound(const std::string& path);
     std::shared_ptr<const PrefabAsset> prefab(const std::string& path, std::string* err = nullptr);
+    // Lets go of a parsed file (a scene, once it is built); the next use reads it again.
+    void forget_prefab(const std::string& path) { prefabs_.erase(path); }
     std::optional<std::string> text(const std::string& path);
     // Every asset path of one kind ("prefab", "sprite", "sound", "text").
     std::vector<std::string> list(const std::string& kind) const;
