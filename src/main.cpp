@@ -108,6 +108,7 @@ std::unique_ptr<gr::App> build(const Options& o, const fs::path& data,
     setup.config.data_dir = data;
     setup.config.echo_log = false;
     setup.config.record_events = o.headless;
+    setup.camera = !o.camera.empty() ? o.camera : window ? "v4l2" : "synthetic";
     if (window) {
         setup.config.audio = open_sound(early);
         setup.host = [data, window](gr::App& app) -> std::unique_ptr<gr::Host> {

@@ -7,6 +7,7 @@
 #include "app/stored_settings.h"
 #include "game/game_module.h"
 #include "host/host.h"
+#include "platform/capture/capture.h"
 
 namespace gr {
 
@@ -39,6 +40,7 @@ std::unique_ptr<App> make_game_app(GameSetup setup) {
     rig::set_shell(*app, std::make_shared<RigShell>(*app));
     if (setup.prepare) setup.prepare(*app);
     if (setup.open_settings) open_settings(*app);
+    if (!install_capture(*app, setup.camera)) install_capture(*app, "synthetic");
     std::unique_ptr<Host> host = setup.host ? setup.host(*app) : std::make_unique<RecordingHost>();
     app->set_service(std::make_shared<HostBridge>(*app, std::move(host), false));
     return app;

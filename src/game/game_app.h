@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/app.h"
@@ -21,6 +22,8 @@ struct GameSetup {
     std::function<void(App&)> prepare;
     // Opens the stored settings in `config.data_dir` (in memory when that is empty).
     bool open_settings = true;
+    // The camera back-end: "synthetic" (a moving test pattern) or "v4l2" (the machine's).
+    std::string camera = "synthetic";
 };
 
 // The asset folders: GUNROOM_ASSETS (folders separated by ':') when set, otherwise the source

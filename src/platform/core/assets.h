@@ -13,6 +13,7 @@
 namespace gr {
 
 class Log;
+class LiveImage;
 
 // Where the pixels of a picture file sit on the canvas it was drawn on. Exported pictures are
 // trimmed to their content and say so in a NAME.trim file beside them ("canvas W H area X Y W H",
@@ -50,6 +51,8 @@ struct Sprite {
     bool missing = false;  // no such picture: drawn as a visible placeholder
     PictureArea area;      // of `file`
     PictureArea area_2x;   // of `file_2x`
+    // Pixels made at run time (a camera, a download) instead of a file.
+    std::shared_ptr<LiveImage> live;
     glm::vec2 world_size() const { return glm::vec2(width, height) / pixels_per_unit; }
 };
 

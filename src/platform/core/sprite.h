@@ -25,6 +25,10 @@ class SpriteRenderer : public Component, public Visual {
     glm::vec2 pivot{0.5f, 0.5f};
     // World size of the picture; zero means the picture's own size at 100 pixels a unit.
     glm::vec2 size{0.0f};
+    // The part of the picture shown, as a material's texture scale and offset: u runs from
+    // offset.x to offset.x + scale.x across the quad (v likewise, from the bottom).
+    glm::vec2 texture_scale{1.0f};
+    glm::vec2 texture_offset{0.0f};
 
     glm::vec2 world_size() const;
     void set_sprite(std::shared_ptr<const Sprite> s) override { sprite = std::move(s); }

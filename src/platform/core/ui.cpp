@@ -16,7 +16,9 @@ void SpriteRenderer::describe(ClassBuilder<SpriteRenderer>& c) {
         .field("flip_y", &SpriteRenderer::flip_y)
         .field("order", &SpriteRenderer::order)
         .field("pivot", &SpriteRenderer::pivot)
-        .field("size", &SpriteRenderer::size);
+        .field("size", &SpriteRenderer::size)
+        .field("texture_scale", &SpriteRenderer::texture_scale)
+        .field("texture_offset", &SpriteRenderer::texture_offset);
 }
 
 glm::vec2 SpriteRenderer::world_size() const {

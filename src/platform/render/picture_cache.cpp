@@ -9,7 +9,57 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/live_image.h"
+
 namespace gr {
+
+PictureCache::LivePicture PictureCache::live(const std::shared_ptr<LiveImage>& image) {
+    if (!image || image->width() <= 0 || image->height() <= 0) return {};
+    auto& slot = live_[image.get()];
+    // A new image at the address of one that is gone starts afresh.
+    if (slot && slot->image.lock() != image) {
+        cpu_pictures_.erase(slot->texture.get());
+        slot.reset();
+    }
+    if (!slot) {
+        slot = std::make_unique<LiveEntry>();
+        slot->image = image;
+    }
+    LiveEntry& e = *slot;
+    const int w = image->width(), h = image->height();
+    if (!e.texture || e.width != w || e.height != h) {
+        cpu_pictures_.erase(e.texture.get());
+        e.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_STREAMING, w, h));
+        if (!e.texture) return {};
+        SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
+        e.width = w;
+        e.height = h;
+        e.version = image->version() - 1;  // uploaded below
+    }
+    if (e.version != image->version()) {
+        SDL_UpdateTexture(e.texture.get(), nullptr, image->rgba().data(), w * 4);
+        if (cpu_) {
+            e.cpu = raster::from_rgba(w, h, image->rgba().data(), false);
+            cpu_pictures_[e.texture.get()] = &e.cpu;
+        }
+        e.version = image->version();
+        e.uploaded = ++live_uploads_;
+    }
+    return {e.texture.get(), cpu_ ? &e.cpu : nullptr, e.uploaded};
+}
+
+void PictureCache::sweep_live() {
+    for (auto it = live_.begin(); it != live_.end();) {
+        if (it->second->image.expired()) {
+            cpu_pictures_.erase(it->second->texture.get());
+            it = live_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 const PictureCache::Picture& PictureCache::load(const std::filesystem::path& file) {
     const std::string key = file.string();

@@ -1,7 +1,9 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +21,7 @@ struct DecodedPicture {
 // Decodes the files (each once) side by side on worker threads. Needs no renderer, so it may
 // run before there is one, on any thread.
 std::vector<DecodedPicture> decode_pictures(const std::vector<std::filesystem::path>& files);
+class LiveImage;
 
 // Decoded picture files as textures of one SDL renderer, kept for as long as the renderer
 // lives (a game has a bounded set of pictures and draws most of them again and again), plus the
@@ -47,6 +50,17 @@ class PictureCache {
     // Textures of pictures decoded elsewhere (on this renderer's thread); a file already here
     // is left as it is, one that failed is decoded again for SDL_image's reason.
     void adopt(std::vector<DecodedPicture> pictures);
+    // A live image as a streaming texture, uploaded again only when its version has moved; the
+    // CPU copy goes with it (`cpu` mode). Null texture while the image has no pixels. `version`
+    // tells the pixels apart: it is new at every upload of any live image of this cache.
+    struct LivePicture {
+        SDL_Texture* texture = nullptr;
+        const raster::Picture* cpu = nullptr;
+        uint64_t version = 0;
+    };
+    LivePicture live(const std::shared_ptr<LiveImage>& image);
+    // Drops the textures of live images that are gone.
+    void sweep_live();
     // Magenta and black squares: a picture that is missing shows up on screen.
     SDL_Texture* placeholder();
     // A white disc with a soft edge, for particles that have no picture.
@@ -69,7 +83,18 @@ class PictureCache {
     sdl::Texture from_pixels(int w, int h, const uint8_t* rgba, SDL_ScaleMode mode,
                              raster::Picture& cpu);
 
+    struct LiveEntry {
+        std::weak_ptr<LiveImage> image;
+        sdl::Texture texture;
+        int width = 0, height = 0;
+        uint64_t version = 0;   // the image's, as uploaded
+        uint64_t uploaded = 0;  // this cache's count of uploads at it
+        raster::Picture cpu;
+    };
+
     SDL_Renderer* renderer_;
+    std::unordered_map<const LiveImage*, std::unique_ptr<LiveEntry>> live_;
+    uint64_t live_uploads_ = 0;
     bool keep_pixels_;
     bool cpu_;
     std::unordered_map<std::string, Entry> files_;

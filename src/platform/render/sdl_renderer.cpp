@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "platform/core/camera.h"
@@ -178,6 +179,7 @@ void SdlRenderer::draw(App& app) {
     collecting_ = deferred_ || listing_;
     auto collect = [&] {
         cmds_.clear();
+        live_shown_.clear();
         if (f.has_camera) draw_world(app, f);
         draw_ui(app, f);
         draw_flash(app, f);
@@ -211,13 +213,15 @@ void SdlRenderer::draw(App& app) {
     if (deferred_) {
         // What is on screen stays there when this frame would draw the very same quads.
         const bool same = have_last_ && out == last_out_ && bg.r == last_bg_.r &&
-                          bg.g == last_bg_.g && bg.b == last_bg_.b && cmds_ == last_cmds_;
+                          bg.g == last_bg_.g && bg.b == last_bg_.b && cmds_ == last_cmds_ &&
+                          live_shown_ == last_live_shown_;
         drew_ = !same;
         if (drew_) {
             SDL_SetRenderDrawColor(renderer_.get(), bg.r, bg.g, bg.b, 255);
             SDL_RenderClear(renderer_.get());
             for (const Cmd& c : cmds_) emit(c.tex, c.p, c.uv, c.c);
             cmds_.swap(last_cmds_);
+            live_shown_.swap(last_live_shown_);
             last_bg_ = bg;
             last_out_ = out;
             have_last_ = true;
@@ -228,6 +232,7 @@ void SdlRenderer::draw(App& app) {
     // Before the caches drop anything: the quads point at their pictures.
     if (cpu_) rasterize();
     text_.end_frame();
+    pictures_.sweep_live();
     scaled_.end_frame();
     cpu_scaled_.end_frame();
     // The surface then holds the whole frame for pixel() and save_png().
@@ -342,26 +347,65 @@ void SdlRenderer::draw_sprite(App& app, Frame& f, const SpriteRenderer& s, const
     const glm::vec4 local[4] = {{x0, y0, 0, 1}, {x1, y0, 0, 1}, {x1, y1, 0, 1}, {x0, y1, 0, 1}};
     SDL_FPoint pts[4];
     for (int i = 0; i < 4; ++i) pts[i] = f.world_to_output(glm::vec3(m * local[i]));
-    glm::vec4 a;
-    SDL_Texture* tex =
-        texture_for(app, *s.sprite, distance(pts[0], pts[1]), distance(pts[1], pts[2]), &a);
-    CanvasPart part;
+    // The texture, the part of the canvas it holds (all of it unless the file was trimmed) and,
+    // for a live picture, its CPU copy: its pixels change from frame to frame, so nothing
+    // resampled from it may be kept.
+    glm::vec4 a{0.0f, 0.0f, 1.0f, 1.0f};
+    SDL_Texture* tex = nullptr;
+    const raster::Picture* cpu = nullptr;
+    if (s.sprite->live) {
+        const PictureCache::LivePicture pic = live_picture(s.sprite->live);
+        if (!pic.texture) return;
+        tex = pic.texture;
+        cpu = pic.cpu;
+    } else {
+        tex = texture_for(app, *s.sprite, distance(pts[0], pts[1]), distance(pts[1], pts[2]), &a);
+    }
     const bool trimmed = a != glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
-    if (trimmed) {
-        // A trimmed picture covers only its part of the canvas's quad (mirrored with it).
-        const float l = s.flip_x ? 1.0f - a.z : a.x, r = s.flip_x ? 1.0f - a.x : a.z;
-        const float b = s.flip_y ? a.y : 1.0f - a.w, t = s.flip_y ? a.w : 1.0f - a.y;
+    // Along each axis the quad's fraction t shows the canvas at offset + t * scale (v counted
+    // from the bottom). A trimmed picture covers only the span of t whose canvas it holds.
+    struct Span {
+        float t0, t1, c0, c1;  // the quad's fractions and the canvas coordinates there
+    };
+    auto span = [trimmed](float offset, float scale, float lo, float hi) -> std::optional<Span> {
+        if (!trimmed) return Span{0.0f, 1.0f, offset, offset + scale};
+        if (scale == 0.0f) {
+            if (offset < lo || offset > hi) return std::nullopt;
+            return Span{0.0f, 1.0f, offset, offset};
+        }
+        float t0 = (lo - offset) / scale, t1 = (hi - offset) / scale;
+        if (t0 > t1) std::swap(t0, t1);
+        t0 = std::max(t0, 0.0f);
+        t1 = std::min(t1, 1.0f);
+        if (!(t1 > t0)) return std::nullopt;
+        return Span{t0, t1, offset + t0 * scale, offset + t1 * scale};
+    };
+    const std::optional<Span> sx = span(s.texture_offset.x, s.texture_scale.x, a.x, a.z);
+    const std::optional<Span> sy = span(s.texture_offset.y, s.texture_scale.y, 1.0f - a.w,
+                                        1.0f - a.y);
+    if (!sx || !sy) return;  // the shown part of the canvas holds none of the picture
+    // The picture's own coordinates (u from the left, v from the top as SDL counts them).
+    const float u0 = (sx->c0 - a.x) / (a.z - a.x), u1 = (sx->c1 - a.x) / (a.z - a.x);
+    const float vb = 1.0f - (sy->c0 - (1.0f - a.w)) / (a.w - a.y);
+    const float vt = 1.0f - (sy->c1 - (1.0f - a.w)) / (a.w - a.y);
+    // Mirroring mirrors the quad's fractions; the picture's coordinates go with them.
+    const float l = s.flip_x ? 1.0f - sx->t1 : sx->t0, r = s.flip_x ? 1.0f - sx->t0 : sx->t1;
+    const float b = s.flip_y ? 1.0f - sy->t1 : sy->t0, t = s.flip_y ? 1.0f - sy->t0 : sy->t1;
+    const float ul = s.flip_x ? u1 : u0, ur = s.flip_x ? u0 : u1;
+    const float v_bottom = s.flip_y ? vt : vb, v_top = s.flip_y ? vb : vt;
+    const SDL_FPoint uv[4] = {{ul, v_bottom}, {ur, v_bottom}, {ur, v_top}, {ul, v_top}};
+    CanvasPart part;
+    const bool is_part = l != 0.0f || r != 1.0f || b != 0.0f || t != 1.0f;
+    if (is_part) {
         for (int i = 0; i < 4; ++i) part.full[i] = pts[i];
         part.a0 = l, part.a1 = r, part.b0 = b, part.b1 = t;
         const float cx0 = x0 + l * size.x, cx1 = x0 + r * size.x;
         const float cy0 = y0 + b * size.y, cy1 = y0 + t * size.y;
-        const glm::vec4 part[4] = {
+        const glm::vec4 corners[4] = {
             {cx0, cy0, 0, 1}, {cx1, cy0, 0, 1}, {cx1, cy1, 0, 1}, {cx0, cy1, 0, 1}};
-        for (int i = 0; i < 4; ++i) pts[i] = f.world_to_output(glm::vec3(m * part[i]));
+        for (int i = 0; i < 4; ++i) pts[i] = f.world_to_output(glm::vec3(m * corners[i]));
     }
-    SDL_FPoint uv[4];
-    upright_uv(uv, 0.0f, 1.0f, s.flip_x, s.flip_y);
-    quad(tex, pts, uv, to_sdl(s.color), nullptr, trimmed ? &part : nullptr);
+    quad(tex, pts, uv, to_sdl(s.color), cpu, is_part ? &part : nullptr);
     ++stats_.sprites;
 }
 
@@ -464,7 +508,13 @@ void SdlRenderer::draw_ui_image(App& app, Frame& f, const UIImage& img) {
     if (!(fill > 0)) return;
     SDL_Texture* tex = nullptr;
     glm::vec4 a{0.0f, 0.0f, 1.0f, 1.0f};
-    if (img.sprite) {
+    const raster::Picture* cpu = nullptr;
+    if (img.sprite && img.sprite->live) {
+        const PictureCache::LivePicture pic = live_picture(img.sprite->live);
+        if (!pic.texture) return;
+        tex = pic.texture;
+        cpu = pic.cpu;
+    } else if (img.sprite) {
         // The wanted size is that of the whole picture, not of the filled part.
         const glm::vec2 full = r.size() * glm::vec2(f.kx, f.ky);
         tex = texture_for(app, *img.sprite, std::fabs(full.x), std::fabs(full.y), &a);
@@ -494,7 +544,7 @@ void SdlRenderer::draw_ui_image(App& app, Frame& f, const UIImage& img) {
         part.a0 = a.x / fill, part.a1 = u1 / fill;
         part.b0 = 1.0f - a.w, part.b1 = 1.0f - a.y;
     }
-    quad(tex, pts, uv, to_sdl(img.color), nullptr, trimmed ? &part : nullptr);
+    quad(tex, pts, uv, to_sdl(img.color), cpu, trimmed ? &part : nullptr);
     ++stats_.ui_images;
 }
 
@@ -584,6 +634,12 @@ SDL_Texture* SdlRenderer::texture_for(App& app, const Sprite& s, float on_screen
     app.log().warn_once(key, "picture '" + s.path + "' (" + s.file.string() + "): " + pic.error +
                                  "; drawn as a placeholder");
     return pictures_.placeholder();
+}
+
+PictureCache::LivePicture SdlRenderer::live_picture(const std::shared_ptr<LiveImage>& image) {
+    const PictureCache::LivePicture pic = pictures_.live(image);
+    if (pic.texture) live_shown_.push_back({pic.texture, pic.version});
+    return pic;
 }
 
 void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4],

@@ -131,6 +131,8 @@ class SdlRenderer : public RenderBackend {
     // bottom as fractions; all of it unless the picture was trimmed).
     SDL_Texture* texture_for(App& app, const Sprite& s, float on_screen_w, float on_screen_h,
                              glm::vec4* area = nullptr);
+    // A live picture's texture with its newest pixels, noted as shown in this frame.
+    PictureCache::LivePicture live_picture(const std::shared_ptr<LiveImage>& image);
 
     // Quads are collected while they share a texture and drawn in one call.
     // `cpu`: the texture's CPU copy when the caller has it at hand (texts, which the text cache
@@ -190,6 +192,14 @@ class SdlRenderer : public RenderBackend {
     bool drew_ = true;
     bool unpresented_ = false;
     std::vector<Cmd> cmds_, last_cmds_;
+    // The live pictures a frame shows and the version of their pixels: a live picture changes
+    // under the same texture, so its quads alone do not tell a new camera frame from the last.
+    struct LiveShown {
+        SDL_Texture* tex;
+        uint64_t version;
+        bool operator==(const LiveShown&) const = default;
+    };
+    std::vector<LiveShown> live_shown_, last_live_shown_;
     SDL_Color last_bg_{};
     glm::ivec2 last_out_{0, 0};
     std::unique_ptr<BandPool> pool_;

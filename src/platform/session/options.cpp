@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 const char* const kUsage =
     "usage: gunroom [--headless --script FILE|-] [--seed N] [--size WxH] [--data DIR]\n"
     "               [--scene NAME] [--screenshot-on-exit PATH] [--quit-after SECONDS]\n"
+    "               [--camera synthetic|v4l2]\n"
     "       gunroom --check-assets\n";
 
 namespace {
@@ -107,6 +108,12 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                              " (want seconds above 0, at most 10000000)",
                        std::nullopt;
             quit_after_given = true;
+        } else if (a == "--camera") {
+            if (!value("synthetic or v4l2")) return std::nullopt;
+            if (*v != "synthetic" && *v != "v4l2")
+                return err = "bad --camera " + quote(*v, 40) + " (synthetic or v4l2)",
+                       std::nullopt;
+            o.camera = *v;
         } else if (a == "--screenshot-on-exit") {
             if (!name("a PNG path")) return std::nullopt;
             o.screenshot_on_exit = *v;

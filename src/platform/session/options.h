@@ -20,6 +20,7 @@ struct Options {
     std::string screenshot_on_exit;
     double quit_after = 0;  // seconds; 0 = run until the user quits
     std::string scene = "intro";
+    std::string camera;  // "synthetic" or "v4l2"; empty: v4l2 in the window, synthetic headless
 };
 
 extern const char* const kUsage;
