@@ -10,6 +10,7 @@
 #include "platform/core/audio.h"
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
+#include "platform/core/sprite.h"
 #include "platform/core/visual.h"
 
 namespace gr {
@@ -142,7 +143,9 @@ int start_init::banner_picture(int draw) {
 }
 
 Routine start_init::banner_routine() {
-    // Without a banner feed the lists are empty and each round only waits for the next one.
+    // With pictures of its own the routine gives both banners the drawn one. Without them the
+    // banners are those of the banner feed, which bring their own pictures: the routine shows
+    // each that has one (so they come back with the menu) and leaves the others hidden.
     for (;;) {
         const int pick = banner_picture(random().range(0, 1000));
         const std::shared_ptr<const Sprite> picture =
@@ -158,9 +161,16 @@ Routine start_init::banner_routine() {
                 if (auto* v = dynamic_cast<Visual*>(c.get())) v->set_sprite(picture);
         }
         for (size_t i = 0; i < 2 && i < Banners.size(); ++i)
-            if (Object* o = Banners[i].get()) o->set_active(true);
+            if (Object* o = Banners[i].get(); o && (picture || has_picture(*o)))
+                o->set_active(true);
         co_await seconds(5.0f);
     }
+}
+
+bool start_init::has_picture(const Object& o) {
+    if (auto* img = o.get<UIImage>()) return img->sprite != nullptr;
+    if (auto* spr = o.get<SpriteRenderer>()) return spr->sprite != nullptr;
+    return false;
 }
 
 void start_init::update() {

@@ -72,6 +72,8 @@ class start_init : public Behaviour {
 
     // The banner picture for a draw from 0 to 999: 0 below 300, 1 below 700, else 2.
     static int banner_picture(int draw);
+    // Whether a banner object holds a picture to show.
+    static bool has_picture(const Object& o);
 
   private:
     void show_checks(bool on);

@@ -2,6 +2,8 @@
 
 #include "app/app_module.h"
 #include "app/localisation/TextManager.h"
+#include "banners/banners_module.h"
+#include "camera/camera_module.h"
 #include "host/host_module.h"
 #include "rig/rig_module.h"
 #include "weapons/breakopen/breakopen_module.h"
@@ -18,6 +20,8 @@ void register_game_classes(App& app) {
     register_app_classes(app);
     register_host_classes(app);
     register_localisation_classes(app);
+    register_camera_classes(app);
+    register_banner_classes(app);
     register_revolver_classes(app);
     register_magazine_classes(app);
     register_longgun_classes(app);

@@ -304,10 +304,35 @@ def gun_canvas():
                        {"type": "tx_LOC", "STRING": "GunTips"}])])
     return node("GunCanvas", [{"type": "Canvas", "reference": [800, 480], "match": 0.5,
                                "sort_order": 10}],
-                [panel, back, open_settings, effects, zoom, show_tips, tips, var_sounds, media,
+                [panel, back, open_settings, effects, zoom, show_tips] + camera_buttons()
+                + [tips, var_sounds, media,
                  settings_panel(flash={"check": "check2",
                                        "target": "InitMenuMain/GunCanvas/PanelSettings/SettingsPanel/FlashToggle",
                                        "handler_component": "btn_Flash"})])
+
+
+# ---------------------------------------------------------------------------------------------
+# Camera backdrop: a plane behind the weapon (in front of the backdrop picture) that shows the
+# live camera, and the gun view's three buttons that switch it.
+
+CAMERA_PLANE = "InitMain/CameraPlane"
+
+
+def camera_plane():
+    # 10 x 10 units; the DeviceCamera scales it to cover the screen on its first frame.
+    return node("CameraPlane", [{"type": "SpriteRenderer", "size": [10, 10], "enabled": False},
+                                {"type": "DeviceCamera"}], position=[0, 0, 19])
+
+
+def camera_buttons():
+    out = []
+    for i, (name, caption, handler) in enumerate([("btn_cam_front", "Front camera", "turnOnFrontCamera"),
+                                                  ("btn_cam_rear", "Rear camera", "turnOnRearCamera"),
+                                                  ("btn_cam_off", "Camera off", "turnOFF")]):
+        out.append(node(name, [rect((1, 1), (1, 1), (-48, -148 - 32 * i), (88, 26)), image("ui/button"),
+                               button(on_click=[{"target": CAMERA_PLANE, "handler": handler}])],
+                        [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text(caption, 11)])]))
+    return out
 
 
 # ---------------------------------------------------------------------------------------------
@@ -573,6 +598,28 @@ def links_panel():
     return modal("PanelMediaMenu", (460, 300), "Links", "LinksTitle", None, None, [body] + rows)
 
 
+# The banner feed's file names on the server (the address is "banner_server" and
+# "banner_servers" of links.json in the data folder).
+BANNER_NAMES = {"PACKAGE_NAME": "org.gunroom.simulator", "SIZE": "360x90", "MARKET_NAME": "desktop"}
+
+
+def banner_slots():
+    """The cached slide show at the top left, the two downloaders at the bottom corners."""
+    def slot(name, anchor, pos, holder, tap):
+        picture = node("Picture", [rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                                   image(None) | {"preserve_aspect": True},
+                                   button(on_click=[{"target": f"{MC}/{name}/Picture", "handler": "openHere"}]),
+                                   {"type": tap}], active=False)
+        return node(name, [rect(anchor, anchor, pos, (180, 45)), holder], [picture])
+    feed = dict(BANNER_NAMES, type="_banner", banners=[f"{MC}/BannerFeed/Picture"],
+                UrlMat=f"{MC}/BannerFeed/Picture", SlideShowPause=5)
+    ad0 = dict(BANNER_NAMES, type="BannerDownloader", banners=[f"{MC}/BannerAd0/Picture"], intervalTime=4)
+    ad1 = dict(BANNER_NAMES, type="BannerDownloader1", banners=[f"{MC}/BannerAd1/Picture"], intervalTime=5)
+    return [slot("BannerFeed", (0, 1), (100, -32), feed, "_bannerURL"),
+            slot("BannerAd0", (0, 0), (100, 32), ad0, "banerUrl"),
+            slot("BannerAd1", (1, 0), (-100, 32), ad1, "banerUrl1")]
+
+
 def menu_groups():
     """The groups "Init1" and "InitMenu"."""
     settings = settings_panel(f"{MC}/PanelSettings", {"initMenuGO": START},
@@ -587,7 +634,7 @@ def menu_groups():
         modal("PanelINFO", (560, 320), "About Gunroom", "InfoTitle",
               "Pick a weapon, load it and fire.", "InfoText"),
         links_panel(), exit_panel(), settings,
-    ])
+    ] + banner_slots())
     start = node("_start", [
         {"type": "start_init",
          "check1": f"{MC}/PanelSettings/SettingsPanel/FlashToggle/Box/check1",
@@ -600,8 +647,10 @@ def menu_groups():
          "EffObject": f"{MC}/Panel_main-menu1/Content/EffGlint",
          "RainObject": "InitMain/RainGO",
          "btn_Short": "sounds/ui/button", "btn_Long": "sounds/ui/panel_on",
-         # No banner feed yet: the banner routine runs on empty lists.
-         "Banners": [], "SpriteForBanners": [], "UrlBaners": LINKS["store"]},
+         # No pictures of its own: the routine shows the downloaders' banners once they have
+         # their pictures.
+         "Banners": [f"{MC}/BannerAd0/Picture", f"{MC}/BannerAd1/Picture"],
+         "SpriteForBanners": [], "UrlBaners": LINKS["store"]},
         {"type": "AudioSource", "clip": "sounds/menu_music", "loop": True, "volume": 0.6},
     ])
     return node("Init1", [], [start]), node("InitMenu", [], [canvas])
@@ -729,7 +778,7 @@ def main_scene():
              position=[0, 0, 1]),
         init1,
         init_menu,
-        node("InitMain", [], [rain, particles]),
+        node("InitMain", [], [rain, particles, camera_plane()]),
         # The gun scene object comes after the canvas, so that the settings panel it opens on
         # enabling is already in the active hierarchy.
         node("InitMenuMain", [], [gun_canvas(), init, feedback]),

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gr {
+
+class App;
+
+// Where the banners come from: "banner_server" (the feed of the cached slide show) and
+// "banner_servers" (the downloaders' list, one drawn per start) in links.json of the data
+// folder. Anything that is not an http(s) address is left out with a log line.
+struct BannerServers {
+    std::string server;
+    std::vector<std::string> servers;
+};
+BannerServers read_banner_servers(App& app);
+
+// A decoded picture, RGBA.
+struct BannerPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// The largest picture a server may send: larger claims are refused before anything is decoded,
+// so a small file that unpacks to gigabytes costs nothing.
+inline constexpr int kMaxBannerSide = 4096;
+inline constexpr int64_t kMaxBannerPixels = 4096 * 2048;
+
+// A whole, valid PNG of a bounded size, decoded; otherwise nullopt and the reason.
+std::optional<BannerPicture> decode_banner_png(const std::string& bytes, std::string& error);
+// Writes the picture as a PNG to `file` (through a temporary beside it, so that a half-written
+// file never has the final name). The size of the file, or -1 with the reason.
+int64_t write_banner_png(const BannerPicture& p, const std::filesystem::path& file,
+                         std::string& error);
+
+// A link a banner may open: http or https, a host, and no character a shell or a browser's
+// command line would read as anything but part of the address.
+bool openable_banner_link(const std::string& url);
+
+// The link list split at "|" (every entry kept, as the slide show counts them).
+std::vector<std::string> split_links(const std::string& text);
+std::string trim(const std::string& s);
+
+}  // namespace gr
