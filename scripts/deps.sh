@@ -5,7 +5,7 @@ GR_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   libopenal-dev libopenal1
-  libglm-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libv4l-dev
+  libglm-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev libv4l-dev
   librsvg2-bin libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

@@ -31,6 +31,7 @@ class TestServer {
         Mode mode = Mode::normal;
         int delay_ms = 0;           // before the answer starts
         bool declare_huge = false;  // flood: claim a gigabyte in Content-Length
+        std::string location;       // a Location header (with a 3xx status: a redirect)
     };
 
     TestServer() {
@@ -130,6 +131,7 @@ class TestServer {
         }
         idle(r.delay_ms);
         std::string head = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nConnection: close\r\n";
+        if (!r.location.empty()) head += "Location: " + r.location + "\r\n";
         if (r.mode == Reply::Mode::normal) {
             head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n\r\n";
             if (send_all(c, head.data(), head.size())) send_all(c, r.body.data(), r.body.size());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -10,6 +12,7 @@
 #include "platform/capture/v4l2_camera.h"
 #include "platform/core/camera.h"
 #include "platform/core/sprite.h"
+#include "support/temp_dir.h"
 
 namespace gr::test {
 namespace {
@@ -222,6 +225,28 @@ TEST(V4l2Camera, NoDevicesGivesTheClearMessage) {
     EXPECT_TRUE(
         b.frames_until([&] { return b.cam->frontCam->pictures() > 0 || !b.cam->playing(); }, 10.0));
     b.cam->turnOFF();
+}
+
+// Nodes named like cameras that are none (a plain file, a pipe, a folder) are passed over, and
+// the scan ends in the same clear line as an empty /dev.
+TEST(V4l2Camera, NodesThatAreNoCamerasAreSkippedWithTheClearMessage) {
+    TempDir dir("v4l2");
+    dir.write("video0", "not a device");
+    ASSERT_EQ(::mkfifo((dir.path / "video1").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir.path / "video2");
+    Backdrop b(std::vector<SyntheticDevice>{});
+    auto v4l2 = std::make_shared<V4l2Camera>(*b.app, dir.path.string());
+    b.app->set_service<CaptureBackend>(v4l2);
+    b.cam->turnOnRearCamera();
+    EXPECT_TRUE(b.logged("no Video4Linux2 camera in " + dir.path.string()));
+    EXPECT_TRUE(b.logged("cannot open " + (dir.path / "video2").string()));
+    EXPECT_TRUE(b.renderer()->enabled());
+    EXPECT_FALSE(b.cam->frontCam);
+    // A name the scan did not list is refused by the back-end itself.
+    CameraTexture t(*b.app, "Ghost (/dev/video9)");
+    t.play();
+    EXPECT_TRUE(b.frames_until([&] { return !t.is_playing(); }));
+    EXPECT_TRUE(b.logged("no such camera"));
 }
 
 TEST(V4l2Camera, FacingComesFromTheDeviceName) {

@@ -194,7 +194,9 @@ std::vector<CameraDeviceInfo> V4l2Camera::devices() {
         paths_[name] = path;
         out.push_back({name, name_says_front(card)});
     }
-    if (out.empty()) app_.log().info("camera: no Video4Linux2 camera in " + dev_dir_);
+    if (out.empty())
+        app_.log().warn("camera: no Video4Linux2 camera in " + dev_dir_ +
+                        " (no video device that captures pictures); nothing to show");
     return out;
 }
 

@@ -121,6 +121,10 @@ struct HttpClient::Worker {
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        // The server must prove who it is: its certificate chain and its name are checked
+        // (curl's defaults, set here so that no build or environment can loosen them).
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t->limits.connect_timeout_ms);
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t->limits.total_timeout_ms);
         // A declared length above the cap is refused before a byte is read.

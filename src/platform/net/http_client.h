@@ -27,7 +27,8 @@ struct HttpResult {
 };
 
 // HTTP GET on libcurl, on one worker thread of its own that runs every request at once (a
-// request never waits for another). Only http and https are spoken, redirects included.
+// request never waits for another). Only http and https are spoken, redirects included; an
+// https server's certificate and name are always verified.
 class HttpClient {
   public:
     explicit HttpClient(App& app, HttpLimits limits = {});
