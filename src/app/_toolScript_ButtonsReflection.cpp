@@ -107,7 +107,9 @@ void _toolScript_ButtonsReflection::OnLeave() {
 }
 
 void _toolScript_ButtonsReflection::update() {
-    if (!isInside || !app().input().button_held()) return;
+    // Held by the pointer, or by a key that holds this button down.
+    const auto* own = object()->get<UIButton>();
+    if (!isInside || !(app().input().pointer_held() || (own && own->pressed()))) return;
     slowdown();
     if (Object* t = button.get(); t && number() == 1) send_message(t, "TouchHeld");
 }

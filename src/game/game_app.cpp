@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/KeyControls.h"
 #include "app/RigShell.h"
 #include "app/stored_settings.h"
 #include "game/game_module.h"
@@ -43,6 +44,7 @@ std::unique_ptr<App> make_game_app(GameSetup setup) {
     if (!install_capture(*app, setup.camera)) install_capture(*app, "synthetic");
     std::unique_ptr<Host> host = setup.host ? setup.host(*app) : std::make_unique<RecordingHost>();
     app->set_service(std::make_shared<HostBridge>(*app, std::move(host), false));
+    install_key_controls(*app).load();
     return app;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/input.h"
 
+#include <cctype>
+
 #include "platform/core/app.h"
 #include "platform/core/camera.h"
 #include "platform/core/ui.h"
@@ -27,6 +29,21 @@ void Input::scroll(float dy) {
 }
 void Input::back_key() {
     queue_.push_back({Event::back});
+}
+void Input::key_down(const std::string& name) {
+    Event e{Event::key_down};
+    e.key = key_name(name);
+    queue_.push_back(std::move(e));
+}
+void Input::key_up(const std::string& name) {
+    Event e{Event::key_up};
+    e.key = key_name(name);
+    queue_.push_back(std::move(e));
+}
+std::string Input::key_name(const std::string& name) {
+    std::string out = name;
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
 }
 
 Object* Input::pressed_part() const {
@@ -120,6 +137,20 @@ void Input::handle(const Event& e) {
         case Event::back:
             back_ = true;
             return;
+        case Event::key_down:
+        case Event::key_up: {
+            const bool down = e.kind == Event::key_down;
+            if (down == (keys_held_.count(e.key) > 0)) return;  // no change
+            if (down) {
+                keys_held_.insert(e.key);
+                keys_down_.insert(e.key);
+            } else {
+                keys_held_.erase(e.key);
+            }
+            const auto listeners = key_listeners_;
+            for (const auto& fn : listeners) fn(e.key, down);
+            return;
+        }
     }
 }
 
@@ -135,6 +166,7 @@ void Input::process() {
         s->let_go();
     }
     went_down_ = went_up_ = back_ = false;
+    keys_down_.clear();
     scroll_ = 0;
     began_this_frame_ = false;
     frame_start_pos_ = pos_;

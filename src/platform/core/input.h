@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <glm/glm.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,10 +40,28 @@ class Input {
     void pointer_leave();
     void scroll(float dy);
     void back_key();
+    // A key or a game controller button went down or up. Names are the layout-independent key
+    // names ("1", "space", "f1", "left", "escape") and "pad_" + the controller's button name
+    // ("pad_a", "pad_dpleft", "pad_righttrigger"), compared without regard to case.
+    void key_down(const std::string& name);
+    void key_up(const std::string& name);
+    static std::string key_name(const std::string& name);
+    bool key_held(const std::string& name) const { return keys_held_.count(key_name(name)) > 0; }
+    bool key_went_down(const std::string& name) const {
+        return keys_down_.count(key_name(name)) > 0;
+    }
+    // Called at frame step 4 for every key that goes down or up, in order, after the pointer
+    // events queued before it. A key already held does not go down again.
+    using KeyListener = std::function<void(const std::string& key, bool down)>;
+    void add_key_listener(KeyListener fn) { key_listeners_.push_back(std::move(fn)); }
 
     // State for behaviour code.
     glm::vec2 pointer_position() const { return pos_; }
-    bool button_held() const { return held_; }
+    // A press is held: the pointer's, or a key's that holds a widget down (a held key is a held
+    // button). `pointer_held` is the pointer's alone.
+    bool button_held() const { return held_ || key_holds_ > 0; }
+    bool pointer_held() const { return held_; }
+    void widget_held_by_key(bool held) { key_holds_ += held ? 1 : (key_holds_ > 0 ? -1 : 0); }
     bool button_went_down() const { return went_down_; }
     bool button_went_up() const { return went_up_; }
     int touch_count() const { return touch_active_ ? 1 : 0; }
@@ -60,10 +80,11 @@ class Input {
 
   private:
     struct Event {
-        enum Kind { down, move, up, cancel, leave, scroll, back } kind;
+        enum Kind { down, move, up, cancel, leave, scroll, back, key_down, key_up } kind;
         glm::vec2 pos{0.0f};
         float value = 0;
         bool touch = false;
+        std::string key;
     };
     void handle(const Event& e);
     void update_hover();
@@ -88,6 +109,9 @@ class Input {
     bool began_this_frame_ = false;
     Ref<Component> ui_pressed_;
     Ref<Component> ui_hover_;
+    std::set<std::string> keys_held_, keys_down_;
+    int key_holds_ = 0;
+    std::vector<KeyListener> key_listeners_;
 };
 
 }  // namespace gr

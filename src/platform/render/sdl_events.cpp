@@ -26,6 +26,17 @@ bool is_primary(const PointerMapping& m, const SDL_TouchFingerEvent& f) {
     return m.finger_down && f.touchId == m.touch && f.fingerId == m.finger;
 }
 
+void pad_key(Input& in, PointerMapping& m, const std::string& name, bool down) {
+    if (down == (m.pad_held.count(name) > 0)) return;
+    if (down) {
+        m.pad_held.insert(name);
+        in.key_down(name);
+    } else {
+        m.pad_held.erase(name);
+        in.key_up(name);
+    }
+}
+
 }  // namespace
 
 WindowRequest translate(const SDL_Event& e, App& app, PointerMapping& m) {
@@ -77,6 +88,41 @@ WindowRequest translate(const SDL_Event& e, App& app, PointerMapping& m) {
                 e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                 in.back_key();
             if (e.key.keysym.scancode == SDL_SCANCODE_F11) return WindowRequest::toggle_fullscreen;
+            if (const char* n = SDL_GetScancodeName(e.key.keysym.scancode); n && *n) in.key_down(n);
+            break;
+        case SDL_KEYUP:
+            if (const char* n = SDL_GetScancodeName(e.key.keysym.scancode); n && *n) in.key_up(n);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+                m.pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = m.pads.find(e.cdevice.which); it != m.pads.end()) {
+                SDL_GameControllerClose(it->second);
+                m.pads.erase(it);
+                // Whatever the controller held is let go of.
+                const auto held = m.pad_held;
+                for (const auto& k : held) pad_key(in, m, k, false);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const char* n = SDL_GameControllerGetStringForButton(
+                    static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+                pad_key(in, m, std::string("pad_") + n, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+                e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                const std::string n = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                                          ? "pad_lefttrigger"
+                                          : "pad_righttrigger";
+                if (e.caxis.value > 16384)
+                    pad_key(in, m, n, true);
+                else if (e.caxis.value < 8192)
+                    pad_key(in, m, n, false);
+            }
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_LEAVE) {

@@ -1,6 +1,10 @@
 #pragma once
 #include <SDL.h>
 
+#include <map>
+#include <set>
+#include <string>
+
 namespace gr {
 
 class App;
@@ -15,12 +19,17 @@ struct PointerMapping {
     bool finger_down = false;
     SDL_TouchID touch = 0;
     SDL_FingerID finger = 0;
+    // Game controllers in use, and their buttons (triggers included) held down, by key name.
+    std::map<SDL_JoystickID, SDL_GameController*> pads;
+    std::set<std::string> pad_held;
 };
 
 // What an event asks of the window itself.
 enum class WindowRequest { none, toggle_fullscreen, size_changed };
 
-// Feeds one SDL event to the App (pointer, wheel, Back key, resize, quit).
+// Feeds one SDL event to the App (pointer, wheel, keys, game controllers, Back key, resize,
+// quit). Keys go to the App by their scancode's name, controller buttons as "pad_" + the
+// button's name; a trigger counts as a button, down past half its travel and up below a quarter.
 WindowRequest translate(const SDL_Event& e, App& app, PointerMapping& map);
 
 }  // namespace gr

@@ -285,6 +285,15 @@ std::string Session::execute(const std::string& raw) {
         frames(1);
         return {};
     }
+    // Keys and controller buttons by name: `key` presses and lets go, `keydown` holds.
+    if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
+        if (!need(1)) return "usage: " + cmd + " NAME";
+        if (cmd != "keyup") in.key_down(w[1]);
+        if (cmd == "key") frames(1);
+        if (cmd != "keydown") in.key_up(w[1]);
+        frames(1);
+        return {};
+    }
     if (cmd == "wait") {
         if (!need(1)) return "usage: wait SECONDS";
         if (auto e = seconds(w[1], a); !e.empty()) return "wait: " + e;

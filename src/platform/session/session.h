@@ -18,6 +18,7 @@ class Object;
 //   press NAME | release | tap NAME | drag NAME DX DY SECONDS | drop NAME TARGET SECONDS
 //   pointer X Y | down | up            (screen pixels, origin top-left)
 //   back | wait SECONDS | frames N | dump | events | screenshot PATH
+//   key NAME | keydown NAME | keyup NAME   (keys and controller buttons, see Input::key_down)
 //
 // NAME is an active part (hit through its touch volume; DX, DY in world units) or a canvas
 // widget (pressed at its centre; DX, DY in reference pixels). Every input command runs one

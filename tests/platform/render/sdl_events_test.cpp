@@ -178,3 +178,78 @@ TEST_F(Events, LeavingTheWindowLeavesTheWidgetUnderThePointer) {
 
 }  // namespace
 }  // namespace gr::test
+
+namespace gr::test {
+namespace {
+
+SDL_Event key_up(SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    return e;
+}
+
+// Keys reach the App by name, held from down to up; the system's repeats change nothing.
+TEST_F(Events, KeysAreHeldByNameFromDownToUp) {
+    std::vector<std::string> seen;
+    in().add_key_listener(
+        [&](const std::string& k, bool down) { seen.push_back((down ? "+" : "-") + k); });
+    send(key(SDL_SCANCODE_SPACE));
+    send(key(SDL_SCANCODE_1));
+    frame();
+    EXPECT_TRUE(in().key_held("Space"));
+    EXPECT_TRUE(in().key_went_down("space"));
+    send(key(SDL_SCANCODE_SPACE, 1));
+    frame();
+    EXPECT_TRUE(in().key_held("space"));
+    EXPECT_FALSE(in().key_went_down("space"));
+    send(key_up(SDL_SCANCODE_SPACE));
+    frame();
+    EXPECT_FALSE(in().key_held("space"));
+    EXPECT_TRUE(in().key_held("1"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"+space", "+1", "-space"}));
+}
+
+// A controller made with SDL's virtual joystick: its buttons and triggers arrive as held keys,
+// and unplugging it lets go of what it held.
+TEST_F(Events, AGameControllerGivesButtonsAndTriggersAsKeys) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    auto drain = [&] {
+        SDL_GameControllerUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) send(e);
+        frame();
+    };
+    drain();
+    ASSERT_EQ(map.pads.size(), 1u) << "the controller is opened when it appears";
+    SDL_Joystick* j = SDL_JoystickFromInstanceID(map.pads.begin()->first);
+    ASSERT_TRUE(j);
+    SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 1);
+    // A virtual trigger's axis runs over the whole range, which SDL maps to 0 .. 32767.
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    drain();
+    EXPECT_TRUE(in().key_held("pad_a"));
+    EXPECT_TRUE(in().key_held("pad_righttrigger"));
+    // Half-way back is still held; a trigger let go is up.
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -8768);  // 12000
+    SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 0);
+    drain();
+    EXPECT_FALSE(in().key_held("pad_a"));
+    EXPECT_TRUE(in().key_held("pad_righttrigger"));
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    drain();
+    EXPECT_FALSE(in().key_held("pad_righttrigger"));
+    EXPECT_TRUE(in().key_held("pad_dpleft"));
+    SDL_JoystickDetachVirtual(index);
+    drain();
+    EXPECT_TRUE(map.pads.empty());
+    EXPECT_FALSE(in().key_held("pad_dpleft")) << "an unplugged controller holds nothing";
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+}  // namespace
+}  // namespace gr::test

@@ -1,0 +1,327 @@
+#include "app/KeyControls.h"
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+#include "app/stored_settings.h"
+#include "platform/core/input.h"
+#include "platform/core/ui.h"
+
+namespace gr {
+
+namespace {
+
+constexpr const char* kStoredKey = "KeyBindings";
+
+// The tool buttons by number, as the panel names them.
+const char* kToolNames[9] = {"Fire",        "Reload (slide, bolt, lever)",
+                             "Safety",      "Magazine, cylinder or action",
+                             "Add a round", "Moon clip",
+                             "Cap",         "Powder",
+                             "Ramrod"};
+
+// Plain widgets the actions press, in the order they are tried.
+const std::map<std::string, std::vector<std::string>>& widget_names() {
+    static const std::map<std::string, std::vector<std::string>> m = {
+        {"fire", {"btn_gun_meny_1"}},
+        {"zoom", {"menu_Zoom"}},
+        {"settings", {"btn_settings"}},
+        {"effects", {"btn_effects"}},
+        {"tips", {"ShowTips"}},
+        {"camera_front", {"btn_cam_front"}},
+        {"camera_rear", {"btn_cam_rear"}},
+        {"camera_off", {"btn_cam_off"}},
+        {"prev", {"btn_prev"}},
+        {"next", {"btn_next"}},
+        {"choose", {"btn_Oruzje", "btn_play"}},
+    };
+    return m;
+}
+
+int tool_number(const Object* o) {
+    const std::string prefix = "btn_gun_meny_";
+    const std::string& n = o->name();
+    if (n.rfind(prefix, 0) != 0) return 0;
+    return std::atoi(n.c_str() + prefix.size());
+}
+
+// The tool buttons that show, top first (then left first).
+std::vector<Object*> visible_tools(App& app) {
+    std::vector<Object*> out;
+    Object* panel = app.scene().find("panel_gun_menu");
+    if (!panel) return out;
+    for (Object* c : panel->children())
+        if (tool_number(c) > 0 && c->active_in_hierarchy() && c->get<RectTransform>())
+            out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Object* a, Object* b) {
+        const glm::vec2 pa = a->get<RectTransform>()->screen_rect().center();
+        const glm::vec2 pb = b->get<RectTransform>()->screen_rect().center();
+        if (pa.y != pb.y) return pa.y > pb.y;
+        return pa.x < pb.x;
+    });
+    return out;
+}
+
+// The widget's own selectable when a tap at its centre would reach it (nothing covers it).
+Selectable* reachable(App& app, Object* o) {
+    if (!o || !o->active_in_hierarchy()) return nullptr;
+    auto* rt = o->get<RectTransform>();
+    auto* s = o->get<Selectable>();
+    if (!rt || !s || !s->is_active_and_enabled() || !s->interactable) return nullptr;
+    const UIHit hit = ui_hit(app, rt->screen_rect().center());
+    return hit.selectable == s ? s : nullptr;
+}
+
+glm::vec2 centre(Selectable* s) {
+    auto* rt = s->object()->get<RectTransform>();
+    return rt ? rt->screen_rect().center() : glm::vec2(0.0f);
+}
+
+}  // namespace
+
+KeyControls::KeyControls(App& app) : app_(app), bindings_(defaults()) {
+    app_.input().add_key_listener([this](const std::string& key, bool down) { on_key(key, down); });
+}
+
+const KeyControls::Bindings& KeyControls::defaults() {
+    static const Bindings b = {
+        {"tool1", {"1"}},
+        {"tool2", {"2", "pad_x"}},
+        {"tool3", {"3", "pad_y"}},
+        {"tool4", {"4", "pad_lefttrigger"}},
+        {"tool5", {"5", "pad_leftshoulder"}},
+        {"tool6", {"6"}},
+        {"tool7", {"7"}},
+        {"tool8", {"8"}},
+        {"tool9", {"9", "pad_rightshoulder"}},
+        {"fire", {"space", "pad_a", "pad_righttrigger"}},
+        {"back", {"backspace", "pad_b"}},
+        {"zoom", {"z", "pad_dpup"}},
+        {"settings", {"s", "pad_start"}},
+        {"effects", {"e"}},
+        {"tips", {"t"}},
+        {"camera_front", {"f5"}},
+        {"camera_rear", {"f6"}},
+        {"camera_off", {"f7"}},
+        {"prev", {"left", "pad_dpleft"}},
+        {"next", {"right", "pad_dpright"}},
+        {"choose", {"return", "pad_dpdown"}},
+        {"help", {"f1", "pad_back"}},
+    };
+    return b;
+}
+
+std::string KeyControls::describe_action(const std::string& action) {
+    if (action.rfind("tool", 0) == 0 && action.size() == 5)
+        return "tool button " + action.substr(4) + " (top first)";
+    static const std::map<std::string, std::string> d = {
+        {"fire", "Fire"},
+        {"back", "Back"},
+        {"zoom", "Zoom"},
+        {"settings", "Settings"},
+        {"effects", "Effects"},
+        {"tips", "Tips on or off"},
+        {"camera_front", "Front camera"},
+        {"camera_rear", "Rear camera"},
+        {"camera_off", "Camera off"},
+        {"prev", "Previous weapon"},
+        {"next", "Next weapon"},
+        {"choose", "Choose"},
+        {"help", "This help"},
+    };
+    auto it = d.find(action);
+    return it == d.end() ? action : it->second;
+}
+
+std::string KeyControls::format(const Bindings& b) {
+    std::string out;
+    for (const auto& [action, keys] : b) {
+        if (!out.empty()) out += ";";
+        out += action + "=";
+        for (size_t i = 0; i < keys.size(); ++i) out += (i ? "," : "") + keys[i];
+    }
+    return out;
+}
+
+void KeyControls::load() {
+    bindings_ = defaults();
+    const std::string text = settings(app_).get_string(kStoredKey, "");
+    std::stringstream entries(text);
+    std::string entry;
+    while (std::getline(entries, entry, ';')) {
+        if (entry.empty()) continue;
+        const size_t eq = entry.find('=');
+        const std::string action = entry.substr(0, eq);
+        if (eq == std::string::npos || !defaults().count(action)) {
+            app_.log().warn("keys: stored \"" + std::string(kStoredKey) + "\": ignoring '" +
+                            entry.substr(0, 80) + "' (not action=key,key with a known action)");
+            continue;
+        }
+        std::vector<std::string> keys;
+        std::stringstream list(entry.substr(eq + 1));
+        std::string k;
+        while (std::getline(list, k, ','))
+            if (!k.empty()) keys.push_back(Input::key_name(k));
+        bindings_[action] = keys;
+    }
+}
+
+void KeyControls::save() {
+    // Only what differs from the defaults is stored, so new defaults reach old players.
+    Bindings changed;
+    for (const auto& [action, keys] : bindings_)
+        if (defaults().at(action) != keys) changed[action] = keys;
+    auto& st = settings(app_);
+    st.set_string(kStoredKey, format(changed));
+    st.flush();
+}
+
+bool KeyControls::set_binding(const std::string& action, const std::vector<std::string>& keys) {
+    if (!defaults().count(action)) {
+        app_.log().warn("keys: no action '" + action + "'");
+        return false;
+    }
+    std::vector<std::string> names;
+    for (const auto& k : keys) {
+        if (k.empty() || k.find_first_of(",;=") != std::string::npos) {
+            app_.log().warn("keys: '" + k + "' is not a key name");
+            return false;
+        }
+        names.push_back(Input::key_name(k));
+    }
+    bindings_[action] = names;
+    save();
+    return true;
+}
+
+Selectable* KeyControls::widget_for(const std::string& action) const {
+    if (action.rfind("tool", 0) == 0 && action.size() == 5) {
+        const int n = action[4] - '0';
+        const auto tools = visible_tools(app_);
+        if (n < 1 || static_cast<size_t>(n) > tools.size()) return nullptr;
+        return reachable(app_, tools[static_cast<size_t>(n - 1)]);
+    }
+    auto it = widget_names().find(action);
+    if (it == widget_names().end()) return nullptr;
+    for (const std::string& name : it->second)
+        if (Selectable* s = reachable(app_, app_.scene().find(name))) return s;
+    return nullptr;
+}
+
+void KeyControls::on_key(const std::string& key, bool down) {
+    if (!down) {
+        auto it = held_.find(key);
+        if (it == held_.end()) return;
+        auto* s = static_cast<Selectable*>(it->second.get());
+        held_.erase(it);
+        app_.input().widget_held_by_key(false);
+        if (!s) return;
+        const glm::vec2 at = centre(s);
+        Ref<Component> alive(s);
+        s->pointer_up(at, true);
+        if (alive) s->pointer_leave();
+        return;
+    }
+    for (const auto& [action, keys] : bindings_) {
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) continue;
+        if (action == "back") {
+            app_.input().back_key();
+            return;
+        }
+        if (action == "help") {
+            toggle_help();
+            return;
+        }
+        Selectable* s = widget_for(action);
+        if (!s) continue;  // another action on the same key may apply here
+        held_[key] = Ref<Component>(s);
+        app_.input().widget_held_by_key(true);
+        Ref<Component> alive(s);
+        s->pointer_enter();
+        if (alive) s->pointer_down(centre(s));
+        return;
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> KeyControls::help_lines() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    auto keys_of = [&](const std::string& action) {
+        std::string t;
+        for (const auto& k : bindings_.at(action)) t += (t.empty() ? "" : ", ") + k;
+        return t;
+    };
+    const auto tools = visible_tools(app_);
+    for (size_t i = 0; i < tools.size() && i < 9; ++i) {
+        const std::string action = "tool" + std::to_string(i + 1);
+        out.emplace_back(keys_of(action), kToolNames[tool_number(tools[i]) - 1]);
+    }
+    static const char* kOrder[] = {"fire",        "back",       "zoom", "settings", "effects",
+                                   "tips",        "prev",       "next", "choose",   "camera_front",
+                                   "camera_rear", "camera_off", "help"};
+    for (const char* action : kOrder) {
+        if (std::string(action) != "back" && std::string(action) != "help" && !widget_for(action))
+            continue;
+        out.emplace_back(keys_of(action), describe_action(action));
+    }
+    return out;
+}
+
+bool KeyControls::help_shown() const {
+    Object* o = help_.get();
+    return o && o->active_self();
+}
+
+void KeyControls::toggle_help() {
+    if (Object* o = help_.get()) {
+        app_.scene().destroy(o);
+        help_.reset();
+        return;
+    }
+    Object* root = app_.scene().create("KeyHelp");
+    auto* canvas = root->add<Canvas>();
+    canvas->sort_order = 1000;
+    auto* rrt = root->add<RectTransform>();
+    rrt->anchor_min = {0, 0};
+    rrt->anchor_max = {1, 1};
+    rrt->size_delta = {0, 0};
+    const auto lines = help_lines();
+    const float row = 22.0f;
+    const float height = row * static_cast<float>(lines.size() + 1) + 24.0f;
+    Object* panel = app_.scene().create("Panel", root);
+    auto* prt = panel->add<RectTransform>();
+    prt->size_delta = {520.0f, height};
+    auto* bg = panel->add<UIImage>();
+    bg->color = Color(0.05f, 0.06f, 0.08f, 0.88f);
+    bg->raycast_target = false;
+    auto text = [&](const std::string& name, const std::string& s, float x, float y, float w,
+                    const char* align, bool bold) {
+        Object* o = app_.scene().create(name, panel);
+        auto* rt = o->add<RectTransform>();
+        rt->anchor_min = rt->anchor_max = {0.0f, 1.0f};
+        rt->pivot = {0.0f, 1.0f};
+        rt->anchored_position = {x, y};
+        rt->size_delta = {w, row};
+        auto* t = o->add<UIText>();
+        t->text = s;
+        t->font_size = 15;
+        t->bold = bold;
+        t->align = align;
+        t->wrap = false;
+    };
+    text("Title", "Keys and controller", 16.0f, -10.0f, 488.0f, "left", true);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const float y = -10.0f - row * static_cast<float>(i + 1);
+        text("Keys" + std::to_string(i), lines[i].first, 16.0f, y, 250.0f, "left", true);
+        text("Does" + std::to_string(i), lines[i].second, 276.0f, y, 236.0f, "left", false);
+    }
+    help_ = Ref<Object>(root);
+}
+
+KeyControls& install_key_controls(App& app) {
+    if (auto* k = app.service<KeyControls>()) return *k;
+    auto& k = app.set_service(std::make_shared<KeyControls>(app));
+    return k;
+}
+
+}  // namespace gr

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/KeyControls.h"
+#include "app/app_module.h"
+#include "app/stored_settings.h"
+#include "platform/core/input.h"
+#include "platform/core/ui.h"
+#include "platform/session/session.h"
+#include "shell_support.h"
+#include "support/temp_dir.h"
+
+namespace gr::test {
+namespace {
+
+// Runs a script on a fresh gun view of a row and returns the messages it caused (hovering
+// aside: a key enters and leaves its button, a mouse stays where it was) and the final dump.
+struct Outcome {
+    std::vector<std::string> messages;
+    nlohmann::json dump;
+};
+Outcome run(int row, const std::string& body) {
+    Shell s;
+    s.identity_order();
+    std::ostringstream out, err;
+    Session session(*s.app, out);
+    add_app_commands(session);
+    std::istringstream open("row " + std::to_string(row) + "\nwait 0.5\n");
+    EXPECT_EQ(session.run(open, err), 0) << err.str();
+    s.app->events().clear();
+    std::istringstream script(body + "\nwait 0.3\ndump\n");
+    EXPECT_EQ(session.run(script, err), 0) << err.str();
+    Outcome r;
+    for (const auto& e : s.app->events().take()) {
+        if (e.value("type", "") != "message") continue;
+        const std::string name = e["name"];
+        if (name == "OnEnter" || name == "OnLeave") continue;
+        r.messages.push_back(e["object"].get<std::string>() + "." + name + "@" +
+                             std::to_string(e["time"].get<double>()));
+    }
+    r.dump = nlohmann::json::parse(out.str().substr(out.str().rfind("{\"frame\"")));
+    return r;
+}
+
+// A key held as long as the button gives the same messages, at the same times, and leaves the
+// weapon in the same state: fire on Space and on the first digit, the other buttons on theirs.
+TEST(KeyControls, AKeyPressedAndHeldIsTheToolButtonPressedAndHeld) {
+    struct Case {
+        int row;
+        const char* by_button;
+        const char* by_key;
+    };
+    const Case cases[] = {
+        {4, "tool 1 hold 0.6", "keydown space\nwait 0.6\nkeyup space"},
+        {4, "tool 2 tap\ntool 1 tap", "key 2\nkey 1"},
+        {0, "tool 1 hold 1.0", "keydown pad_a\nwait 1.0\nkeyup pad_a"},
+        {8, "tool 1 tap\ntool 1 tap", "key space\nkey space"},
+        {12, "tool 1 hold 0.4", "keydown 1\nwait 0.4\nkeyup 1"},
+    };
+    for (const Case& c : cases) {
+        const Outcome a = run(c.row, c.by_button);
+        const Outcome b = run(c.row, c.by_key);
+        EXPECT_FALSE(a.messages.empty()) << c.by_button;
+        EXPECT_EQ(a.messages, b.messages) << "row " << c.row << ": " << c.by_key;
+        EXPECT_EQ(a.dump["shared"], b.dump["shared"]) << "row " << c.row << ": " << c.by_key;
+    }
+}
+
+// The digits follow the buttons that show, top first, whatever their numbers.
+TEST(KeyControls, DigitsPressTheVisibleToolButtonsInTheirOrder) {
+    Shell s;
+    s.identity_order();
+    std::ostringstream out, err;
+    Session session(*s.app, out);
+    add_app_commands(session);
+    std::istringstream open("row 8\nwait 0.5\n");
+    ASSERT_EQ(session.run(open, err), 0) << err.str();
+    std::vector<Object*> shown;
+    for (Object* c : s.app->scene().find("panel_gun_menu")->children())
+        if (c->active_in_hierarchy() && c->name().rfind("btn_gun_meny_", 0) == 0)
+            shown.push_back(c);
+    std::sort(shown.begin(), shown.end(), [](Object* a, Object* b) {
+        return a->get<RectTransform>()->screen_rect().center().y >
+               b->get<RectTransform>()->screen_rect().center().y;
+    });
+    ASSERT_GE(shown.size(), 2u);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        s.app->input().key_down(std::to_string(i + 1));
+        s.frames(1);
+        EXPECT_TRUE(shown[i]->get<UIButton>()->pressed()) << i + 1;
+        s.app->input().key_up(std::to_string(i + 1));
+        s.frames(1);
+        EXPECT_FALSE(shown[i]->get<UIButton>()->pressed()) << i + 1;
+    }
+    // A digit past the last button shown does nothing.
+    s.app->events().clear();
+    s.app->input().key_down(std::to_string(shown.size() + 1));
+    s.frames(1);
+    for (const auto& e : s.app->events().take()) EXPECT_NE(e.value("type", ""), "message") << e;
+}
+
+// Back, zoom and the carousel work from keys; a widget covered by a panel is not reached.
+TEST(KeyControls, BackZoomAndTheCarouselFromKeys) {
+    Shell s({}, 1280, 720, true, Entry::menu);
+    s.identity_order();
+    s.seconds(0.5);
+    std::ostringstream out, err;
+    Session session(*s.app, out);
+    add_app_commands(session);
+    auto dump = [&] {
+        std::istringstream d("dump\n");
+        EXPECT_EQ(session.run(d, err), 0) << err.str();
+        return nlohmann::json::parse(out.str().substr(out.str().rfind("{\"frame\"")));
+    };
+    std::istringstream to_carousel("key return\nwait 0.5\n");
+    ASSERT_EQ(session.run(to_carousel, err), 0) << err.str();
+    ASSERT_TRUE(s.app->scene().find("btn_next")) << "Return chose the menu's play button";
+    const auto before = dump();
+    std::istringstream next("key right\nwait 0.5\n");
+    ASSERT_EQ(session.run(next, err), 0) << err.str();
+    EXPECT_NE(dump()["shared"], before["shared"]) << "the carousel moved";
+    std::istringstream open("row 4\nwait 0.5\nkey z\nwait 0.2\n");
+    ASSERT_EQ(session.run(open, err), 0) << err.str();
+    EXPECT_TRUE(s.app->events().peek().size() > 0);
+    bool zoomed = false;
+    for (const auto& e : s.app->events().take())
+        zoomed = zoomed || (e.value("type", "") == "message" && e["object"] == "menu_Zoom");
+    EXPECT_TRUE(zoomed);
+    std::istringstream back("key backspace\nwait 0.5\n");
+    ASSERT_EQ(session.run(back, err), 0) << err.str();
+    EXPECT_NE(dump()["view"], "gun");
+}
+
+// Bindings are stored as the player's changes over the defaults and survive a restart; bad
+// stored text is logged and the defaults stand.
+TEST(KeyControls, ChangedBindingsAreStoredAndReadBack) {
+    TempDir dir;
+    {
+        Shell s(dir.path);
+        auto& k = *s.app->service<KeyControls>();
+        EXPECT_TRUE(k.set_binding("fire", {"F", "pad_a"}));
+        EXPECT_FALSE(k.set_binding("dance", {"d"}));
+        EXPECT_FALSE(k.set_binding("zoom", {"a,b"}));
+        EXPECT_EQ(s.st().get_string("KeyBindings", ""), "fire=f,pad_a");
+    }
+    {
+        Shell s(dir.path);
+        auto& k = *s.app->service<KeyControls>();
+        EXPECT_EQ(k.bindings().at("fire"), (std::vector<std::string>{"f", "pad_a"}));
+        EXPECT_EQ(k.bindings().at("zoom"), KeyControls::defaults().at("zoom"));
+        s.st().set_string("KeyBindings", "fire;dance=x;zoom=q");
+        k.load();
+        EXPECT_EQ(k.bindings().at("fire"), KeyControls::defaults().at("fire"));
+        EXPECT_EQ(k.bindings().at("zoom"), (std::vector<std::string>{"q"}));
+        EXPECT_TRUE(s.app->log().contains("ignoring 'dance=x'"));
+    }
+}
+
+// F1 shows what the keys do for the weapon shown, and takes it away again.
+TEST(KeyControls, HelpListsTheBindingsOfTheCurrentWeapon) {
+    Shell s;
+    s.identity_order();
+    std::ostringstream out, err;
+    Session session(*s.app, out);
+    add_app_commands(session);
+    std::istringstream open("row 4\nwait 0.5\nkey f1\n");
+    ASSERT_EQ(session.run(open, err), 0) << err.str();
+    auto& k = *s.app->service<KeyControls>();
+    EXPECT_TRUE(k.help_shown());
+    const auto lines = k.help_lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].second, "Fire");
+    bool zoom = false;
+    for (const auto& [keys, does] : lines) zoom = zoom || (does == "Zoom" && keys == "z, pad_dpup");
+    EXPECT_TRUE(zoom);
+    std::istringstream again("key f1\n");
+    ASSERT_EQ(session.run(again, err), 0) << err.str();
+    EXPECT_FALSE(k.help_shown());
+}
+
+}  // namespace
+}  // namespace gr::test
