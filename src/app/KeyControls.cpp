@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/ShotTimer.h"
 #include "app/stored_settings.h"
 #include "platform/core/input.h"
 #include "platform/core/ui.h"
@@ -35,6 +36,7 @@ const std::map<std::string, std::vector<std::string>>& widget_names() {
         {"prev", {"btn_prev"}},
         {"next", {"btn_next"}},
         {"choose", {"btn_Oruzje", "btn_play"}},
+        {"ready", {"btn_timer_ready"}},
     };
     return m;
 }
@@ -108,6 +110,8 @@ const KeyControls::Bindings& KeyControls::defaults() {
         {"next", {"right", "pad_dpright"}},
         {"choose", {"return", "pad_dpdown"}},
         {"help", {"f1", "pad_back"}},
+        {"timer", {"f2"}},
+        {"ready", {"r", "pad_guide"}},
     };
     return b;
 }
@@ -129,6 +133,8 @@ std::string KeyControls::describe_action(const std::string& action) {
         {"next", "Next weapon"},
         {"choose", "Choose"},
         {"help", "This help"},
+        {"timer", "Shot timer on or off"},
+        {"ready", "Shot timer: Ready"},
     };
     auto it = d.find(action);
     return it == d.end() ? action : it->second;
@@ -233,6 +239,13 @@ void KeyControls::on_key(const std::string& key, bool down) {
             toggle_help();
             return;
         }
+        if (action == "timer") {
+            if (ShotTimer::find(app_))
+                ShotTimer::hide(app_);
+            else
+                ShotTimer::show(app_);
+            return;
+        }
         Selectable* s = widget_for(action);
         if (!s) continue;  // another action on the same key may apply here
         held_[key] = Ref<Component>(s);
@@ -256,12 +269,12 @@ std::vector<std::pair<std::string, std::string>> KeyControls::help_lines() const
         const std::string action = "tool" + std::to_string(i + 1);
         out.emplace_back(keys_of(action), kToolNames[tool_number(tools[i]) - 1]);
     }
-    static const char* kOrder[] = {"fire",        "back",       "zoom", "settings", "effects",
-                                   "tips",        "prev",       "next", "choose",   "camera_front",
-                                   "camera_rear", "camera_off", "help"};
+    static const char* kOrder[] = {"fire",        "back",       "zoom",  "settings", "effects",
+                                   "tips",        "prev",       "next",  "choose",   "camera_front",
+                                   "camera_rear", "camera_off", "timer", "ready",    "help"};
     for (const char* action : kOrder) {
-        if (std::string(action) != "back" && std::string(action) != "help" && !widget_for(action))
-            continue;
+        const std::string a = action;
+        if (a != "back" && a != "help" && a != "timer" && !widget_for(a)) continue;
         out.emplace_back(keys_of(action), describe_action(action));
     }
     return out;

@@ -1,4 +1,5 @@
 #include "app/RigShell.h"
+#include "app/ShotTimer.h"
 
 #include "app/PanelUp.h"
 #include "app/SndChange.h"
@@ -65,6 +66,7 @@ void RigShell::hide_various_sounds() {
 
 void RigShell::shot_feedback() {
     _initScript_globalVar::a_PucajnEfekti(app_);
+    if (ShotTimer* t = ShotTimer::find(app_)) t->shot();
 }
 
 void RigShell::set_panel_open(bool open) {

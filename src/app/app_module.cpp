@@ -8,6 +8,7 @@
 #include "app/LoadScene.h"
 #include "app/PanelUp.h"
 #include "app/Panel_Main_Menu2.h"
+#include "app/ShotTimer.h"
 #include "app/SndChange.h"
 #include "app/Unisti.h"
 #include "app/_ResizeSprite.h"
@@ -65,6 +66,7 @@ void register_app_classes(App& app) {
     app.register_class<LoadScene>();
     app.register_class<InitGroups>();
     app.register_class<btn_Flash>();
+    app.register_class<ShotTimer>();
 }
 
 namespace {
@@ -225,6 +227,16 @@ void add_app_commands(Session& session) {
         const auto& order = session.app().shared<save_load_GlobalSettings>().vr_Oruzja;
         if (slot < 0 || slot >= static_cast<int>(order.size())) return nullptr;
         return order[static_cast<size_t>(slot)];
+    });
+    // The shot timer, while it is shown: its state, shot times and splits.
+    session.add_dump("timer", [&session]() -> nlohmann::json {
+        ShotTimer* t = ShotTimer::find(session.app());
+        if (!t) return nullptr;
+        static const char* states[] = {"idle", "standby", "running"};
+        return {{"state", states[static_cast<int>(t->state())]},
+                {"shots", t->shots()},
+                {"splits", t->splits()},
+                {"early", t->early()}};
     });
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/KeyControls.h"
@@ -21,7 +22,7 @@ struct Outcome {
     nlohmann::json dump;
 };
 Outcome run(int row, const std::string& body) {
-    Shell s;
+    Shell s({}, 1280, 720, true, Entry::intro);
     s.identity_order();
     std::ostringstream out, err;
     Session session(*s.app, out);
@@ -53,7 +54,7 @@ TEST(KeyControls, AKeyPressedAndHeldIsTheToolButtonPressedAndHeld) {
     };
     const Case cases[] = {
         {4, "tool 1 hold 0.6", "keydown space\nwait 0.6\nkeyup space"},
-        {4, "tool 2 tap\ntool 1 tap", "key 2\nkey 1"},
+        {8, "tool 3 tap\ntool 5 tap", "key 3\nkey 4"},  // the fourth button shown is 5
         {0, "tool 1 hold 1.0", "keydown pad_a\nwait 1.0\nkeyup pad_a"},
         {8, "tool 1 tap\ntool 1 tap", "key space\nkey space"},
         {12, "tool 1 hold 0.4", "keydown 1\nwait 0.4\nkeyup 1"},
@@ -61,7 +62,13 @@ TEST(KeyControls, AKeyPressedAndHeldIsTheToolButtonPressedAndHeld) {
     for (const Case& c : cases) {
         const Outcome a = run(c.row, c.by_button);
         const Outcome b = run(c.row, c.by_key);
-        EXPECT_FALSE(a.messages.empty()) << c.by_button;
+        // The button reached the weapon, not only itself.
+        EXPECT_TRUE(std::any_of(a.messages.begin(), a.messages.end(),
+                                [](const std::string& m) {
+                                    return m.rfind("btn_gun_meny_", 0) != 0 &&
+                                           m.rfind("panel_gun_menu", 0) != 0;
+                                }))
+            << "row " << c.row << ": " << c.by_button;
         EXPECT_EQ(a.messages, b.messages) << "row " << c.row << ": " << c.by_key;
         EXPECT_EQ(a.dump["shared"], b.dump["shared"]) << "row " << c.row << ": " << c.by_key;
     }

@@ -1,0 +1,224 @@
+#include "app/ShotTimer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "app/stored_settings.h"
+#include "platform/core/assets.h"
+#include "platform/core/audio.h"
+#include "platform/core/ui.h"
+
+namespace gr {
+
+namespace {
+
+constexpr const char* kStoredKey = "ShotTimerStrings";
+constexpr const char* kObjectName = "ShotTimer";
+
+std::string seconds_text(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", s);
+    return buf;
+}
+
+}  // namespace
+
+void ShotTimer::describe(ClassBuilder<ShotTimer>& c) {
+    c.field("par", &ShotTimer::par)
+        .field("min_delay", &ShotTimer::min_delay)
+        .field("max_delay", &ShotTimer::max_delay)
+        .field("start_beep", &ShotTimer::start_beep)
+        .field("par_beep", &ShotTimer::par_beep);
+}
+
+std::vector<double> ShotTimer::splits() const {
+    std::vector<double> out;
+    for (size_t i = 1; i < shots_.size(); ++i) out.push_back(shots_[i] - shots_[i - 1]);
+    return out;
+}
+
+void ShotTimer::start() {
+    if (!start_beep) start_beep.clip = app().assets().sound("sounds/ui/timer_beep");
+    if (!par_beep) par_beep.clip = app().assets().sound("sounds/ui/timer_par");
+}
+
+void ShotTimer::beep(const SoundRef& s) {
+    auto* src = object()->get<AudioSource>();
+    if (!src) src = object()->add<AudioSource>();
+    if (s) src->play_one_shot(s);
+}
+
+void ShotTimer::ready() {
+    if (state_ == State::running) end_string();
+    state_ = State::standby;
+    shots_.clear();
+    early_ = false;
+    par_beeped_ = false;
+    const float lo = std::max(0.0f, min_delay), hi = std::max(lo, max_delay);
+    beep_at_ = app().time() + static_cast<double>(app().random().range(lo, hi));
+}
+
+void ShotTimer::stop() {
+    if (state_ == State::running) end_string();
+    state_ = State::idle;
+}
+
+void ShotTimer::shot() {
+    if (state_ == State::standby) {
+        early_ = true;  // a shot before the beep: the string is void
+        return;
+    }
+    if (state_ == State::running) shots_.push_back(app().time() - start_);
+}
+
+void ShotTimer::update() {
+    const double now = app().time();
+    if (state_ == State::standby && now >= beep_at_) {
+        if (early_) {
+            state_ = State::idle;  // no string to time after a false start
+        } else {
+            state_ = State::running;
+            start_ = now;
+            beep(start_beep);
+        }
+    }
+    if (state_ == State::running && par > 0 && !par_beeped_ && now - start_ >= par) {
+        par_beeped_ = true;
+        beep(par_beep);
+    }
+    if (Object* t = object()->find_child("Panel/Text"))
+        if (auto* text = t->get<UIText>()) text->text = readout();
+}
+
+void ShotTimer::end_string() {
+    if (shots_.empty()) return;
+    auto strings = stored_strings(app());
+    strings.push_back(shots_);
+    while (strings.size() > kKeptStrings) strings.erase(strings.begin());
+    nlohmann::json j = nlohmann::json::array();
+    for (const auto& s : strings) {
+        nlohmann::json row = nlohmann::json::array();
+        // Milliseconds are all a timer shows; rounding keeps the stored text short.
+        for (double t : s) row.push_back(std::round(t * 1000.0) / 1000.0);
+        j.push_back(row);
+    }
+    auto& st = settings(app());
+    st.set_string(kStoredKey, j.dump());
+    st.flush();
+}
+
+std::string ShotTimer::readout() const {
+    std::string out;
+    switch (state_) {
+        case State::idle:
+            out = early_ ? "False start: a shot before the beep. Ready again." : "Press Ready";
+            break;
+        case State::standby:
+            out = early_ ? "False start" : "Standby...";
+            break;
+        case State::running: {
+            out = "Shots " + std::to_string(shots_.size());
+            if (!shots_.empty()) out += "   Time " + seconds_text(shots_.back());
+            const auto sp = splits();
+            if (!sp.empty()) out += "   Split " + seconds_text(sp.back());
+            if (!shots_.empty()) out += "   First " + seconds_text(shots_.front());
+            break;
+        }
+    }
+    if (par > 0) out += "   Par " + seconds_text(par);
+    const float scale = app().time_scale();
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "\ngame time%s",
+                  scale == 1.0f ? ", full speed" : ", slow motion ");
+    out += buf;
+    if (scale != 1.0f) {
+        std::snprintf(buf, sizeof buf, "%.0f%% (times are as at full speed)",
+                      static_cast<double>(scale) * 100.0);
+        out += buf;
+    }
+    return out;
+}
+
+std::vector<std::vector<double>> ShotTimer::stored_strings(App& app) {
+    std::vector<std::vector<double>> out;
+    const auto j =
+        nlohmann::json::parse(settings(app).get_string(kStoredKey, "[]"), nullptr, false);
+    if (!j.is_array()) {
+        app.log().warn(std::string("shot timer: stored \"") + kStoredKey +
+                       "\" is not a list of strings; starting afresh");
+        return out;
+    }
+    for (const auto& row : j) {
+        if (!row.is_array()) continue;
+        std::vector<double> s;
+        for (const auto& t : row)
+            if (t.is_number()) s.push_back(t.get<double>());
+        if (!s.empty()) out.push_back(std::move(s));
+    }
+    while (out.size() > kKeptStrings) out.erase(out.begin());
+    return out;
+}
+
+ShotTimer* ShotTimer::find(App& app) {
+    Object* o = app.scene().find(kObjectName);
+    return o ? o->get<ShotTimer>() : nullptr;
+}
+
+ShotTimer& ShotTimer::show(App& app) {
+    if (ShotTimer* t = find(app)) return *t;
+    Object* root = app.scene().create(kObjectName);
+    auto* canvas = root->add<Canvas>();
+    canvas->sort_order = 900;
+    auto* rrt = root->add<RectTransform>();
+    rrt->anchor_min = {0, 0};
+    rrt->anchor_max = {1, 1};
+    rrt->size_delta = {0, 0};
+    Object* panel = app.scene().create("Panel", root);
+    auto* prt = panel->add<RectTransform>();
+    prt->anchor_min = prt->anchor_max = {0.5f, 0.0f};
+    prt->pivot = {0.5f, 0.0f};
+    prt->anchored_position = {0.0f, 12.0f};
+    prt->size_delta = {470.0f, 58.0f};
+    auto* bg = panel->add<UIImage>();
+    bg->color = Color(0.05f, 0.06f, 0.08f, 0.82f);
+    bg->raycast_target = false;
+    Object* text = app.scene().create("Text", panel);
+    auto* trt = text->add<RectTransform>();
+    trt->anchor_min = {0.0f, 0.0f};
+    trt->anchor_max = {1.0f, 1.0f};
+    trt->size_delta = {-110.0f, -8.0f};
+    trt->anchored_position = {-50.0f, 0.0f};
+    auto* t = text->add<UIText>();
+    t->font_size = 14;
+    t->align = "left";
+    Object* btn = app.scene().create("btn_timer_ready", panel);
+    auto* brt = btn->add<RectTransform>();
+    brt->anchor_min = brt->anchor_max = {1.0f, 0.5f};
+    brt->pivot = {1.0f, 0.5f};
+    brt->anchored_position = {-8.0f, 0.0f};
+    brt->size_delta = {92.0f, 40.0f};
+    auto* img = btn->add<UIImage>();
+    img->sprite = app.assets().sprite("ui/button");
+    auto* button = btn->add<UIButton>();
+    Object* label = app.scene().create("Label", btn);
+    auto* lrt = label->add<RectTransform>();
+    lrt->anchor_min = {0, 0};
+    lrt->anchor_max = {1, 1};
+    lrt->size_delta = {0, 0};
+    auto* lt = label->add<UIText>();
+    lt->text = "Ready";
+    lt->font_size = 16;
+    auto* timer = root->add<ShotTimer>();
+    Ref<Component> self(timer);
+    button->clicked.push_back([self] {
+        if (auto* tm = static_cast<ShotTimer*>(self.get())) tm->ready();
+    });
+    return *timer;
+}
+
+void ShotTimer::hide(App& app) {
+    if (Object* o = app.scene().find(kObjectName)) app.scene().destroy(o);
+}
+
+}  // namespace gr
