@@ -26,6 +26,7 @@
 #include "platform/render/window.h"
 #include "platform/session/listing.h"
 #include "platform/session/options.h"
+#include "platform/session/recorder.h"
 #include "platform/session/session.h"
 
 namespace fs = std::filesystem;
@@ -243,7 +244,6 @@ int main(int argc, char** argv) {
         app = std::move(first.app);
         for (const auto& line : early.lines()) app->log().info(line);
         window->renderer().adopt_pictures(std::move(first.pictures));
-        rc = run_window(*app, *window, *opt, started);
     } else {
         gr::Log early;
         app = build(*opt, data, nullptr, early);
@@ -252,8 +252,30 @@ int main(int argc, char** argv) {
                          gr::quote(opt->scene).c_str(), err.c_str());
             return 2;
         }
-        rc = run_script(*app, *opt);
     }
+    // A recording replays with `--headless --script FILE` at the same size, seed, scene and
+    // stored settings; the window steps fixed 1/60 s frames while it records, as scripts do.
+    std::ofstream record_file;
+    std::unique_ptr<gr::SessionRecorder> recorder;
+    if (!opt->record.empty()) {
+        record_file.open(opt->record);
+        if (!record_file) {
+            std::fprintf(stderr, "gunroom: cannot write the recording %s\n",
+                         gr::quote(opt->record).c_str());
+            return 2;
+        }
+        if (window) window->attach(*app);  // the screen is the window's drawable from here
+        const std::string header =
+            "a session recorded by gunroom; replay it with\n"
+            "gunroom --headless --size " +
+            std::to_string(app->screen_width()) + "x" + std::to_string(app->screen_height()) +
+            " --seed " + std::to_string(app->config().seed) + " --scene " + opt->scene +
+            " --script FILE\nand the stored settings the recording started from (--data)";
+        recorder = std::make_unique<gr::SessionRecorder>(*app, record_file, header);
+        if (window) window->set_fixed_step(1.0 / 60.0);
+    }
+    rc = window ? run_window(*app, *window, *opt, started) : run_script(*app, *opt);
+    if (recorder) recorder->finish();
     if (!opt->screenshot_on_exit.empty()) {
         const std::string err = save_screenshot(*app, opt->screenshot_on_exit);
         if (!err.empty()) {

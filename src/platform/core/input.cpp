@@ -180,7 +180,10 @@ void Input::process() {
     // buffers keep their room.
     handling_.clear();
     handling_.swap(queue_);
-    for (const auto& e : handling_) handle(e);
+    for (const auto& e : handling_) {
+        for (const auto& fn : observers_) fn(e);
+        handle(e);
+    }
     if (touch_active_) {
         touch_.position = pos_;
         if (touch_.phase == TouchPhase::stationary) {

@@ -78,7 +78,7 @@ class Input {
     // The canvases whose widgets take the pointer and are drawn.
     UiIndex& ui() { return ui_; }
 
-  private:
+    // One queued event, as frame step 4 takes it.
     struct Event {
         enum Kind { down, move, up, cancel, leave, scroll, back, key_down, key_up } kind;
         glm::vec2 pos{0.0f};
@@ -86,6 +86,12 @@ class Input {
         bool touch = false;
         std::string key;
     };
+    // Queues an event as it stands (a recorded session plays its events back through this).
+    void queue(Event e) { queue_.push_back(std::move(e)); }
+    // Called at frame step 4 with every event, in order, before it is handled.
+    void add_observer(std::function<void(const Event&)> fn) { observers_.push_back(std::move(fn)); }
+
+  private:
     void handle(const Event& e);
     void update_hover();
     Object* part_at(glm::vec2 pos) const;
@@ -112,6 +118,7 @@ class Input {
     std::set<std::string> keys_held_, keys_down_;
     int key_holds_ = 0;
     std::vector<KeyListener> key_listeners_;
+    std::vector<std::function<void(const Event&)>> observers_;
 };
 
 }  // namespace gr

@@ -117,7 +117,7 @@ void Window::run(App& app) {
         pump(app);
         if (app.quit_requested()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
-        app.step(static_cast<double>(now - last) / freq);
+        app.step(fixed_step_ > 0 ? fixed_step_ : static_cast<double>(now - last) / freq);
         last = now;
         const bool drew = renderer_->drew();
         present();

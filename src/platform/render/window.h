@@ -36,12 +36,15 @@ class Window {
     void attach(App& app);
     // Hands every waiting SDL event to the App.
     void pump(App& app);
-    // The frame loop until the App asks to quit: pump, step with the real time, present. A
+    // The frame loop until the App asks to quit: pump, step with the real time (or with the
+    // fixed step, when one is set), present. A
     // frame that would show what is already on screen is neither drawn nor presented, and the
     // loop sleeps out the frame's time unless an event comes first.
     void run(App& app);
     // The moment the program started: the first present is logged against it.
     void set_start_time(std::chrono::steady_clock::time_point t) { started_ = t; }
+    // A fixed frame step in seconds (0: real time); a recorded session needs one to replay.
+    void set_fixed_step(double seconds) { fixed_step_ = seconds; }
     void present() { renderer_->present(); }
 
     // The host's camera flash: white over everything, fading out.
@@ -64,6 +67,7 @@ class Window {
     bool accelerated_ = false;
     bool fullscreen_ = false;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    double fixed_step_ = 0;
 };
 
 }  // namespace gr

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 const char* const kUsage =
     "usage: gunroom [--headless --script FILE|-] [--seed N] [--size WxH] [--data DIR]\n"
     "               [--scene NAME] [--screenshot-on-exit PATH] [--quit-after SECONDS]\n"
-    "               [--camera synthetic|v4l2]\n"
+    "               [--camera synthetic|v4l2] [--record FILE]\n"
     "       gunroom --check-assets\n";
 
 namespace {
@@ -114,6 +114,9 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 return err = "bad --camera " + quote(*v, 40) + " (synthetic or v4l2)",
                        std::nullopt;
             o.camera = *v;
+        } else if (a == "--record") {
+            if (!name("a file to write the session to")) return std::nullopt;
+            o.record = *v;
         } else if (a == "--screenshot-on-exit") {
             if (!name("a PNG path")) return std::nullopt;
             o.screenshot_on_exit = *v;

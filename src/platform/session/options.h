@@ -21,6 +21,7 @@ struct Options {
     double quit_after = 0;  // seconds; 0 = run until the user quits
     std::string scene = "intro";
     std::string camera;  // "synthetic" or "v4l2"; empty: v4l2 in the window, synthetic headless
+    std::string record;  // write the player's input as a scripted session here
 };
 
 extern const char* const kUsage;

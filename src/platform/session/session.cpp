@@ -285,6 +285,41 @@ std::string Session::execute(const std::string& raw) {
         frames(1);
         return {};
     }
+    // One input event queued for the next frame, in the App's units (pixels from the bottom
+    // left), without running a frame: what a recording is made of.
+    if (cmd == "queue") {
+        const std::string usage =
+            "usage: queue down X Y [touch] | move X Y | up X Y | cancel | leave | scroll DY | "
+            "back | keydown NAME | keyup NAME";
+        if (w.size() < 2) return usage;
+        const std::string& k = w[1];
+        Input::Event e{Input::Event::back};
+        if (k == "down" || k == "move" || k == "up") {
+            const bool touch = k == "down" && w.size() == 5 && w[4] == "touch";
+            if (!(w.size() == 4 || touch) || !number(w[2], a) || !number(w[3], b)) return usage;
+            e.kind = k == "down" ? Input::Event::down
+                     : k == "up" ? Input::Event::up
+                                 : Input::Event::move;
+            e.pos = {static_cast<float>(a), static_cast<float>(b)};
+            e.touch = touch;
+        } else if ((k == "cancel" || k == "leave" || k == "back") && w.size() == 2) {
+            e.kind = k == "cancel"  ? Input::Event::cancel
+                     : k == "leave" ? Input::Event::leave
+                                    : Input::Event::back;
+            e.pos = in.pointer_position();
+        } else if (k == "scroll" && w.size() == 3 && number(w[2], a)) {
+            e.kind = Input::Event::scroll;
+            e.pos = in.pointer_position();
+            e.value = static_cast<float>(a);
+        } else if ((k == "keydown" || k == "keyup") && w.size() == 3) {
+            e.kind = k == "keydown" ? Input::Event::key_down : Input::Event::key_up;
+            e.key = Input::key_name(w[2]);
+        } else {
+            return usage;
+        }
+        in.queue(std::move(e));
+        return {};
+    }
     // Keys and controller buttons by name: `key` presses and lets go, `keydown` holds.
     if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
         if (!need(1)) return "usage: " + cmd + " NAME";

@@ -19,6 +19,8 @@ class Object;
 //   pointer X Y | down | up            (screen pixels, origin top-left)
 //   back | wait SECONDS | frames N | dump | events | screenshot PATH
 //   key NAME | keydown NAME | keyup NAME   (keys and controller buttons, see Input::key_down)
+//   queue EVENT ...                        (one input event for the next frame, no frame run:
+//                                           what SessionRecorder writes)
 //
 // NAME is an active part (hit through its touch volume; DX, DY in world units) or a canvas
 // widget (pressed at its centre; DX, DY in reference pixels). Every input command runs one
