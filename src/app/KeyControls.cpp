@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/ReadinessPanel.h"
 #include "app/ShotTimer.h"
 #include "app/stored_settings.h"
 #include "platform/core/input.h"
@@ -111,6 +112,7 @@ const KeyControls::Bindings& KeyControls::defaults() {
         {"choose", {"return", "pad_dpdown"}},
         {"help", {"f1", "pad_back"}},
         {"timer", {"f2"}},
+        {"readout", {"f3"}},
         {"ready", {"r", "pad_guide"}},
     };
     return b;
@@ -134,6 +136,7 @@ std::string KeyControls::describe_action(const std::string& action) {
         {"choose", "Choose"},
         {"help", "This help"},
         {"timer", "Shot timer on or off"},
+        {"readout", "Readiness readout on or off"},
         {"ready", "Shot timer: Ready"},
     };
     auto it = d.find(action);
@@ -239,6 +242,13 @@ void KeyControls::on_key(const std::string& key, bool down) {
             toggle_help();
             return;
         }
+        if (action == "readout") {
+            if (ReadinessPanel::find(app_))
+                ReadinessPanel::hide(app_);
+            else
+                ReadinessPanel::show(app_);
+            return;
+        }
         if (action == "timer") {
             if (ShotTimer::find(app_))
                 ShotTimer::hide(app_);
@@ -274,7 +284,8 @@ std::vector<std::pair<std::string, std::string>> KeyControls::help_lines() const
                                    "camera_rear", "camera_off", "timer", "ready",    "help"};
     for (const char* action : kOrder) {
         const std::string a = action;
-        if (a != "back" && a != "help" && a != "timer" && !widget_for(a)) continue;
+        if (a != "back" && a != "help" && a != "timer" && a != "readout" && !widget_for(a))
+            continue;
         out.emplace_back(keys_of(action), describe_action(action));
     }
     return out;

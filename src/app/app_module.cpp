@@ -8,6 +8,7 @@
 #include "app/LoadScene.h"
 #include "app/PanelUp.h"
 #include "app/Panel_Main_Menu2.h"
+#include "app/ReadinessPanel.h"
 #include "app/ShotTimer.h"
 #include "app/SndChange.h"
 #include "app/Unisti.h"
@@ -67,6 +68,7 @@ void register_app_classes(App& app) {
     app.register_class<InitGroups>();
     app.register_class<btn_Flash>();
     app.register_class<ShotTimer>();
+    app.register_class<ReadinessPanel>();
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "weapons/revolver/metakload.h"
 #include "weapons/revolver/moon.h"
 #include "weapons/revolver/okreniSvetlo.h"
+#include "weapons/revolver/readiness_adapter.h"
 #include "weapons/revolver/trigerscript.h"
 
 namespace gr {
@@ -32,6 +33,7 @@ void register_revolver_classes(App& app) {
     app.register_class<gunshake>();
     app.register_class<okreniSvetlo>();
     app.register_class<SW_629_eff>();
+    add_revolver_readiness(app);
 }
 
 }  // namespace gr

@@ -1,0 +1,62 @@
+#include "app/ReadinessPanel.h"
+
+#include "platform/core/ui.h"
+#include "rig/readiness.h"
+
+namespace gr {
+
+namespace {
+constexpr const char* kObjectName = "ReadinessPanel";
+}
+
+std::string ReadinessPanel::text() const {
+    auto r = rig::read_readiness(const_cast<App&>(app()));
+    return r ? rig::readiness_text(*r) : "No readout for this weapon";
+}
+
+void ReadinessPanel::update() {
+    if (Object* t = object()->find_child("Panel/Text"))
+        if (auto* ui = t->get<UIText>()) ui->text = text();
+}
+
+ReadinessPanel* ReadinessPanel::find(App& app) {
+    Object* o = app.scene().find(kObjectName);
+    return o ? o->get<ReadinessPanel>() : nullptr;
+}
+
+ReadinessPanel& ReadinessPanel::show(App& app) {
+    if (ReadinessPanel* p = find(app)) return *p;
+    Object* root = app.scene().create(kObjectName);
+    root->add<Canvas>()->sort_order = 800;
+    auto* rrt = root->add<RectTransform>();
+    rrt->anchor_min = {0, 0};
+    rrt->anchor_max = {1, 1};
+    rrt->size_delta = {0, 0};
+    Object* panel = app.scene().create("Panel", root);
+    auto* prt = panel->add<RectTransform>();
+    prt->anchor_min = prt->anchor_max = {0.0f, 0.0f};
+    prt->pivot = {0.0f, 0.0f};
+    prt->anchored_position = {62.0f, 80.0f};
+    prt->size_delta = {250.0f, 112.0f};
+    auto* bg = panel->add<UIImage>();
+    bg->color = Color(0.05f, 0.06f, 0.08f, 0.78f);
+    bg->raycast_target = false;
+    Object* text = app.scene().create("Text", panel);
+    auto* trt = text->add<RectTransform>();
+    trt->anchor_min = {0, 0};
+    trt->anchor_max = {1, 1};
+    trt->size_delta = {-14.0f, -10.0f};
+    auto* t = text->add<UIText>();
+    t->font_size = 12;
+    t->align = "left";
+    t->valign = "top";
+    auto* p = root->add<ReadinessPanel>();
+    t->text = p->text();
+    return *p;
+}
+
+void ReadinessPanel::hide(App& app) {
+    if (Object* o = app.scene().find(kObjectName)) app.scene().destroy(o);
+}
+
+}  // namespace gr

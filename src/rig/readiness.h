@@ -1,0 +1,38 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gr {
+class App;
+}
+
+namespace gr::rig {
+
+// A weapon's condition as its parts hold it: what a shooter checks before anything else. Each
+// family reads its own class-wide state into this through one adapter and never changes it.
+// An empty text means the family has no such part.
+struct Readiness {
+    std::string weapon;    // the family, as the readout names it
+    std::string chamber;   // "empty", "live", "spent", or where the action stands instead
+    int rounds = -1;       // live rounds held, -1 when not known
+    int capacity = 0;      // how many the holder takes
+    std::string holder;    // "cylinder", "magazine", "tube", "belt"
+    int spent = 0;         // spent casings still in the holder (a revolver keeps them)
+    std::string hammer;    // "down", "half cock", "full cock"
+    std::string safety;    // "on", "off"
+    std::string selector;  // "single", "burst", "auto"
+    std::string action;    // "open", "closed"
+    std::vector<std::string> charge;  // a muzzle-loader's steps done: "powder", "ball", ...
+};
+
+// An adapter reports the weapon on screen when it is of its family, and nothing otherwise.
+using ReadinessAdapter = std::function<std::optional<Readiness>(App&)>;
+void add_readiness_adapter(App& app, ReadinessAdapter adapter);
+// The first adapter's report for the weapon on screen.
+std::optional<Readiness> read_readiness(App& app);
+// The readout's lines.
+std::string readiness_text(const Readiness& r);
+
+}  // namespace gr::rig

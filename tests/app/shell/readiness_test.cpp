@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/ReadinessPanel.h"
+#include "app/app_module.h"
+#include "platform/session/session.h"
+#include "rig/readiness.h"
+#include "shell_support.h"
+#include "weapons/revolver/backtriger.h"
+#include "weapons/revolver/guncontrol.h"
+#include "weapons/revolver/lockSC.h"
+
+namespace gr::test {
+namespace {
+
+struct Readout {
+    Shell s{{}, 1280, 720, true, Entry::intro};
+    std::ostringstream out, err;
+    Session session{*s.app, out};
+    explicit Readout(int row) {
+        s.identity_order();
+        add_app_commands(session);
+        std::istringstream in("row " + std::to_string(row) + "\nwait 1\nkey f3\n");
+        EXPECT_EQ(session.run(in, err), 0) << err.str();
+    }
+    nlohmann::json shared() {
+        std::istringstream d("dump\n");
+        EXPECT_EQ(session.run(d, err), 0) << err.str();
+        return nlohmann::json::parse(out.str().substr(out.str().rfind("{\"frame\"")))["shared"];
+    }
+};
+
+// The revolvers' readout from their live state: a table of chambers, cylinder angle, hammer and
+// cylinder or gate, for the double-action (row 8) and the single-action (row 12) revolver.
+TEST(Readiness, TheRevolverReadoutFollowsItsLiveState) {
+    struct Case {
+        int row;
+        std::vector<int> chambers;
+        int angle;
+        bool cock, halfcock, open;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {8,
+         {0, 0, 0, 0, 0, 0},
+         60,
+         false,
+         false,
+         false,
+         {"Double-action revolver", "Chamber: empty", "Cylinder: 0 of 6 live", "Hammer: down",
+          "Action: cylinder closed"}},
+        {8,
+         {1, 1, 1, 1, 1, 1},
+         120,
+         true,
+         false,
+         false,
+         {"Chamber: live", "Cylinder: 6 of 6 live", "Hammer: full cock"}},
+        {8,
+         {2, 1, 0, 1, 2, 0},
+         60,
+         false,
+         false,
+         true,
+         {"Chamber: spent", "Cylinder: 2 of 6 live, 2 spent", "Action: cylinder open"}},
+        {12,
+         {1, 0, 0, 0, 0, 0},
+         90,
+         false,
+         true,
+         true,
+         {"Single-action revolver", "Chamber: none under the hammer (a chamber at the gate)",
+          "Cylinder: 1 of 6 live", "Hammer: half cock", "Action: loading gate open"}},
+        {12,
+         {1, 1, 1, 1, 1, 0},
+         360,
+         true,
+         false,
+         false,
+         {"Chamber: empty", "Cylinder: 5 of 6 live", "Hammer: full cock",
+          "Action: loading gate closed"}},
+    };
+    for (const Case& c : cases) {
+        Readout r(c.row);
+        auto& g = r.s.app->shared<guncontrol>();
+        for (int k = 1; k <= 6; ++k) g.state(k) = c.chambers[static_cast<size_t>(k - 1)];
+        g.metakid = c.angle;
+        r.s.app->shared<backtriger>().cock = c.cock;
+        r.s.app->shared<backtriger>().halfcock = c.halfcock;
+        r.s.app->shared<lockSC>().locktrig = c.open;
+        ReadinessPanel* panel = ReadinessPanel::find(*r.s.app);
+        ASSERT_TRUE(panel);
+        const auto before = r.shared();
+        const std::string text = panel->text();
+        for (const auto& l : c.lines)
+            EXPECT_NE(text.find(l), std::string::npos) << "row " << c.row << ": " << l << "\n"
+                                                       << text;
+        r.s.frames(2);
+        EXPECT_EQ(r.shared(), before) << "the readout changed what it read";
+    }
+}
+
+// A loaded and an unloaded revolver as the player makes them, and a weapon with no readout.
+TEST(Readiness, FiringAndTheOtherFamilies) {
+    Readout r(8);
+    std::istringstream load("switch 5 on\nwait 1.2\n");
+    ASSERT_EQ(r.session.run(load, r.err), 0) << r.err.str();
+    EXPECT_NE(ReadinessPanel::find(*r.s.app)->text().find("6 of 6 live"), std::string::npos);
+    Readout other(4);
+    EXPECT_EQ(ReadinessPanel::find(*other.s.app)->text(), "No readout for this weapon");
+    std::istringstream off("key f3\n");
+    ASSERT_EQ(other.session.run(off, other.err), 0);
+    EXPECT_FALSE(ReadinessPanel::find(*other.s.app));
+}
+
+}  // namespace
+}  // namespace gr::test
