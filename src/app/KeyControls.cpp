@@ -113,6 +113,8 @@ const KeyControls::Bindings& KeyControls::defaults() {
         {"help", {"f1", "pad_back"}},
         {"timer", {"f2"}},
         {"readout", {"f3"}},
+        {"par_up", {"]"}},
+        {"par_down", {"["}},
         {"ready", {"r", "pad_guide"}},
     };
     return b;
@@ -137,6 +139,8 @@ std::string KeyControls::describe_action(const std::string& action) {
         {"help", "This help"},
         {"timer", "Shot timer on or off"},
         {"readout", "Readiness readout on or off"},
+        {"par_up", "Shot timer: par +0.5 s"},
+        {"par_down", "Shot timer: par -0.5 s"},
         {"ready", "Shot timer: Ready"},
     };
     auto it = d.find(action);
@@ -249,6 +253,12 @@ void KeyControls::on_key(const std::string& key, bool down) {
                 ReadinessPanel::show(app_);
             return;
         }
+        if (action == "par_up" || action == "par_down") {
+            ShotTimer* t = ShotTimer::find(app_);
+            if (!t) continue;
+            t->adjust_par(action == "par_up" ? 0.5f : -0.5f);
+            return;
+        }
         if (action == "timer") {
             if (ShotTimer::find(app_))
                 ShotTimer::hide(app_);
@@ -281,10 +291,13 @@ std::vector<std::pair<std::string, std::string>> KeyControls::help_lines() const
     }
     static const char* kOrder[] = {"fire",        "back",       "zoom",  "settings", "effects",
                                    "tips",        "prev",       "next",  "choose",   "camera_front",
-                                   "camera_rear", "camera_off", "timer", "ready",    "help"};
+                                   "camera_rear", "camera_off", "timer", "ready",    "par_up",
+                                   "par_down",    "readout",    "help"};
     for (const char* action : kOrder) {
         const std::string a = action;
-        if (a != "back" && a != "help" && a != "timer" && a != "readout" && !widget_for(a))
+        const bool timer_key = (a == "par_up" || a == "par_down") && ShotTimer::find(app_);
+        if (a != "back" && a != "help" && a != "timer" && a != "readout" && !timer_key &&
+            !widget_for(a))
             continue;
         out.emplace_back(keys_of(action), describe_action(action));
     }

@@ -1,5 +1,6 @@
 #include "app/ShotTimer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -38,7 +39,15 @@ std::vector<double> ShotTimer::splits() const {
     return out;
 }
 
+void ShotTimer::adjust_par(float delta) {
+    par = std::clamp(std::round((par + delta) * 10.0f) / 10.0f, 0.0f, 30.0f);
+    auto& st = settings(app());
+    st.set_float("ShotTimerPar", par);
+    st.flush();
+}
+
 void ShotTimer::start() {
+    par = std::clamp(settings(app()).get_float("ShotTimerPar", par), 0.0f, 30.0f);
     if (!start_beep) start_beep.clip = app().assets().sound("sounds/ui/timer_beep");
     if (!par_beep) par_beep.clip = app().assets().sound("sounds/ui/timer_par");
 }

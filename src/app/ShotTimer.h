@@ -32,6 +32,9 @@ class ShotTimer : public Behaviour {
     void ready();
     void stop();
     void shot();
+    // Moves the par time by `delta` seconds (0 to 30 s, 0 for none) and stores it as
+    // "ShotTimerPar", which a shown timer starts from.
+    void adjust_par(float delta);
 
     void start() override;
     void update() override;
