@@ -255,5 +255,36 @@ TEST(V4l2Camera, FacingComesFromTheDeviceName) {
     EXPECT_FALSE(V4l2Camera::name_says_front("HD Pro Webcam C920"));
 }
 
+// A 4 x 2 YUYV picture with row padding: the first pair pure red, the second pure blue, the second
+// row black and white. Each output pixel must come from its own luma and its pair's chroma.
+TEST(V4l2Camera, YuyvAndRgb24PicturesConvertToRgba) {
+    const size_t stride = 4 * 2 + 4;  // four pixels of two bytes, four bytes of padding
+    // BT.601 limited range: red (81, 90, 240), blue (41, 240, 110).
+    const std::vector<uint8_t> yuyv = {81,   90,   81,   240,  41,   240,  41,   110,
+                                       0xEE, 0xEE, 0xEE, 0xEE, 16,   128,  16,   128,
+                                       235,  128,  235,  128,  0xEE, 0xEE, 0xEE, 0xEE};
+    std::vector<uint8_t> rgba;
+    yuyv_to_rgba(yuyv.data(), 4, 2, stride, rgba);
+    ASSERT_EQ(rgba.size(), 4u * 2u * 4u);
+    struct Want {
+        int x, y, r, g, b;
+    };
+    for (const Want& w : {Want{0, 0, 255, 0, 0}, Want{1, 0, 255, 0, 0}, Want{2, 0, 0, 0, 255},
+                          Want{3, 0, 0, 0, 255}, Want{0, 1, 0, 0, 0}, Want{1, 1, 0, 0, 0},
+                          Want{2, 1, 255, 255, 255}, Want{3, 1, 255, 255, 255}}) {
+        const uint8_t* p = &rgba[(static_cast<size_t>(w.y) * 4 + static_cast<size_t>(w.x)) * 4];
+        SCOPED_TRACE("pixel " + std::to_string(w.x) + "," + std::to_string(w.y));
+        EXPECT_NEAR(p[0], w.r, 3);
+        EXPECT_NEAR(p[1], w.g, 3);
+        EXPECT_NEAR(p[2], w.b, 3);
+        EXPECT_EQ(p[3], 255);
+    }
+    const std::vector<uint8_t> rgb = {1, 2, 3, 4,  5,  6,  0xEE, 0xEE,
+                                      7, 8, 9, 10, 11, 12, 0xEE, 0xEE};
+    rgb24_to_rgba(rgb.data(), 2, 2, 8, rgba);
+    EXPECT_EQ(rgba,
+              (std::vector<uint8_t>{1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255}));
+}
+
 }  // namespace
 }  // namespace gr::test

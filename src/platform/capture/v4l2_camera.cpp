@@ -1,7 +1,9 @@
 #include "platform/capture/v4l2_camera.h"
 
 #include <fcntl.h>
+#if GR_HAVE_LIBV4L2
 #include <libv4l2.h>
+#endif
 #include <linux/videodev2.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -21,6 +23,42 @@ namespace gr {
 
 namespace {
 
+// With libv4l2 the stream goes through its wrappers, which convert any format the device has to
+// RGB24; without it the device's own RGB24 or YUYV is read.
+#if GR_HAVE_LIBV4L2
+int dev_open(const char* path, int flags) {
+    return v4l2_open(path, flags);
+}
+int dev_close(int fd) {
+    return v4l2_close(fd);
+}
+int dev_ioctl(int fd, unsigned long request, void* arg) {
+    return v4l2_ioctl(fd, request, arg);
+}
+void* dev_mmap(size_t length, int fd, int64_t offset) {
+    return v4l2_mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, offset);
+}
+int dev_munmap(void* start, size_t length) {
+    return v4l2_munmap(start, length);
+}
+#else
+int dev_open(const char* path, int flags) {
+    return ::open(path, flags);
+}
+int dev_close(int fd) {
+    return ::close(fd);
+}
+int dev_ioctl(int fd, unsigned long request, void* arg) {
+    return ::ioctl(fd, request, arg);
+}
+void* dev_mmap(size_t length, int fd, int64_t offset) {
+    return ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, offset);
+}
+int dev_munmap(void* start, size_t length) {
+    return ::munmap(start, length);
+}
+#endif
+
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -29,7 +67,7 @@ std::string lower(std::string s) {
 
 int xioctl(int fd, unsigned long request, void* arg) {
     int r;
-    do r = v4l2_ioctl(fd, request, arg);
+    do r = dev_ioctl(fd, request, arg);
     while (r == -1 && errno == EINTR);
     return r;
 }
@@ -60,13 +98,13 @@ class V4l2Stream : public CaptureStream {
     };
 
     void run() {
-        const int fd = v4l2_open(path_.c_str(), O_RDWR | O_NONBLOCK);
+        const int fd = dev_open(path_.c_str(), O_RDWR | O_NONBLOCK);
         if (fd < 0) return out_->fail(why(("cannot open " + path_).c_str(), errno));
         std::vector<Buffer> buffers;
         std::string failure = capture(fd, buffers);
         for (const Buffer& b : buffers)
-            if (b.start != MAP_FAILED) v4l2_munmap(b.start, b.length);
-        v4l2_close(fd);
+            if (b.start != MAP_FAILED) dev_munmap(b.start, b.length);
+        dev_close(fd);
         if (!failure.empty()) out_->fail(failure);
     }
 
@@ -85,11 +123,19 @@ class V4l2Stream : public CaptureStream {
         fmt.fmt.pix.pixelformat = V4L2_PIX_FMT_RGB24;
         fmt.fmt.pix.field = V4L2_FIELD_ANY;
         if (xioctl(fd, VIDIOC_S_FMT, &fmt) < 0) return why("VIDIOC_S_FMT", errno);
-        if (fmt.fmt.pix.pixelformat != V4L2_PIX_FMT_RGB24)
+        if (fmt.fmt.pix.pixelformat != V4L2_PIX_FMT_RGB24) {
+            fmt.fmt.pix.pixelformat = V4L2_PIX_FMT_YUYV;
+            if (xioctl(fd, VIDIOC_S_FMT, &fmt) < 0) return why("VIDIOC_S_FMT", errno);
+        }
+        const uint32_t pixfmt = fmt.fmt.pix.pixelformat;
+        if (pixfmt != V4L2_PIX_FMT_RGB24 && pixfmt != V4L2_PIX_FMT_YUYV)
             return "the device offers no picture format that can be read";
         const int w = static_cast<int>(fmt.fmt.pix.width), h = static_cast<int>(fmt.fmt.pix.height);
+        const size_t pixel = pixfmt == V4L2_PIX_FMT_RGB24 ? 3 : 2;
+        if (pixfmt == V4L2_PIX_FMT_YUYV && w % 2 != 0)
+            return "the device reports an odd YUYV picture width of " + std::to_string(w);
         const size_t stride =
-            std::max<size_t>(fmt.fmt.pix.bytesperline, static_cast<size_t>(w) * 3);
+            std::max<size_t>(fmt.fmt.pix.bytesperline, static_cast<size_t>(w) * pixel);
         if (w <= 0 || h <= 0 || w > 8192 || h > 8192)
             return "the device reports a picture size of " + std::to_string(w) + " x " +
                    std::to_string(h);
@@ -107,8 +153,7 @@ class V4l2Stream : public CaptureStream {
             b.index = i;
             if (xioctl(fd, VIDIOC_QUERYBUF, &b) < 0) return why("VIDIOC_QUERYBUF", errno);
             buffers[i].length = b.length;
-            buffers[i].start =
-                v4l2_mmap(nullptr, b.length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, b.m.offset);
+            buffers[i].start = dev_mmap(b.length, fd, static_cast<int64_t>(b.m.offset));
             if (buffers[i].start == MAP_FAILED) return why("mmap", errno);
             if (xioctl(fd, VIDIOC_QBUF, &b) < 0) return why("VIDIOC_QBUF", errno);
         }
@@ -130,19 +175,14 @@ class V4l2Stream : public CaptureStream {
                 return why("VIDIOC_DQBUF", errno);
             }
             if (b.index < buffers.size() &&
-                b.bytesused >= stride * static_cast<size_t>(h - 1) + static_cast<size_t>(w) * 3) {
-                rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+                b.bytesused >=
+                    stride * static_cast<size_t>(h - 1) + static_cast<size_t>(w) * pixel &&
+                b.bytesused <= buffers[b.index].length) {
                 const auto* src = static_cast<const uint8_t*>(buffers[b.index].start);
-                for (int y = 0; y < h; ++y) {
-                    const uint8_t* s = src + stride * static_cast<size_t>(y);
-                    uint8_t* d = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
-                    for (int x = 0; x < w; ++x, s += 3, d += 4) {
-                        d[0] = s[0];
-                        d[1] = s[1];
-                        d[2] = s[2];
-                        d[3] = 255;
-                    }
-                }
+                if (pixfmt == V4L2_PIX_FMT_RGB24)
+                    rgb24_to_rgba(src, w, h, stride, rgba);
+                else
+                    yuyv_to_rgba(src, w, h, stride, rgba);
                 out_->deliver(w, h, rgba);
             }
             if (xioctl(fd, VIDIOC_QBUF, &b) < 0) return why("VIDIOC_QBUF", errno);
@@ -157,6 +197,40 @@ class V4l2Stream : public CaptureStream {
 };
 
 }  // namespace
+
+void rgb24_to_rgba(const uint8_t* src, int w, int h, size_t stride, std::vector<uint8_t>& rgba) {
+    rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* s = src + stride * static_cast<size_t>(y);
+        uint8_t* d = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+        for (int x = 0; x < w; ++x, s += 3, d += 4) {
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+            d[3] = 255;
+        }
+    }
+}
+
+void yuyv_to_rgba(const uint8_t* src, int w, int h, size_t stride, std::vector<uint8_t>& rgba) {
+    rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    // BT.601 limited range, in fixed point (x256).
+    auto put = [](uint8_t* d, int y, int u, int v) {
+        const int c = 298 * (y - 16), du = u - 128, dv = v - 128;
+        d[0] = static_cast<uint8_t>(std::clamp((c + 409 * dv + 128) >> 8, 0, 255));
+        d[1] = static_cast<uint8_t>(std::clamp((c - 100 * du - 208 * dv + 128) >> 8, 0, 255));
+        d[2] = static_cast<uint8_t>(std::clamp((c + 516 * du + 128) >> 8, 0, 255));
+        d[3] = 255;
+    };
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* s = src + stride * static_cast<size_t>(y);
+        uint8_t* d = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+        for (int x = 0; x + 1 < w; x += 2, s += 4, d += 8) {
+            put(d, s[0], s[1], s[3]);
+            put(d + 4, s[2], s[1], s[3]);
+        }
+    }
+}
 
 V4l2Camera::V4l2Camera(App& app, std::string dev_dir) : app_(app), dev_dir_(std::move(dev_dir)) {}
 

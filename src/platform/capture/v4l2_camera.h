@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -7,8 +9,10 @@
 
 namespace gr {
 
-// The machine's Video4Linux2 cameras, read through libv4l2, which turns whatever the device
-// sends (YUYV, MJPEG and the rest) into RGB. Each capture runs on a thread of its own.
+// The machine's Video4Linux2 cameras. Built with libv4l2, the pictures go through it, which turns
+// whatever the device sends (YUYV, MJPEG and the rest) into RGB; built without it, the device's
+// own RGB24 or YUYV is read and any other format gives a clear failure. Each capture runs on a
+// thread of its own.
 class V4l2Camera : public CaptureBackend {
   public:
     explicit V4l2Camera(App& app, std::string dev_dir = "/dev");
@@ -27,5 +31,10 @@ class V4l2Camera : public CaptureBackend {
     std::string dev_dir_;
     std::map<std::string, std::string> paths_;  // device name -> /dev/videoN
 };
+
+// One picture of `w` x `h` pixels, `stride` bytes a row, to RGBA (resizing `rgba`).
+void rgb24_to_rgba(const uint8_t* src, int w, int h, size_t stride, std::vector<uint8_t>& rgba);
+// YUYV (4:2:2, BT.601 limited range); `w` is even.
+void yuyv_to_rgba(const uint8_t* src, int w, int h, size_t stride, std::vector<uint8_t>& rgba);
 
 }  // namespace gr
