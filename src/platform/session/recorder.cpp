@@ -18,6 +18,12 @@ std::string num(float v) {
     return buf;
 }
 
+// A key name as one script word: SDL names such as "left shift" hold spaces, and "#" would start
+// a comment, so those go in quotes (no key name holds a quote).
+std::string word(const std::string& key) {
+    return key.find_first_of(" \t#") == std::string::npos ? key : "\"" + key + "\"";
+}
+
 std::string line_for(const Input::Event& e) {
     using K = Input::Event;
     const std::string at = num(e.pos.x) + " " + num(e.pos.y);
@@ -37,9 +43,9 @@ std::string line_for(const Input::Event& e) {
         case K::back:
             return "queue back";
         case K::key_down:
-            return "queue keydown " + e.key;
+            return "queue keydown " + word(e.key);
         case K::key_up:
-            return "queue keyup " + e.key;
+            return "queue keyup " + word(e.key);
     }
     return {};
 }

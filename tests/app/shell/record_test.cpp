@@ -38,12 +38,16 @@ TEST(RecordedSession, ARecordedWalkReplaysToTheSameDump) {
         "wait 0.5\nkey return\nwait 0.5\nkey right\nwait 0.4\ntap btn_next\nwait 0.4\n"
         "pointer 200 300\nwait 0.1\nkey left\nwait 0.6\nkey return\nwait 1.5\n"
         "keydown space\nwait 0.5\nkeyup space\nkey z\nwait 0.3\ndrag btn_gun_meny_1 5 0 0.3\n"
-        "release\nwait 0.5\nkey f2\nkey r\nwait 4.5\ntool 1 tap\nwait 0.5\nback\nwait 1\n";
+        "release\nwait 0.5\nkey f2\nkey r\nwait 4.5\ntool 1 tap\nwait 0.5\n"
+        "key \"left shift\"\nkey \"#\"\nback\nwait 1\n";
     std::string recording;
     const auto first = walk(script, &recording);
     EXPECT_EQ(recording.rfind("# a test walk\n", 0), 0u);
     EXPECT_NE(recording.find("queue keydown space"), std::string::npos);
     EXPECT_NE(recording.find("queue down "), std::string::npos);
+    // Key names with a space or a comment sign are one quoted word.
+    EXPECT_NE(recording.find("queue keydown \"left shift\"\n"), std::string::npos);
+    EXPECT_NE(recording.find("queue keyup \"#\"\n"), std::string::npos);
     EXPECT_EQ(recording.find("tap "), std::string::npos) << "only input events and frames";
     const auto replayed = walk(recording);
     EXPECT_FALSE(first["timer"].is_null()) << "the walk reached the gun view's timer";
