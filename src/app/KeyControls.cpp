@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/KeyBindingsPanel.h"
 #include "app/ReadinessPanel.h"
 #include "app/ShotTimer.h"
 #include "app/stored_settings.h"
@@ -116,6 +117,7 @@ const KeyControls::Bindings& KeyControls::defaults() {
         {"par_up", {"]"}},
         {"par_down", {"["}},
         {"ready", {"r", "pad_guide"}},
+        {"bindings", {"f4"}},
     };
     return b;
 }
@@ -142,6 +144,7 @@ std::string KeyControls::describe_action(const std::string& action) {
         {"par_up", "Shot timer: par +0.5 s"},
         {"par_down", "Shot timer: par -0.5 s"},
         {"ready", "Shot timer: Ready"},
+        {"bindings", "Change the bindings"},
     };
     auto it = d.find(action);
     return it == d.end() ? action : it->second;
@@ -190,6 +193,35 @@ void KeyControls::save() {
     st.flush();
 }
 
+std::string KeyControls::bind_key(const std::string& action, const std::string& key) {
+    const std::string name = Input::key_name(key);
+    if (!defaults().count(action) || name.empty() ||
+        name.find_first_of(",;=") != std::string::npos) {
+        app_.log().warn("keys: cannot bind '" + key + "' to '" + action + "'");
+        return {};
+    }
+    auto is_pad = [](const std::string& k) { return k.rfind("pad_", 0) == 0; };
+    std::string was;
+    for (auto& [other, keys] : bindings_) {
+        const auto it = std::find(keys.begin(), keys.end(), name);
+        if (it == keys.end()) continue;
+        if (other != action) was = other;
+        keys.erase(it);
+    }
+    auto& mine = bindings_[action];
+    mine.erase(std::remove_if(mine.begin(), mine.end(),
+                              [&](const std::string& k) { return is_pad(k) == is_pad(name); }),
+               mine.end());
+    mine.push_back(name);
+    save();
+    return was;
+}
+
+void KeyControls::reset_defaults() {
+    bindings_ = defaults();
+    save();
+}
+
 bool KeyControls::set_binding(const std::string& action, const std::vector<std::string>& keys) {
     if (!defaults().count(action)) {
         app_.log().warn("keys: no action '" + action + "'");
@@ -225,7 +257,10 @@ Selectable* KeyControls::widget_for(const std::string& action) const {
 void KeyControls::on_key(const std::string& key, bool down) {
     if (!down) {
         auto it = held_.find(key);
-        if (it == held_.end()) return;
+        if (it == held_.end()) {
+            if (KeyBindingsPanel* p = KeyBindingsPanel::find(app_)) p->on_key(key, false);
+            return;
+        }
         auto* s = static_cast<Selectable*>(it->second.get());
         held_.erase(it);
         app_.input().widget_held_by_key(false);
@@ -236,8 +271,16 @@ void KeyControls::on_key(const std::string& key, bool down) {
         if (alive) s->pointer_leave();
         return;
     }
+    if (KeyBindingsPanel* p = KeyBindingsPanel::find(app_)) {
+        p->on_key(key, true);  // the panel is in front and takes every key
+        return;
+    }
     for (const auto& [action, keys] : bindings_) {
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) continue;
+        if (action == "bindings") {
+            KeyBindingsPanel::show(app_);
+            return;
+        }
         if (action == "back") {
             app_.input().back_key();
             return;
@@ -296,8 +339,8 @@ std::vector<std::pair<std::string, std::string>> KeyControls::help_lines() const
     for (const char* action : kOrder) {
         const std::string a = action;
         const bool timer_key = (a == "par_up" || a == "par_down") && ShotTimer::find(app_);
-        if (a != "back" && a != "help" && a != "timer" && a != "readout" && !timer_key &&
-            !widget_for(a))
+        if (a != "back" && a != "help" && a != "timer" && a != "readout" && a != "bindings" &&
+            !timer_key && !widget_for(a))
             continue;
         out.emplace_back(keys_of(action), describe_action(action));
     }

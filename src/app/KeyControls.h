@@ -29,6 +29,11 @@ class KeyControls {
     // Replaces an action's keys and stores the change; false (and a log line) for an unknown
     // action or an empty key name.
     bool set_binding(const std::string& action, const std::vector<std::string>& keys);
+    // Puts `key` on `action` in place of the action's keys of the same kind (keyboard, or
+    // controller "pad_" buttons) and takes it off any other action, so a key does one thing.
+    // Stored at once; returns the action the key was taken from, if any.
+    std::string bind_key(const std::string& action, const std::string& key);
+    void reset_defaults();
     // Reads the stored changes over the defaults; malformed entries are logged and skipped.
     void load();
     static std::string format(const Bindings& b);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/InitGroups.h"
+#include "app/KeyBindingsPanel.h"
 #include "app/LoadScene.h"
 #include "app/PanelUp.h"
 #include "app/Panel_Main_Menu2.h"
@@ -69,6 +70,7 @@ void register_app_classes(App& app) {
     app.register_class<btn_Flash>();
     app.register_class<ShotTimer>();
     app.register_class<ReadinessPanel>();
+    app.register_class<KeyBindingsPanel>();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "app/KeyBindingsPanel.h"
 #include "app/KeyControls.h"
 #include "app/app_module.h"
 #include "app/stored_settings.h"
@@ -184,6 +185,83 @@ TEST(KeyControls, HelpListsTheBindingsOfTheCurrentWeapon) {
     std::istringstream again("key f1\n");
     ASSERT_EQ(session.run(again, err), 0) << err.str();
     EXPECT_FALSE(k.help_shown());
+}
+
+// The bindings panel changes a binding from a tap or from the keys alone: the new key replaces
+// the action's keys of its kind, leaves the action it was on, is stored, and works after a
+// restart. While the panel shows, keys reach nothing behind it.
+TEST(KeyControls, TheBindingsPanelRebindsAndStores) {
+    TempDir dir;
+    {
+        Shell s(dir.path);
+        s.identity_order();
+        std::ostringstream out, err;
+        Session session(*s.app, out);
+        add_app_commands(session);
+        auto run = [&](const std::string& text) {
+            std::istringstream in(text);
+            ASSERT_EQ(session.run(in, err), 0) << err.str();
+        };
+        run("row 4\nwait 0.5\nkey f4\n");
+        auto* panel = KeyBindingsPanel::find(*s.app);
+        ASSERT_TRUE(panel);
+        auto& k = *s.app->service<KeyControls>();
+        // A digit and Space do nothing to the weapon while the panel is in front.
+        s.app->events().clear();
+        run("key 1\nkey space\nwait 0.2\n");
+        for (const auto& e : s.app->events().take())
+            if (e.value("type", "") == "message") {
+                EXPECT_EQ(e["object"].get<std::string>().rfind("btn_gun_meny_", 0),
+                          std::string::npos)
+                    << e;
+            }
+        // A tap on the fire row, then "e" (effects' key): fire's keyboard keys give way, its
+        // controller buttons stay, and effects loses "e".
+        run("tap row_fire\n");
+        EXPECT_EQ(panel->waiting_for(), "fire");
+        run("key e\n");
+        EXPECT_EQ(k.bindings().at("fire"),
+                  (std::vector<std::string>{"pad_a", "pad_righttrigger", "e"}));
+        EXPECT_TRUE(k.bindings().at("effects").empty());
+        EXPECT_NE(panel->status().find("taken from"), std::string::npos) << panel->status();
+        // Keys only: down to the zoom row (fire is row 10, zoom the next but one), Return,
+        // then a controller button replaces zoom's controller button and keeps "z".
+        run("key down\nkey down\nkey return\n");
+        EXPECT_EQ(panel->waiting_for(), "zoom");
+        run("key pad_leftstick\n");
+        EXPECT_EQ(k.bindings().at("zoom"), (std::vector<std::string>{"z", "pad_leftstick"}));
+        // Escape while waiting keeps the binding; Escape again closes the panel.
+        run("tap row_tips\nkey escape\n");
+        EXPECT_EQ(k.bindings().at("tips"), KeyControls::defaults().at("tips"));
+        run("key escape\n");
+        EXPECT_FALSE(KeyBindingsPanel::find(*s.app));
+        // The new key fires like the tool button.
+        s.app->events().clear();
+        run("key e\nwait 0.3\n");
+        bool fired = false;
+        for (const auto& e : s.app->events().take())
+            fired = fired || (e.value("type", "") == "message" &&
+                              e["object"].get<std::string>() == "btn_gun_meny_1");
+        EXPECT_TRUE(fired);
+    }
+    {
+        Shell s(dir.path);
+        auto& k = *s.app->service<KeyControls>();
+        EXPECT_EQ(k.bindings().at("fire"),
+                  (std::vector<std::string>{"pad_a", "pad_righttrigger", "e"}));
+        EXPECT_TRUE(k.bindings().at("effects").empty());
+        EXPECT_EQ(k.bindings().at("zoom"), (std::vector<std::string>{"z", "pad_leftstick"}));
+        // Defaults puts everything back and stores nothing.
+        KeyBindingsPanel::show(*s.app);
+        s.frames(1);
+        std::ostringstream out, err;
+        Session session(*s.app, out);
+        add_app_commands(session);
+        std::istringstream in("tap btn_bindings_defaults\n");
+        ASSERT_EQ(session.run(in, err), 0) << err.str();
+        EXPECT_EQ(k.bindings(), KeyControls::defaults());
+        EXPECT_EQ(s.st().get_string("KeyBindings", "x"), "");
+    }
 }
 
 }  // namespace

@@ -126,5 +126,30 @@ TEST(ShotTimer, TheLastTenStringsAreKept) {
     EXPECT_TRUE(again.s.app->log().contains("is not a list of strings"));
 }
 
+// [ and ] move the par time by half a second within 0 to 30 s; the par is stored and a timer
+// shown after a restart starts from it and beeps at it.
+TEST(ShotTimer, TheParTimeComesFromTheKeysAndIsKept) {
+    TempDir dir;
+    {
+        Range r(dir.path);
+        r.run("key ]\nkey ]\nkey ]\n");
+        EXPECT_FLOAT_EQ(r.timer().par, 1.5f);
+        r.run("key [\nkey [\nkey [\nkey [\n");
+        EXPECT_FLOAT_EQ(r.timer().par, 0.0f) << "never below none";
+        for (int i = 0; i < 70; ++i) r.run("key ]\n");
+        EXPECT_FLOAT_EQ(r.timer().par, 30.0f);
+        r.run("key [\nkey [\n");
+        EXPECT_FLOAT_EQ(r.s.st().get_float("ShotTimerPar", -1.0f), 29.0f);
+        r.s.st().set_float("ShotTimerPar", 2.0f);
+    }
+    Range again(dir.path);
+    EXPECT_FLOAT_EQ(again.timer().par, 2.0f);
+    again.s.app->events().clear();
+    again.run("key r\n");
+    again.until_beep();
+    again.s.seconds(2.1);
+    EXPECT_EQ(again.sounds_named("timer_par"), 1);
+}
+
 }  // namespace
 }  // namespace gr::test
