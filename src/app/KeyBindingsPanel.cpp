@@ -10,9 +10,10 @@ namespace gr {
 namespace {
 
 constexpr const char* kObjectName = "KeyBindings";
-constexpr float kRow = 24.0f;
+constexpr float kRow = 19.0f;
 constexpr size_t kPerColumn = 14;
-constexpr float kColumn = 430.0f;
+// Two columns fit the narrowest canvas (4:3 is about 715 reference pixels wide).
+constexpr float kColumn = 344.0f;
 
 std::string keys_text(const std::vector<std::string>& keys) {
     std::string t;
@@ -158,46 +159,45 @@ KeyBindingsPanel& KeyBindingsPanel::show(App& app) {
     root->add<UIImage>()->color = Color(0.0f, 0.0f, 0.0f, 0.45f);
     const auto& a = actions();
     const size_t columns = (a.size() + kPerColumn - 1) / kPerColumn;
-    const float width = 16.0f + kColumn * static_cast<float>(columns);
-    const float height = 44.0f + kRow * static_cast<float>(kPerColumn) + 40.0f;
+    const float width = 12.0f + kColumn * static_cast<float>(columns);
+    const float height = 36.0f + kRow * static_cast<float>(kPerColumn) + 36.0f;
     Object* panel = app.scene().create("Panel", root);
     auto* prt = panel->add<RectTransform>();
     prt->size_delta = {width, height};
     auto* bg = panel->add<UIImage>();
     bg->color = Color(0.05f, 0.06f, 0.08f, 0.94f);
-    make_text(app, panel, "Title", {16.0f, -10.0f}, {400.0f, 26.0f}, 17, true)
-        ->get<UIText>()
-        ->text = "Key and controller bindings";
+    make_text(app, panel, "Title", {12.0f, -8.0f}, {400.0f, 22.0f}, 14, true)->get<UIText>()->text =
+        "Key and controller bindings";
     auto* self = root->add<KeyBindingsPanel>();
     Ref<Component> ref(self);
     for (size_t i = 0; i < a.size(); ++i) {
-        const float x = 16.0f + kColumn * static_cast<float>(i / kPerColumn);
-        const float y = -44.0f - kRow * static_cast<float>(i % kPerColumn);
+        const float x = 12.0f + kColumn * static_cast<float>(i / kPerColumn);
+        const float y = -36.0f - kRow * static_cast<float>(i % kPerColumn);
         Object* row = app.scene().create("row_" + a[i], panel);
         auto* rt = row->add<RectTransform>();
         rt->anchor_min = rt->anchor_max = {0.0f, 1.0f};
         rt->pivot = {0.0f, 1.0f};
         rt->anchored_position = {x, y};
-        rt->size_delta = {kColumn - 12.0f, kRow - 3.0f};
+        rt->size_delta = {kColumn - 8.0f, kRow - 2.0f};
         row->add<UIImage>();
         auto* button = row->add<UIButton>();
         const std::string action = a[i];
         button->clicked.push_back([ref, action] {
             if (auto* p = static_cast<KeyBindingsPanel*>(ref.get())) p->choose(action);
         });
-        make_text(app, row, "Does", {8.0f, -2.0f}, {230.0f, kRow - 4.0f}, 13, false)
+        make_text(app, row, "Does", {6.0f, -1.0f}, {160.0f, kRow - 3.0f}, 11, false)
             ->get<UIText>()
             ->text = KeyControls::describe_action(action);
-        make_text(app, row, "Keys", {244.0f, -2.0f}, {kColumn - 262.0f, kRow - 4.0f}, 13, true);
+        make_text(app, row, "Keys", {168.0f, -1.0f}, {kColumn - 176.0f, kRow - 3.0f}, 11, true);
     }
-    make_text(app, panel, "Status", {16.0f, -44.0f - kRow * static_cast<float>(kPerColumn) - 8.0f},
-              {width - 160.0f, 24.0f}, 13, false);
+    make_text(app, panel, "Status", {12.0f, -36.0f - kRow * static_cast<float>(kPerColumn) - 8.0f},
+              {width - 130.0f, 22.0f}, 11, false);
     Object* btn = app.scene().create("btn_bindings_defaults", panel);
     auto* brt = btn->add<RectTransform>();
     brt->anchor_min = brt->anchor_max = {1.0f, 0.0f};
     brt->pivot = {1.0f, 0.0f};
-    brt->anchored_position = {-12.0f, 8.0f};
-    brt->size_delta = {120.0f, 30.0f};
+    brt->anchored_position = {-10.0f, 6.0f};
+    brt->size_delta = {100.0f, 24.0f};
     btn->add<UIImage>()->sprite = app.assets().sprite("ui/button");
     btn->add<UIButton>()->clicked.push_back([ref] {
         if (auto* p = static_cast<KeyBindingsPanel*>(ref.get())) p->reset_defaults();
@@ -209,7 +209,7 @@ KeyBindingsPanel& KeyBindingsPanel::show(App& app) {
     lrt->size_delta = {0, 0};
     auto* lt = label->add<UIText>();
     lt->text = "Defaults";
-    lt->font_size = 14;
+    lt->font_size = 12;
     lt->raycast_target = false;
     self->refresh();
     return *self;
