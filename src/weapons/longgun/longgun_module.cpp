@@ -5,6 +5,7 @@
 #include "weapons/longgun/gizmoShotgun.h"
 #include "weapons/longgun/gizmoShotgunTest.h"
 #include "weapons/longgun/orozShotgun.h"
+#include "weapons/longgun/readiness_adapter.h"
 #include "weapons/longgun/shotguntrigger.h"
 #include "weapons/longgun/swipeLockShotgun.h"
 
@@ -19,6 +20,7 @@ void register_longgun_classes(App& app) {
     app.register_class<gizmoShotgunTest>();
     app.register_class<leverActionToggle>();
     app.register_class<LeverLink>();
+    add_longgun_readiness(app);
 }
 
 }  // namespace gr

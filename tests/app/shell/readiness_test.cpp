@@ -5,8 +5,13 @@
 #include "app/ReadinessPanel.h"
 #include "app/app_module.h"
 #include "platform/session/session.h"
+#include "rig/bulletsNo.h"
 #include "rig/readiness.h"
 #include "shell_support.h"
+#include "weapons/longgun/gizmoShotgun.h"
+#include "weapons/longgun/orozShotgun.h"
+#include "weapons/longgun/shotguntrigger.h"
+#include "weapons/longgun/swipeLockShotgun.h"
 #include "weapons/revolver/backtriger.h"
 #include "weapons/revolver/guncontrol.h"
 #include "weapons/revolver/lockSC.h"
@@ -95,6 +100,72 @@ TEST(Readiness, TheRevolverReadoutFollowsItsLiveState) {
         const std::string text = panel->text();
         for (const auto& l : c.lines)
             EXPECT_NE(text.find(l), std::string::npos) << "row " << c.row << ": " << l << "\n"
+                                                       << text;
+        r.s.frames(2);
+        EXPECT_EQ(r.shared(), before) << "the readout changed what it read";
+    }
+}
+
+// The long guns' readout: the counter holds the chambered round too, so the tube shows one less
+// while a round is chambered; the pump shotgun (row 0) shows no hammer, the lever gun (row 3)
+// its exposed one.
+TEST(Readiness, TheLongGunReadoutFollowsItsLiveState) {
+    // `parts` names what is set: chambered, fired, cocked, half (cock), safe, open.
+    struct Case {
+        int row;
+        int bullets;
+        std::string parts;
+        std::vector<std::string> lines, absent;
+    };
+    const Case cases[] = {
+        {0,
+         0,
+         "safe",
+         {"Pump-action shotgun", "Chamber: empty", "Tube: 0 of 5 live", "Safety: on",
+          "Action: closed"},
+         {"Hammer"}},
+        {0, 6, "chambered", {"Chamber: live", "Tube: 5 of 5 live", "Safety: off"}, {}},
+        {0, 2, "fired open", {"Chamber: spent", "Tube: 2 of 5 live", "Action: open"}, {}},
+        {3,
+         3,
+         "chambered cocked safe",
+         {"Lever-action rifle", "Chamber: live", "Tube: 2 of 4 live", "Hammer: full cock"},
+         {}},
+        {3,
+         0,
+         "half open",
+         {"Chamber: empty", "Tube: 0 of 4 live", "Hammer: half cock", "Action: open"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        Readout r(c.row);
+        auto& app = *r.s.app;
+        const auto has = [&](const std::string& part) {
+            return (" " + c.parts + " ").find(" " + part + " ") != std::string::npos;
+        };
+        app.shared<bulletsNo>().Bullets = c.bullets;
+        app.shared<gizmoShotgun>().OnceReloaded = has("chambered");
+        app.shared<shotguntrigger>().Shooted = has("fired");
+        app.shared<orozShotgun>().cocked = has("cocked");
+        if (c.row == 3) {
+            Object* oroz = app.scene().find(shotguntrigger::kHammer);
+            ASSERT_TRUE(oroz && oroz->get<orozShotgun>());
+            oroz->get<orozShotgun>()->halfCocked = has("half");
+        }
+        app.shared<swipeLockShotgun>().locked = has("safe");
+        if (c.row == 3)
+            app.shared<gizmoShotgun>().leverOpen = has("open");
+        else
+            app.shared<gizmoShotgun>().MaxLeftPos = has("open");
+        ReadinessPanel* panel = ReadinessPanel::find(app);
+        ASSERT_TRUE(panel);
+        const auto before = r.shared();
+        const std::string text = panel->text();
+        for (const auto& l : c.lines)
+            EXPECT_NE(text.find(l), std::string::npos) << "row " << c.row << ": " << l << "\n"
+                                                       << text;
+        for (const auto& l : c.absent)
+            EXPECT_EQ(text.find(l), std::string::npos) << "row " << c.row << ": " << l << "\n"
                                                        << text;
         r.s.frames(2);
         EXPECT_EQ(r.shared(), before) << "the readout changed what it read";
