@@ -94,13 +94,14 @@ Routine BannerDownloaderBase::fetch() {
     const auto r = http(app()).get(base() + ".txt" + query, capped(app(), kMaxTextBytes));
     while (!r->done) co_await next_frame();
     if (!r->ok) {
-        app().log().info(object()->name() + ": promotion text " + r->url + ": " + r->error);
+        app().log().info(object()->name() + ": promotion text " + loggable_url(r->url) + ": " +
+                         r->error);
         co_return;
     }
     s.appToOpen = package_of(r->body);
     if (s.appToOpen.empty()) {
         // No application to promote: nothing to open, so nothing is shown.
-        app().log().warn(object()->name() + ": the promotion text of " + r->url +
+        app().log().warn(object()->name() + ": the promotion text of " + loggable_url(r->url) +
                          " names no package (want name=package.id)");
         s.linkToOpen.clear();
         co_return;
@@ -132,13 +133,13 @@ Routine BannerDownloaderBase::download_picture(int i, std::string query) {
             const BannerPicture& p = *job->value.picture;
             auto image = std::make_shared<LiveImage>();
             image->assign(p.width, p.height, p.rgba.data());
-            bannerSprites.push_back(live_sprite(image, r->url));
+            bannerSprites.push_back(live_sprite(image, loggable_url(r->url)));
         } else {
-            app().log().warn(object()->name() + ": picture " + r->url +
+            app().log().warn(object()->name() + ": picture " + loggable_url(r->url) +
                              " dropped: " + job->value.error);
         }
     } else {
-        app().log().info(object()->name() + ": picture " + r->url + ": " + r->error);
+        app().log().info(object()->name() + ": picture " + loggable_url(r->url) + ": " + r->error);
     }
     Shared& s = state();
     if (++s.downloadCounter >= 3) s.didFinishDownload = true;

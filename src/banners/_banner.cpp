@@ -113,7 +113,7 @@ Routine _banner::fetch_list() {
     auto& st = settings(app());
     st.set_string("Links", sh.currentUrl);
     if (!r->ok) {
-        app().log().warn("banners: link list " + r->url + ": " + r->error);
+        app().log().warn("banners: link list " + loggable_url(r->url) + ": " + r->error);
         maxNum = 0;
         hide_banners();
         co_return;
@@ -131,7 +131,7 @@ Routine _banner::fetch_picture() {
     while (!r->done) co_await next_frame();
     if (!r->ok) {
         // No new attempt today; what is cached is shown.
-        app().log().info("banners: picture " + r->url + ": " + r->error);
+        app().log().info("banners: picture " + loggable_url(r->url) + ": " + r->error);
         LastUpdate = app().local_date().day;
         auto& st = settings(app());
         st.set_int("Last", LastUpdate);
@@ -286,7 +286,7 @@ bool open_banner_link(App& app, const std::string& url, const char* who) {
     const std::string link = trim(url);
     if (link.empty()) return false;
     if (!openable_banner_link(link)) {
-        app.log().warn(std::string(who) + ": not opening '" + link.substr(0, 200) +
+        app.log().warn(std::string(who) + ": not opening '" + loggable_url(link) +
                        "': only plain http and https addresses are opened");
         return false;
     }

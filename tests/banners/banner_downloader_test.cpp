@@ -50,9 +50,9 @@ TEST(BannerDownloader, PicturesArriveInCompletionOrder) {
     ASSERT_TRUE(
         t.frames_until([&] { return t.app->shared<BannerDownloader>().didFinishDownload; }));
     ASSERT_EQ(d->bannerSprites.size(), 3u);
-    EXPECT_NE(d->bannerSprites[0]->path.find("_3.png?q="), std::string::npos);
-    EXPECT_NE(d->bannerSprites[1]->path.find("_2.png?q="), std::string::npos);
-    EXPECT_NE(d->bannerSprites[2]->path.find("_1.png?q="), std::string::npos);
+    EXPECT_NE(d->bannerSprites[0]->path.find("_3.png?"), std::string::npos);
+    EXPECT_NE(d->bannerSprites[1]->path.find("_2.png?"), std::string::npos);
+    EXPECT_NE(d->bannerSprites[2]->path.find("_1.png?"), std::string::npos);
     ASSERT_TRUE(t.frames_until([&] { return Downloaders::shown(d); }));
     auto& s = t.app->shared<BannerDownloader>();
     EXPECT_EQ(s.appToOpen, "org.example.range");

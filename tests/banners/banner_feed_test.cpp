@@ -241,6 +241,17 @@ TEST(BannerFeed, HostileServersAreCutOffAndNothingOfTheirsIsKept) {
     }
 }
 
+// A server address may carry a password; the log names the server without it.
+TEST(BannerFeed, TheLogNeverShowsAServersPassword) {
+    Feed f;
+    f.make();
+    const std::string base = f.server.base();
+    f.banner->URL_LOCATION = "http://gr:secret@" + base.substr(base.find("://") + 3);
+    ASSERT_TRUE(f.frames_until([&] { return f.logged("link list"); }));
+    EXPECT_TRUE(f.logged("http://***@127.0.0.1"));
+    EXPECT_FALSE(f.logged("secret"));
+}
+
 TEST(BannerFeed, AHugeLinkListIsRefused) {
     Feed f;
     f.serve_list(std::string(10 << 20, 'h'));

@@ -25,6 +25,20 @@
 
 namespace gr::test {
 
+// RGBA pixels as PNG bytes, encoded in memory (room for noise, which PNG cannot shrink).
+inline std::string png_bytes(std::vector<uint8_t>& px, int w, int h) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    std::string bytes(px.size() + px.size() / 8 + 65536, '\0');
+    SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+    const bool saved = IMG_SavePNG_RW(s, rw, 0) == 0;
+    bytes.resize(saved ? static_cast<size_t>(SDL_RWtell(rw)) : 0);
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    EXPECT_TRUE(saved) << IMG_GetError();
+    return bytes;
+}
+
 // A PNG of noise (so that it does not compress below the 50,000-byte rule) with a flat
 // colour band that tells pictures apart.
 inline std::string noise_png(int w, int h, uint8_t tag, uint32_t seed = 1) {
@@ -40,17 +54,7 @@ inline std::string noise_png(int w, int h, uint8_t tag, uint32_t seed = 1) {
             p[2] = band ? 40 : static_cast<uint8_t>(rng());
             p[3] = 255;
         }
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    const auto file =
-        std::filesystem::temp_directory_path() /
-        ("gr-noise-" + std::to_string(::getpid()) + "-" + std::to_string(tag) + ".png");
-    IMG_SavePNG(s, file.string().c_str());
-    SDL_FreeSurface(s);
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(file);
-    return bytes;
+    return png_bytes(px, w, h);
 }
 
 // A banner as a designer might send one: a diagonal gradient in the given hue with bright
@@ -78,17 +82,7 @@ inline std::string promo_png(int w, int h, float r, float g, float b, uint32_t s
             p[2] = ch(b);
             p[3] = 255;
         }
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    const auto file =
-        std::filesystem::temp_directory_path() /
-        ("gr-promo-" + std::to_string(::getpid()) + "-" + std::to_string(seed) + ".png");
-    IMG_SavePNG(s, file.string().c_str());
-    SDL_FreeSurface(s);
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(file);
-    return bytes;
+    return png_bytes(px, w, h);
 }
 
 // A headless App on the game's classes with its data folder in a temporary folder, a recording

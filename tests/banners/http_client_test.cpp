@@ -100,5 +100,25 @@ TEST(HttpClient, OnlyHttpAndHttpsAreSpokenRedirectsIncluded) {
     EXPECT_LE(loops, 4);
 }
 
+// What the log may show of an address: no user name or password, no query (a key may ride in
+// either), nothing that could break a log line.
+TEST(HttpClient, LoggedAddressesHideCredentialsAndQueries) {
+    struct Case {
+        std::string url, logged;
+    };
+    const Case cases[] = {
+        {"https://host.example/a/b.png", "https://host.example/a/b.png"},
+        {"https://gr:secret@host.example/a", "https://***@host.example/a"},
+        {"http://token@host.example", "http://***@host.example"},
+        {"https://host.example/a?key=secret&q=1", "https://host.example/a?***"},
+        {"https://host.example/a#secret", "https://host.example/a#***"},
+        {"https://host.example/mail@example.org", "https://host.example/mail@example.org"},
+        {"javascript:alert(1)\nforged line", "javascript:alert(1)?forged line"},
+        {"https://host.example/" + std::string(300, 'x'),
+         "https://host.example/" + std::string(179, 'x') + "..."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(loggable_url(c.url), c.logged) << c.url;
+}
+
 }  // namespace
 }  // namespace gr::test

@@ -55,6 +55,22 @@ bool is_web_address(const std::string& url) {
     return rest < url.size() && url[rest] != '/';
 }
 
+std::string loggable_url(const std::string& url) {
+    std::string out = url;
+    const size_t scheme = out.find("://");
+    const size_t host = scheme == std::string::npos ? 0 : scheme + 3;
+    const size_t host_end = std::min(out.find_first_of("/?#", host), out.size());
+    const size_t at = out.rfind('@', host_end == 0 ? 0 : host_end - 1);
+    if (scheme != std::string::npos && at != std::string::npos && at >= host)
+        out.replace(host, at - host, "***");
+    if (const size_t q = out.find_first_of("?#"); q != std::string::npos)
+        out.replace(q + 1, std::string::npos, "***");
+    if (out.size() > 200) out = out.substr(0, 200) + "...";
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+    return out;
+}
+
 struct HttpClient::Worker {
     App& app;
     CURLM* multi = nullptr;

@@ -55,6 +55,11 @@ class HttpClient {
 // Whether a text is an http or https address (a scheme, then a host).
 bool is_web_address(const std::string& url);
 
+// An address as the log may show it: a user name and password before the host and everything
+// from the query on are masked (either may carry a key), control and non-ASCII bytes become
+// '?', and it is cut at 200 characters.
+std::string loggable_url(const std::string& url);
+
 // The App's client: the one installed as a service, else one made now with the default limits.
 HttpClient& http(App& app);
 
