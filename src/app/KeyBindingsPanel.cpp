@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/KeyControls.h"
+#include "app/overlay_ui.h"
 #include "platform/core/ui.h"
 
 namespace gr {
@@ -19,23 +20,6 @@ std::string keys_text(const std::vector<std::string>& keys) {
     std::string t;
     for (const auto& k : keys) t += (t.empty() ? "" : ", ") + k;
     return t.empty() ? "(none)" : t;
-}
-
-Object* make_text(App& app, Object* parent, const std::string& name, glm::vec2 at, glm::vec2 size,
-                  int font, bool bold) {
-    Object* o = app.scene().create(name, parent);
-    auto* rt = o->add<RectTransform>();
-    rt->anchor_min = rt->anchor_max = {0.0f, 1.0f};
-    rt->pivot = {0.0f, 1.0f};
-    rt->anchored_position = at;
-    rt->size_delta = size;
-    auto* t = o->add<UIText>();
-    t->font_size = font;
-    t->bold = bold;
-    t->align = "left";
-    t->wrap = false;
-    t->raycast_target = false;
-    return o;
 }
 
 }  // namespace
@@ -149,24 +133,15 @@ KeyBindingsPanel* KeyBindingsPanel::find(App& app) {
 
 KeyBindingsPanel& KeyBindingsPanel::show(App& app) {
     if (KeyBindingsPanel* p = find(app)) return *p;
-    Object* root = app.scene().create(kObjectName);
-    root->add<Canvas>()->sort_order = 1100;
-    auto* rrt = root->add<RectTransform>();
-    rrt->anchor_min = {0, 0};
-    rrt->anchor_max = {1, 1};
-    rrt->size_delta = {0, 0};
+    Object* root = make_overlay(app, kObjectName, 1100);
     // The dimmed backdrop takes every tap that misses the rows, so nothing behind reacts.
     root->add<UIImage>()->color = Color(0.0f, 0.0f, 0.0f, 0.45f);
     const auto& a = actions();
     const size_t columns = (a.size() + kPerColumn - 1) / kPerColumn;
     const float width = 12.0f + kColumn * static_cast<float>(columns);
     const float height = 36.0f + kRow * static_cast<float>(kPerColumn) + 36.0f;
-    Object* panel = app.scene().create("Panel", root);
-    auto* prt = panel->add<RectTransform>();
-    prt->size_delta = {width, height};
-    auto* bg = panel->add<UIImage>();
-    bg->color = Color(0.05f, 0.06f, 0.08f, 0.94f);
-    make_text(app, panel, "Title", {12.0f, -8.0f}, {400.0f, 22.0f}, 14, true)->get<UIText>()->text =
+    Object* panel = make_card(app, root, {0.5f, 0.5f}, {0.0f, 0.0f}, {width, height}, 0.94f);
+    make_corner_text(app, panel, "Title", {12.0f, -8.0f}, {400.0f, 22.0f}, 14, true)->text =
         "Key and controller bindings";
     auto* self = root->add<KeyBindingsPanel>();
     Ref<Component> ref(self);
@@ -185,13 +160,14 @@ KeyBindingsPanel& KeyBindingsPanel::show(App& app) {
         button->clicked.push_back([ref, action] {
             if (auto* p = static_cast<KeyBindingsPanel*>(ref.get())) p->choose(action);
         });
-        make_text(app, row, "Does", {6.0f, -1.0f}, {160.0f, kRow - 3.0f}, 11, false)
-            ->get<UIText>()
-            ->text = KeyControls::describe_action(action);
-        make_text(app, row, "Keys", {168.0f, -1.0f}, {kColumn - 176.0f, kRow - 3.0f}, 11, true);
+        make_corner_text(app, row, "Does", {6.0f, -1.0f}, {160.0f, kRow - 3.0f}, 11, false)->text =
+            KeyControls::describe_action(action);
+        make_corner_text(app, row, "Keys", {168.0f, -1.0f}, {kColumn - 176.0f, kRow - 3.0f}, 11,
+                         true);
     }
-    make_text(app, panel, "Status", {12.0f, -36.0f - kRow * static_cast<float>(kPerColumn) - 8.0f},
-              {width - 130.0f, 22.0f}, 11, false);
+    make_corner_text(app, panel, "Status",
+                     {12.0f, -36.0f - kRow * static_cast<float>(kPerColumn) - 8.0f},
+                     {width - 130.0f, 22.0f}, 11, false);
     Object* btn = app.scene().create("btn_bindings_defaults", panel);
     auto* brt = btn->add<RectTransform>();
     brt->anchor_min = brt->anchor_max = {1.0f, 0.0f};

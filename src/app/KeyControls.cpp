@@ -7,6 +7,7 @@
 #include "app/KeyBindingsPanel.h"
 #include "app/ReadinessPanel.h"
 #include "app/ShotTimer.h"
+#include "app/overlay_ui.h"
 #include "app/stored_settings.h"
 #include "platform/core/input.h"
 #include "platform/core/ui.h"
@@ -358,42 +359,20 @@ void KeyControls::toggle_help() {
         help_.reset();
         return;
     }
-    Object* root = app_.scene().create("KeyHelp");
-    auto* canvas = root->add<Canvas>();
-    canvas->sort_order = 1000;
-    auto* rrt = root->add<RectTransform>();
-    rrt->anchor_min = {0, 0};
-    rrt->anchor_max = {1, 1};
-    rrt->size_delta = {0, 0};
+    Object* root = make_overlay(app_, "KeyHelp", 1000);
     const auto lines = help_lines();
     const float row = 22.0f;
     const float height = row * static_cast<float>(lines.size() + 1) + 24.0f;
-    Object* panel = app_.scene().create("Panel", root);
-    auto* prt = panel->add<RectTransform>();
-    prt->size_delta = {520.0f, height};
-    auto* bg = panel->add<UIImage>();
-    bg->color = Color(0.05f, 0.06f, 0.08f, 0.88f);
-    bg->raycast_target = false;
+    Object* panel = make_card(app_, root, {0.5f, 0.5f}, {0.0f, 0.0f}, {520.0f, height}, 0.88f);
     auto text = [&](const std::string& name, const std::string& s, float x, float y, float w,
-                    const char* align, bool bold) {
-        Object* o = app_.scene().create(name, panel);
-        auto* rt = o->add<RectTransform>();
-        rt->anchor_min = rt->anchor_max = {0.0f, 1.0f};
-        rt->pivot = {0.0f, 1.0f};
-        rt->anchored_position = {x, y};
-        rt->size_delta = {w, row};
-        auto* t = o->add<UIText>();
-        t->text = s;
-        t->font_size = 15;
-        t->bold = bold;
-        t->align = align;
-        t->wrap = false;
+                    bool bold) {
+        make_corner_text(app_, panel, name, {x, y}, {w, row}, 15, bold)->text = s;
     };
-    text("Title", "Keys and controller", 16.0f, -10.0f, 488.0f, "left", true);
+    text("Title", "Keys and controller", 16.0f, -10.0f, 488.0f, true);
     for (size_t i = 0; i < lines.size(); ++i) {
         const float y = -10.0f - row * static_cast<float>(i + 1);
-        text("Keys" + std::to_string(i), lines[i].first, 16.0f, y, 250.0f, "left", true);
-        text("Does" + std::to_string(i), lines[i].second, 276.0f, y, 236.0f, "left", false);
+        text("Keys" + std::to_string(i), lines[i].first, 16.0f, y, 250.0f, true);
+        text("Does" + std::to_string(i), lines[i].second, 276.0f, y, 236.0f, false);
     }
     help_ = Ref<Object>(root);
 }

@@ -1,5 +1,6 @@
 #include "app/ReadinessPanel.h"
 
+#include "app/overlay_ui.h"
 #include "platform/core/ui.h"
 #include "rig/readiness.h"
 
@@ -26,21 +27,8 @@ ReadinessPanel* ReadinessPanel::find(App& app) {
 
 ReadinessPanel& ReadinessPanel::show(App& app) {
     if (ReadinessPanel* p = find(app)) return *p;
-    Object* root = app.scene().create(kObjectName);
-    root->add<Canvas>()->sort_order = 800;
-    auto* rrt = root->add<RectTransform>();
-    rrt->anchor_min = {0, 0};
-    rrt->anchor_max = {1, 1};
-    rrt->size_delta = {0, 0};
-    Object* panel = app.scene().create("Panel", root);
-    auto* prt = panel->add<RectTransform>();
-    prt->anchor_min = prt->anchor_max = {0.0f, 0.0f};
-    prt->pivot = {0.0f, 0.0f};
-    prt->anchored_position = {62.0f, 80.0f};
-    prt->size_delta = {250.0f, 112.0f};
-    auto* bg = panel->add<UIImage>();
-    bg->color = Color(0.05f, 0.06f, 0.08f, 0.78f);
-    bg->raycast_target = false;
+    Object* root = make_overlay(app, kObjectName, 800);
+    Object* panel = make_card(app, root, {0.0f, 0.0f}, {62.0f, 80.0f}, {250.0f, 112.0f}, 0.78f);
     Object* text = app.scene().create("Text", panel);
     auto* trt = text->add<RectTransform>();
     trt->anchor_min = {0, 0};

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/overlay_ui.h"
 #include "app/stored_settings.h"
 #include "platform/core/assets.h"
 #include "platform/core/audio.h"
@@ -176,22 +177,8 @@ ShotTimer* ShotTimer::find(App& app) {
 
 ShotTimer& ShotTimer::show(App& app) {
     if (ShotTimer* t = find(app)) return *t;
-    Object* root = app.scene().create(kObjectName);
-    auto* canvas = root->add<Canvas>();
-    canvas->sort_order = 900;
-    auto* rrt = root->add<RectTransform>();
-    rrt->anchor_min = {0, 0};
-    rrt->anchor_max = {1, 1};
-    rrt->size_delta = {0, 0};
-    Object* panel = app.scene().create("Panel", root);
-    auto* prt = panel->add<RectTransform>();
-    prt->anchor_min = prt->anchor_max = {0.5f, 0.0f};
-    prt->pivot = {0.5f, 0.0f};
-    prt->anchored_position = {0.0f, 12.0f};
-    prt->size_delta = {470.0f, 58.0f};
-    auto* bg = panel->add<UIImage>();
-    bg->color = Color(0.05f, 0.06f, 0.08f, 0.82f);
-    bg->raycast_target = false;
+    Object* root = make_overlay(app, kObjectName, 900);
+    Object* panel = make_card(app, root, {0.5f, 0.0f}, {0.0f, 12.0f}, {470.0f, 58.0f}, 0.82f);
     Object* text = app.scene().create("Text", panel);
     auto* trt = text->add<RectTransform>();
     trt->anchor_min = {0.0f, 0.0f};
