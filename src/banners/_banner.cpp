@@ -185,11 +185,8 @@ Routine _banner::save_picture(std::string bytes) {
         show_or_hide();
         co_return;
     }
-    if (allowed && saved.size < 512) {
-        run_slide_show();
-        co_return;
-    }
-    if (!allowed) {
+    // Past the limit, or an empty picture: show what is cached.
+    if (!allowed || saved.size < 512) {
         run_slide_show();
         co_return;
     }
