@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "app/KeyBindingsPanel.h"
-#include "app/ReadinessPanel.h"
 #include "app/ShotTimer.h"
+#include "app/app_module.h"
 #include "app/overlay_ui.h"
 #include "app/stored_settings.h"
 #include "platform/core/input.h"
@@ -290,24 +290,17 @@ void KeyControls::on_key(const std::string& key, bool down) {
             toggle_help();
             return;
         }
-        if (action == "readout") {
-            if (ReadinessPanel::find(app_))
-                ReadinessPanel::hide(app_);
-            else
-                ReadinessPanel::show(app_);
+        if (action == "readout" || action == "timer") {
+            // Each is a stored switch of the gun view (1 the timer, 2 the readout).
+            const int index = action == "timer" ? 1 : 2;
+            if (!gun_view_open(app_)) continue;
+            set_stored_switch(app_, index, !stored_switch(app_, index));
             return;
         }
         if (action == "par_up" || action == "par_down") {
             ShotTimer* t = ShotTimer::find(app_);
             if (!t) continue;
             t->adjust_par(action == "par_up" ? 0.5f : -0.5f);
-            return;
-        }
-        if (action == "timer") {
-            if (ShotTimer::find(app_))
-                ShotTimer::hide(app_);
-            else
-                ShotTimer::show(app_);
             return;
         }
         Selectable* s = widget_for(action);

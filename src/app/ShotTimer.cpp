@@ -214,7 +214,11 @@ ShotTimer& ShotTimer::show(App& app) {
 }
 
 void ShotTimer::hide(App& app) {
-    if (Object* o = app.scene().find(kObjectName)) app.scene().destroy(o);
+    // A string under way when the timer goes is kept as if Ready had ended it.
+    if (ShotTimer* t = find(app)) {
+        t->stop();
+        app.scene().destroy(t->object());
+    }
 }
 
 }  // namespace gr

@@ -88,6 +88,25 @@ std::string need_gun_view(App& app) {
 }
 }  // namespace
 
+void set_stored_switch(App& app, int index, bool on) {
+    auto& st = settings(app);
+    auto sw = st.get_bools("checkKontrole", 20);
+    sw[static_cast<size_t>(index)] = on;
+    st.set_bools("checkKontrole", sw);
+    st.flush();
+    app.shared<save_load_GlobalSettings>().checkKontrole_b = sw;
+    if (gun_view_open(app)) gun_view(app)->init_obj_after_settings();
+}
+
+bool gun_view_open(App& app) {
+    auto* m = gun_view(app);
+    return m && m->object()->active_in_hierarchy();
+}
+
+bool stored_switch(App& app, int index) {
+    return settings(app).get_bools("checkKontrole", 20)[static_cast<size_t>(index)];
+}
+
 void open_gun_view(App& app, int slot) {
     settings(app).set_int("menu_pozicija", slot);
     main_init* m = gun_view(app);
@@ -151,13 +170,7 @@ void add_app_commands(Session& session) {
         if (a.size() != 2 || !Session::number(a[0], v) || v < 0 || v > 19 ||
             v != static_cast<int>(v) || (a[1] != "on" && a[1] != "off"))
             return "usage: switch I on|off (I from 0 to 19)";
-        auto& st = settings(s.app());
-        auto sw = st.get_bools("checkKontrole", 20);
-        sw[static_cast<size_t>(v)] = a[1] == "on";
-        st.set_bools("checkKontrole", sw);
-        s.app().shared<save_load_GlobalSettings>().checkKontrole_b = sw;
-        if (auto* m = gun_view(s.app()); m && m->object()->active_in_hierarchy())
-            m->init_obj_after_settings();
+        set_stored_switch(s.app(), static_cast<int>(v), a[1] == "on");
         s.frames(1);
         return {};
     });

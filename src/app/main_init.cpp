@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/ReadinessPanel.h"
+#include "app/ShotTimer.h"
 #include "app/_drag.h"
 #include "app/_toolScript.h"
 #include "app/btn_Zoom.h"
@@ -260,7 +262,26 @@ void main_init::init_obj_after_settings() {
         if (Object* p = Particle_Media_Effect[i].get())
             p->set_active(sw[static_cast<size_t>(particle_switch[i])]);
     sh._unlimitAmmo = sw[5];
+    apply_range_panels();
     start_routine("mirror", mirror_later());
+}
+
+void main_init::apply_range_panels() {
+    const auto& sw = shared<main_init>().checkKontrole_b;
+    const bool here = object()->active_in_hierarchy();
+    if (here && sw.size() > 1 && sw[1])
+        ShotTimer::show(app());
+    else
+        ShotTimer::hide(app());
+    if (here && sw.size() > 2 && sw[2])
+        ReadinessPanel::show(app());
+    else
+        ReadinessPanel::hide(app());
+}
+
+// The range panels belong to the gun view: they go with it and come back with it.
+void main_init::on_disable() {
+    apply_range_panels();
 }
 
 Routine main_init::mirror_later() {

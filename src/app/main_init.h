@@ -40,6 +40,7 @@ class main_init : public Behaviour {
     Ref<Object> go_GUN;
 
     void on_enable() override;
+    void on_disable() override;
     void start() override;
     void update() override;
 
@@ -47,6 +48,9 @@ class main_init : public Behaviour {
     void SarzerReklama();
     void btn_menu_back();
     void eff_no(int) {}
+    // The shot timer (switch 1) and the readiness readout (switch 2) show while the gun view
+    // does and its switch is on.
+    void apply_range_panels();
 
     // The scale of "MasterParent" and of the rig for a screen shape (aspect = width / height)
     // and the template's own x scale s.

@@ -23,7 +23,7 @@ CAPACITY = [6, 10, 1, 5, 10, 28, 1, 30, 6, 6, 1, 2, 6]
 
 SWITCH_LABEL_KEYS = [f"SettingsSwitch{i}" for i in range(20)]
 SWITCH_LABELS = [
-    "Vibrate on every shot", "Reserved", "Reserved", "Left-handed view",
+    "Vibrate on every shot", "Shot timer", "Readiness readout", "Left-handed view",
     "Reserved", "Unlimited ammunition", "Rain sound", "Wind sound",
     "Birds", "Night insects", "Rain", "Fog",
     "Sparks", "Reserved", "Shooting range backdrop", "Outdoor backdrop",
@@ -95,7 +95,7 @@ def settings_panel(outer="InitMenuMain/GunCanvas/PanelSettings", receivers=None,
         slot = shown.index(i) if i in shown else 0
         col, row = divmod(slot, per_column)
         x = -150 + col * 300
-        y = 150 - row * 34
+        y = 150 - row * 31
         toggles.append(node(f"Toggle{i}", [
             rect((0.5, 0.5), (0.5, 0.5), (x, y), (280, 26)),
             image(None, (1, 1, 1, 0.0)),
@@ -110,7 +110,7 @@ def settings_panel(outer="InitMenuMain/GunCanvas/PanelSettings", receivers=None,
                            {"type": "tx_LOC", "STRING": SWITCH_LABEL_KEYS[i]}]),
         ], active=i in shown))
     slider = node("SlowMotion", [
-        rect((0.5, 0.5), (0.5, 0.5), (0, -112), (400, 24)),
+        rect((0.5, 0.5), (0.5, 0.5), (0, -135), (400, 24)),
         image("ui/slider_track"),
         {"type": "UISlider", "min": 1, "max": 100, "value": 100, "whole_numbers": True,
          "handle": f"{base}/SlowMotion/Knob",

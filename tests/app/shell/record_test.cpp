@@ -50,7 +50,10 @@ TEST(RecordedSession, ARecordedWalkReplaysToTheSameDump) {
     EXPECT_NE(recording.find("queue keyup \"#\"\n"), std::string::npos);
     EXPECT_EQ(recording.find("tap "), std::string::npos) << "only input events and frames";
     const auto replayed = walk(recording);
-    EXPECT_FALSE(first["timer"].is_null()) << "the walk reached the gun view's timer";
+    // The timer went with the gun view at the last Back; its switch shows F2 reached it.
+    EXPECT_TRUE(first["timer"].is_null());
+    EXPECT_EQ(first["shared"]["main_init"]["checkKontrole_b"][1], true)
+        << "the walk reached the gun view's timer";
     EXPECT_EQ(first["frame"], replayed["frame"]);
     EXPECT_EQ(first["view"], replayed["view"]);
     EXPECT_EQ(first["shared"], replayed["shared"]);

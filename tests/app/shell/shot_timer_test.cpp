@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/ReadinessPanel.h"
 #include "app/ShotTimer.h"
 #include "app/app_module.h"
 #include "app/stored_settings.h"
@@ -22,7 +23,7 @@ struct Range {
         s.identity_order();
         add_app_commands(session);
         // The gun view sets itself up again after a second once the settings change.
-        run("row 8\nwait 0.5\nswitch 5 on\nslider " + slider + "\nwait 1.2\nkey f2\n");
+        run("row 8\nwait 0.5\nswitch 5 on\nslider " + slider + "\nwait 1.2\nswitch 1 on\n");
     }
     void run(const std::string& script) {
         std::istringstream in(script);
@@ -149,6 +150,51 @@ TEST(ShotTimer, TheParTimeComesFromTheKeysAndIsKept) {
     again.until_beep();
     again.s.seconds(2.1);
     EXPECT_EQ(again.sounds_named("timer_par"), 1);
+}
+
+// The timer (switch 1, F2) and the readout (switch 2, F3) belong to the gun view: they leave
+// with it, a string under way is kept, the keys do nothing elsewhere, and the switches bring the
+// panels back with the gun view, after a restart too; the settings toggle is the same switch.
+TEST(ShotTimer, TheRangePanelsFollowTheirSwitchesAndTheGunView) {
+    TempDir dir;
+    {
+        Range r(dir.path);
+        r.run("key f3\n");
+        ASSERT_TRUE(ReadinessPanel::find(*r.s.app));
+        EXPECT_TRUE(stored_switch(*r.s.app, 1));
+        EXPECT_TRUE(stored_switch(*r.s.app, 2));
+        r.run("key r\n");
+        r.until_beep();
+        r.run("tool 1 tap\nwait 0.8\ntool 1 tap\nwait 0.8\nback\nwait 1\n");
+        EXPECT_FALSE(ShotTimer::find(*r.s.app)) << "the timer stayed over the menu";
+        EXPECT_FALSE(ReadinessPanel::find(*r.s.app)) << "the readout stayed over the menu";
+        const auto kept = ShotTimer::stored_strings(*r.s.app);
+        ASSERT_EQ(kept.size(), 1u) << "the string under way was lost";
+        EXPECT_EQ(kept[0].size(), 2u);
+        r.run("key f2\nkey f3\n");
+        EXPECT_FALSE(ShotTimer::find(*r.s.app));
+        EXPECT_TRUE(stored_switch(*r.s.app, 1)) << "a key outside the gun view changed a switch";
+        r.run("row 12\nwait 1.2\n");
+        EXPECT_TRUE(ShotTimer::find(*r.s.app));
+        EXPECT_TRUE(ReadinessPanel::find(*r.s.app));
+        r.run("key f2\n");
+        EXPECT_FALSE(ShotTimer::find(*r.s.app));
+        EXPECT_FALSE(stored_switch(*r.s.app, 1));
+        // The settings panel's toggle is the same switch.
+        r.run("tap btn_settings\nwait 0.3\ntap Toggle1\ntap Close\nwait 0.3\n");
+        EXPECT_TRUE(ShotTimer::find(*r.s.app));
+        EXPECT_TRUE(stored_switch(*r.s.app, 1));
+        r.run("key f3\n");
+        EXPECT_FALSE(ReadinessPanel::find(*r.s.app));
+    }
+    Shell again(dir.path, 1280, 720, true, Entry::intro);
+    std::ostringstream out, err;
+    Session session{*again.app, out};
+    add_app_commands(session);
+    std::istringstream in("row 8\nwait 1.2\n");
+    ASSERT_EQ(session.run(in, err), 0) << err.str();
+    EXPECT_TRUE(ShotTimer::find(*again.app));
+    EXPECT_FALSE(ReadinessPanel::find(*again.app));
 }
 
 }  // namespace
