@@ -39,22 +39,30 @@ inline std::string png_bytes(std::vector<uint8_t>& px, int w, int h) {
     return bytes;
 }
 
-// A PNG of noise (so that it does not compress below the 50,000-byte rule) with a flat
-// colour band that tells pictures apart.
-inline std::string noise_png(int w, int h, uint8_t tag, uint32_t seed = 1) {
-    std::mt19937 rng(seed);
+// A PNG whose opaque pixels `paint(x, y, rgb)` colours, row by row from the top.
+template <class Paint>
+std::string painted_png(int w, int h, Paint paint) {
     std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint8_t* p =
                 &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-            const bool band = y < h / 4;
-            p[0] = band ? tag : static_cast<uint8_t>(rng());
-            p[1] = band ? static_cast<uint8_t>(255 - tag) : static_cast<uint8_t>(rng());
-            p[2] = band ? 40 : static_cast<uint8_t>(rng());
+            paint(x, y, p);
             p[3] = 255;
         }
     return png_bytes(px, w, h);
+}
+
+// A PNG of noise (so that it does not compress below the 50,000-byte rule) with a flat
+// colour band that tells pictures apart.
+inline std::string noise_png(int w, int h, uint8_t tag, uint32_t seed = 1) {
+    std::mt19937 rng(seed);
+    return painted_png(w, h, [&](int, int y, uint8_t* p) {
+        const bool band = y < h / 4;
+        p[0] = band ? tag : static_cast<uint8_t>(rng());
+        p[1] = band ? static_cast<uint8_t>(255 - tag) : static_cast<uint8_t>(rng());
+        p[2] = band ? 40 : static_cast<uint8_t>(rng());
+    });
 }
 
 // A banner as a designer might send one: a diagonal gradient in the given hue with bright
@@ -62,27 +70,21 @@ inline std::string noise_png(int w, int h, uint8_t tag, uint32_t seed = 1) {
 // 50,000-byte rule.
 inline std::string promo_png(int w, int h, float r, float g, float b, uint32_t seed = 7) {
     std::mt19937 rng(seed);
-    std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p =
-                &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-            const float t = 0.35f + 0.65f * (static_cast<float>(x) / w * 0.7f +
-                                             (1.0f - static_cast<float>(y) / h) * 0.3f);
-            const bool stripe = ((x + 2 * y) / 18) % 5 == 0;
-            const bool frame = x < 4 || y < 4 || x >= w - 4 || y >= h - 4;
-            const float k = frame ? 1.25f : stripe ? 1.12f : 1.0f;
-            const int n = static_cast<int>(rng() % 25) - 12;
-            auto ch = [&](float c) {
-                return static_cast<uint8_t>(
-                    std::clamp(static_cast<int>(255.0f * c * t * k) + n, 0, 255));
-            };
-            p[0] = ch(r);
-            p[1] = ch(g);
-            p[2] = ch(b);
-            p[3] = 255;
-        }
-    return png_bytes(px, w, h);
+    return painted_png(w, h, [&](int x, int y, uint8_t* p) {
+        const float t = 0.35f + 0.65f * (static_cast<float>(x) / w * 0.7f +
+                                         (1.0f - static_cast<float>(y) / h) * 0.3f);
+        const bool stripe = ((x + 2 * y) / 18) % 5 == 0;
+        const bool frame = x < 4 || y < 4 || x >= w - 4 || y >= h - 4;
+        const float k = frame ? 1.25f : stripe ? 1.12f : 1.0f;
+        const int n = static_cast<int>(rng() % 25) - 12;
+        auto ch = [&](float c) {
+            return static_cast<uint8_t>(
+                std::clamp(static_cast<int>(255.0f * c * t * k) + n, 0, 255));
+        };
+        p[0] = ch(r);
+        p[1] = ch(g);
+        p[2] = ch(b);
+    });
 }
 
 // A headless App on the game's classes with its data folder in a temporary folder, a recording

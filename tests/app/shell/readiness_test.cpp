@@ -29,6 +29,23 @@ struct Readout {
         std::istringstream in("row " + std::to_string(row) + "\nwait 1\nkey f3\n");
         EXPECT_EQ(session.run(in, err), 0) << err.str();
     }
+    // The readout shows every one of `lines` and none of `absent`, and reading changes no
+    // class-wide state.
+    void expect_reads(int row, const std::vector<std::string>& lines,
+                      const std::vector<std::string>& absent = {}) {
+        ReadinessPanel* panel = ReadinessPanel::find(*s.app);
+        ASSERT_TRUE(panel);
+        const auto before = shared();
+        const std::string text = panel->text();
+        for (const auto& l : lines)
+            EXPECT_NE(text.find(l), std::string::npos) << "row " << row << ": " << l << "\n"
+                                                       << text;
+        for (const auto& l : absent)
+            EXPECT_EQ(text.find(l), std::string::npos) << "row " << row << ": " << l << "\n"
+                                                       << text;
+        s.frames(2);
+        EXPECT_EQ(shared(), before) << "the readout changed what it read";
+    }
     nlohmann::json shared() {
         std::istringstream d("dump\n");
         EXPECT_EQ(session.run(d, err), 0) << err.str();
@@ -94,15 +111,7 @@ TEST(Readiness, TheRevolverReadoutFollowsItsLiveState) {
         r.s.app->shared<backtriger>().cock = c.cock;
         r.s.app->shared<backtriger>().halfcock = c.halfcock;
         r.s.app->shared<lockSC>().locktrig = c.open;
-        ReadinessPanel* panel = ReadinessPanel::find(*r.s.app);
-        ASSERT_TRUE(panel);
-        const auto before = r.shared();
-        const std::string text = panel->text();
-        for (const auto& l : c.lines)
-            EXPECT_NE(text.find(l), std::string::npos) << "row " << c.row << ": " << l << "\n"
-                                                       << text;
-        r.s.frames(2);
-        EXPECT_EQ(r.shared(), before) << "the readout changed what it read";
+        r.expect_reads(c.row, c.lines);
     }
 }
 
@@ -157,18 +166,7 @@ TEST(Readiness, TheLongGunReadoutFollowsItsLiveState) {
             app.shared<gizmoShotgun>().leverOpen = has("open");
         else
             app.shared<gizmoShotgun>().MaxLeftPos = has("open");
-        ReadinessPanel* panel = ReadinessPanel::find(app);
-        ASSERT_TRUE(panel);
-        const auto before = r.shared();
-        const std::string text = panel->text();
-        for (const auto& l : c.lines)
-            EXPECT_NE(text.find(l), std::string::npos) << "row " << c.row << ": " << l << "\n"
-                                                       << text;
-        for (const auto& l : c.absent)
-            EXPECT_EQ(text.find(l), std::string::npos) << "row " << c.row << ": " << l << "\n"
-                                                       << text;
-        r.s.frames(2);
-        EXPECT_EQ(r.shared(), before) << "the readout changed what it read";
+        r.expect_reads(c.row, c.lines, c.absent);
     }
 }
 
