@@ -54,12 +54,11 @@ std::string BannerDownloaderBase::store_page(const std::string& package) {
 }
 
 std::string BannerDownloaderBase::base() const {
-    return URL_LOCATION + "/" + PACKAGE_NAME + "." + SIZE + "." + MARKET_NAME;
+    return banner_base(URL_LOCATION, PACKAGE_NAME, SIZE, MARKET_NAME);
 }
 
 void BannerDownloaderBase::hide_banners() {
-    for (const Ref<Object>& b : banners)
-        if (Object* o = b.get()) o->set_active(false);
+    set_banners_active(banners, false);
 }
 
 void BannerDownloaderBase::start() {

@@ -60,17 +60,15 @@ fs::path _banner::cache_file(int n) const {
 }
 
 std::string _banner::base_address() const {
-    return URL_LOCATION + "/" + PACKAGE_NAME + "." + SIZE + "." + MARKET_NAME;
+    return banner_base(URL_LOCATION, PACKAGE_NAME, SIZE, MARKET_NAME);
 }
 
 void _banner::hide_banners() {
-    for (const Ref<Object>& b : banners)
-        if (Object* o = b.get()) o->set_active(false);
+    set_banners_active(banners, false);
 }
 
 void _banner::show_banners() {
-    for (const Ref<Object>& b : banners)
-        if (Object* o = b.get()) o->set_active(true);
+    set_banners_active(banners, true);
 }
 
 void _banner::start() {

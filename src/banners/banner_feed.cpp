@@ -14,6 +14,16 @@ namespace gr {
 
 namespace fs = std::filesystem;
 
+std::string banner_base(const std::string& url, const std::string& package, const std::string& size,
+                        const std::string& market) {
+    return url + "/" + package + "." + size + "." + market;
+}
+
+void set_banners_active(const std::vector<Ref<Object>>& banners, bool on) {
+    for (const Ref<Object>& b : banners)
+        if (Object* o = b.get()) o->set_active(on);
+}
+
 BannerServers read_banner_servers(App& app) {
     BannerServers out;
     if (app.config().data_dir.empty()) return out;

@@ -5,9 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/handle.h"
+
 namespace gr {
 
 class App;
+class Object;
+
+// A banner server's file names start with the server's address and the application's package,
+// picture size and market: URL "/" PACKAGE "." SIZE "." MARKET.
+std::string banner_base(const std::string& url, const std::string& package, const std::string& size,
+                        const std::string& market);
+// Shows or hides every banner object that still exists.
+void set_banners_active(const std::vector<Ref<Object>>& banners, bool on);
 
 // Where the banners come from: "banner_server" (the feed of the cached slide show) and
 // "banner_servers" (the downloaders' list, one drawn per start) in links.json of the data
