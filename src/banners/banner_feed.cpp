@@ -7,7 +7,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "host/desktop_host.h"
 #include "platform/core/app.h"
+#include "platform/core/quote.h"
 #include "platform/net/http_client.h"
 
 namespace gr {
@@ -28,23 +30,29 @@ BannerServers read_banner_servers(App& app) {
     BannerServers out;
     if (app.config().data_dir.empty()) return out;
     const fs::path file = app.config().data_dir / "links.json";
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return out;
-    std::ifstream in(file);
-    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    // A small regular file only: a FIFO, a folder or a huge file there never stalls the menu.
+    std::string why;
+    const auto text = DesktopHost::read_small_file(file, DesktopHost::kMaxLinksBytes, why);
+    if (!text) {
+        if (!why.empty())
+            app.log().warn("banners: " + quote(file.string()) + " not read (" + why + ")");
+        return out;
+    }
+    const auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object()) {
-        app.log().warn("banners: " + file.string() + " is not a JSON object; no banner server");
+        app.log().warn("banners: " + quote(file.string()) +
+                       " is not a JSON object; no banner server");
         return out;
     }
     auto take = [&](const nlohmann::json& v, const std::string& where) -> std::string {
         if (!v.is_string()) {
-            app.log().warn("banners: " + file.string() + ": " + where + " is not a text");
+            app.log().warn("banners: " + quote(file.string()) + ": " + where + " is not a text");
             return {};
         }
         std::string url = v.get<std::string>();
         while (!url.empty() && url.back() == '/') url.pop_back();
         if (!is_web_address(url) || !openable_banner_link(url)) {
-            app.log().warn("banners: " + file.string() + ": " + where +
+            app.log().warn("banners: " + quote(file.string()) + ": " + where +
                            " is not an http or https address; left out");
             return {};
         }
@@ -54,7 +62,8 @@ BannerServers read_banner_servers(App& app) {
         out.server = take(*it, "\"banner_server\"");
     if (auto it = doc.find("banner_servers"); it != doc.end()) {
         if (!it->is_array()) {
-            app.log().warn("banners: " + file.string() + ": \"banner_servers\" is not a list");
+            app.log().warn("banners: " + quote(file.string()) +
+                           ": \"banner_servers\" is not a list");
         } else {
             for (size_t i = 0; i < it->size(); ++i) {
                 std::string url = take((*it)[i], "\"banner_servers\" entry " + std::to_string(i));

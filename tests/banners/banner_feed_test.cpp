@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "banner_support.h"
 #include "banners/_banner.h"
@@ -195,6 +196,25 @@ TEST(BannerFeed, TheServerAddressComesFromTheLinksFile) {
     f.make(3, /*with_server=*/false);
     ASSERT_TRUE(f.frames_until([&] { return f.shown(); }));
     EXPECT_EQ(f.banner->URL_LOCATION, f.server.base());
+}
+
+// links.json is read only when it is a small regular file: a FIFO (which would wait for a
+// writer for ever) or a huge file there is refused with a line, and nothing is fetched.
+TEST(BannerFeed, ALinksFileThatIsNoSmallFileIsRefusedWithoutWaiting) {
+    for (const char* kind : {"fifo", "huge"}) {
+        Feed f(kind);
+        const auto file = f.data() / "links.json";
+        if (std::string(kind) == "fifo")
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else
+            f.dir.write("data/links.json", "{\"banner_server\": \"" + f.server.base() + "\"," +
+                                               std::string(100000, ' ') + "}");
+        f.make(3, /*with_server=*/false);
+        f.frames(5);
+        EXPECT_EQ(f.requests(), 0) << kind;
+        EXPECT_TRUE(f.logged("links.json") && f.logged("not read")) << kind;
+        EXPECT_LT(f.slowest_frame, 0.5) << kind;
+    }
 }
 
 // Hostile and broken servers: each ends in one log line and an intact cache, within the

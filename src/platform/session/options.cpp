@@ -111,8 +111,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         } else if (a == "--camera") {
             if (!value("synthetic or v4l2")) return std::nullopt;
             if (*v != "synthetic" && *v != "v4l2")
-                return err = "bad --camera " + quote(*v, 40) + " (synthetic or v4l2)",
-                       std::nullopt;
+                return err = "bad --camera " + quote(*v, 40) + " (synthetic or v4l2)", std::nullopt;
             o.camera = *v;
         } else if (a == "--record") {
             if (!name("a file to write the session to")) return std::nullopt;

@@ -296,7 +296,8 @@ std::string Session::execute(const std::string& raw) {
         Input::Event e{Input::Event::back};
         if (k == "down" || k == "move" || k == "up") {
             const bool touch = k == "down" && w.size() == 5 && w[4] == "touch";
-            if (!(w.size() == 4 || touch) || !number(w[2], a) || !number(w[3], b)) return usage;
+            if (!(w.size() == 4 || touch) || !distance(w[2], a) || !distance(w[3], b))
+                return usage + " (X and Y within a million pixels)";
             e.kind = k == "down" ? Input::Event::down
                      : k == "up" ? Input::Event::up
                                  : Input::Event::move;
@@ -307,11 +308,11 @@ std::string Session::execute(const std::string& raw) {
                      : k == "leave" ? Input::Event::leave
                                     : Input::Event::back;
             e.pos = in.pointer_position();
-        } else if (k == "scroll" && w.size() == 3 && number(w[2], a)) {
+        } else if (k == "scroll" && w.size() == 3 && distance(w[2], a)) {
             e.kind = Input::Event::scroll;
             e.pos = in.pointer_position();
             e.value = static_cast<float>(a);
-        } else if ((k == "keydown" || k == "keyup") && w.size() == 3) {
+        } else if ((k == "keydown" || k == "keyup") && w.size() == 3 && w[2].size() <= 40) {
             e.kind = k == "keydown" ? Input::Event::key_down : Input::Event::key_up;
             e.key = Input::key_name(w[2]);
         } else {
@@ -322,7 +323,7 @@ std::string Session::execute(const std::string& raw) {
     }
     // Keys and controller buttons by name: `key` presses and lets go, `keydown` holds.
     if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
-        if (!need(1)) return "usage: " + cmd + " NAME";
+        if (!need(1) || w[1].size() > 40) return "usage: " + cmd + " NAME (at most 40 letters)";
         if (cmd != "keyup") in.key_down(w[1]);
         if (cmd == "key") frames(1);
         if (cmd != "keydown") in.key_up(w[1]);

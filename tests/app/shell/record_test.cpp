@@ -65,10 +65,15 @@ TEST(RecordedSession, BadQueueLinesStopTheReplayWithTheirLine) {
     Shell s;
     std::ostringstream out;
     Session session(*s.app, out);
-    for (const char* bad : {"queue", "queue down 1", "queue fly 1 2", "queue keydown",
-                            "queue scroll x", "queue up 1 2 3"}) {
+    const std::string long_key(41, 'k');
+    for (const std::string& bad :
+         {std::string("queue"), std::string("queue down 1"), std::string("queue fly 1 2"),
+          std::string("queue keydown"), std::string("queue scroll x"),
+          std::string("queue up 1 2 3"), std::string("queue down 1e300 5"),
+          std::string("queue move 5 -2000000"), std::string("queue scroll 1e9"),
+          "queue keydown " + long_key}) {
         std::ostringstream err;
-        std::istringstream in(std::string("frames 1\n") + bad + "\n");
+        std::istringstream in("frames 1\n" + bad + "\n");
         EXPECT_EQ(session.run(in, err), 2) << bad;
         EXPECT_NE(err.str().find("line 2: usage: queue"), std::string::npos) << err.str();
     }
