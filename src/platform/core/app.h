@@ -196,9 +196,9 @@ class RenderBackend {
   public:
     virtual ~RenderBackend() = default;
     virtual void draw(App& app) = 0;
-    // The next frame is drawn and presented even if its quads are those on screen: for a picture
-    // whose pixels change under the same texture (a live camera picture), which a window's
-    // renderer cannot tell from the quads it compares.
+    // The next frame is drawn and presented even if its quads are those on screen: for a screen
+    // that may have lost its picture (uncovered, resized). Live pictures need no call: the
+    // renderer notes the pixels each one shows.
     virtual void invalidate() {}
 };
 
