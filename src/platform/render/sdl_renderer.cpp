@@ -381,8 +381,8 @@ void SdlRenderer::draw_sprite(App& app, Frame& f, const SpriteRenderer& s, const
         return Span{t0, t1, offset + t0 * scale, offset + t1 * scale};
     };
     const std::optional<Span> sx = span(s.texture_offset.x, s.texture_scale.x, a.x, a.z);
-    const std::optional<Span> sy = span(s.texture_offset.y, s.texture_scale.y, 1.0f - a.w,
-                                        1.0f - a.y);
+    const std::optional<Span> sy =
+        span(s.texture_offset.y, s.texture_scale.y, 1.0f - a.w, 1.0f - a.y);
     if (!sx || !sy) return;  // the shown part of the canvas holds none of the picture
     // The picture's own coordinates (u from the left, v from the top as SDL counts them).
     const float u0 = (sx->c0 - a.x) / (a.z - a.x), u1 = (sx->c1 - a.x) / (a.z - a.x);
