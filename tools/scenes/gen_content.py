@@ -325,11 +325,12 @@ def camera_plane():
 
 
 def camera_buttons():
+    # Stacked in the bottom-left corner, below the tool buttons and clear of every weapon.
     out = []
     for i, (name, caption, handler) in enumerate([("btn_cam_front", "Front camera", "turnOnFrontCamera"),
                                                   ("btn_cam_rear", "Rear camera", "turnOnRearCamera"),
                                                   ("btn_cam_off", "Camera off", "turnOFF")]):
-        out.append(node(name, [rect((1, 1), (1, 1), (-48, -148 - 32 * i), (88, 26)), image("ui/button"),
+        out.append(node(name, [rect((0, 0), (0, 0), (48, 90 - 30 * i), (88, 26)), image("ui/button"),
                                button(on_click=[{"target": CAMERA_PLANE, "handler": handler}])],
                         [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text(caption, 11)])]))
     return out
