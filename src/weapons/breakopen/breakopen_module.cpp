@@ -7,6 +7,7 @@
 #include "weapons/breakopen/extractorDerr.h"
 #include "weapons/breakopen/lockDerr.h"
 #include "weapons/breakopen/orozDerr.h"
+#include "weapons/breakopen/readiness_adapter.h"
 #include "weapons/breakopen/triggerDerr.h"
 #include "weapons/breakopen/triggerS.h"
 #include "weapons/longgun/DragObject.h"
@@ -28,6 +29,7 @@ void register_breakopen_classes(App& app) {
     gate.barrel_open = [](App& a) { return a.shared<barrelS>().barOpened; };
     gate.barrel_busy = [](App& a) { return a.shared<barrelS>().animRun; };
     gate.trigger_busy = [](App& a) { return a.shared<triggerS>().animRun; };
+    add_breakopen_readiness(app);
 }
 
 }  // namespace gr

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace gr {
+
+class App;
+
+// The break-open pistols' readout: the flare pistol's chamber and hammer, the pocket pistol's
+// two barrels, hammer and lever; both say whether the barrels stand open.
+void add_breakopen_readiness(App& app);
+
+}  // namespace gr
