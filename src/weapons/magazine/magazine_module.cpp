@@ -12,6 +12,7 @@
 #include "weapons/magazine/lock_script.h"
 #include "weapons/magazine/mguntrigger.h"
 #include "weapons/magazine/orozS.h"
+#include "weapons/magazine/readiness_adapter.h"
 #include "weapons/magazine/swipeHoriz.h"
 
 namespace gr {
@@ -33,6 +34,7 @@ void register_magazine_classes(App& app) {
     auto forget = [](App& a) { a.shared<gizmo>().OnceReloaded = false; };
     hooks.on_empty.push_back(forget);
     hooks.on_set_100.push_back(forget);
+    add_magazine_readiness(app);
 }
 
 }  // namespace gr
