@@ -2,6 +2,7 @@
 
 #include "platform/core/app.h"
 #include "weapons/machinegun/gatlingtrigger.h"
+#include "weapons/machinegun/readiness_adapter.h"
 #include "weapons/magazine/clip_script.h"
 
 namespace gr {
@@ -11,6 +12,7 @@ void register_machinegun_classes(App& app) {
     // The magazine in belt mode counts this trigger's shots for its advert check.
     clip_script::belt(app).shot_counters.push_back(
         [](App& a) -> int& { return a.shared<gatlingtrigger>().P; });
+    add_machinegun_readiness(app);
 }
 
 }  // namespace gr

@@ -1,0 +1,40 @@
+#include "weapons/machinegun/readiness_adapter.h"
+
+#include "platform/core/app.h"
+#include "rig/readiness.h"
+#include "weapons/machinegun/gatlingtrigger.h"
+#include "weapons/magazine/clip_script.h"
+#include "weapons/magazine/readiness_adapter.h"
+
+namespace gr {
+
+namespace {
+
+bool on_screen(App& app) {
+    bool found = false;
+    app.scene().for_each([&](Object& o) {
+        if (found || !o.active_in_hierarchy() || o.destroying()) return;
+        if (auto* t = o.get<gatlingtrigger>(); t && t->is_active_and_enabled()) found = true;
+    });
+    return found;
+}
+
+std::optional<rig::Readiness> read(App& app) {
+    if (!on_screen(app)) return std::nullopt;
+    rig::Readiness r;
+    r.weapon = "Machine gun";
+    // The gun feeds from the magazine family's magazine in its belt mode.
+    read_magazine_feed(app, r);
+    const bool in = app.shared<clip_script>().clip;
+    r.holder = in ? "belt" : "belt (out)";
+    r.action = in ? "belt in" : "no belt";
+    return r;
+}
+
+}  // namespace
+
+void add_machinegun_readiness(App& app) {
+    rig::add_readiness_adapter(app, read);
+}
+
+}  // namespace gr
