@@ -5,6 +5,7 @@
 #include "weapons/muzzleloader/DragBarut.h"
 #include "weapons/muzzleloader/DragCap.h"
 #include "weapons/muzzleloader/orozFlint.h"
+#include "weapons/muzzleloader/readiness_adapter.h"
 #include "weapons/muzzleloader/rifleRotate.h"
 #include "weapons/muzzleloader/setTrigger.h"
 #include "weapons/muzzleloader/sipkaFlint.h"
@@ -21,6 +22,7 @@ void register_muzzleloader_classes(App& app) {
     app.register_class<orozFlint>();
     app.register_class<setTrigger>();
     app.register_class<triggerFlint>();
+    add_muzzleloader_readiness(app);
 }
 
 }  // namespace gr
