@@ -10,10 +10,8 @@ constexpr size_t kSwitches = 20;
 }
 
 void EffectSwitch::describe(ClassBuilder<EffectSwitch>& c) {
-    c.field("indices", &EffectSwitch::indices)
-        .field("toggle", &EffectSwitch::toggle)
-        .field("view", &EffectSwitch::view)
-        .handler("Switched", &EffectSwitch::Switched);
+    GR_FIELDS(c, indices, toggle, view);
+    GR_HANDLERS(c, Switched);
 }
 
 void EffectSwitch::on_enable() {

@@ -12,13 +12,10 @@ class InitGroups : public Behaviour {
     struct Shared {
         // Set by the intro when it loads the main scene; used up by the next scene entry.
         bool menuFirst = false;
-        static void describe(Fields<Shared>& f) { f.field("menuFirst", &Shared::menuFirst); }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, menuFirst); }
     };
     static void describe(ClassBuilder<InitGroups>& c) {
-        c.field("Init1", &InitGroups::Init1)
-            .field("InitMenu", &InitGroups::InitMenu)
-            .field("InitMain", &InitGroups::InitMain)
-            .field("InitMenuMain", &InitGroups::InitMenuMain);
+        GR_FIELDS(c, Init1, InitMenu, InitMain, InitMenuMain);
     }
 
     Ref<Object> Init1, InitMenu, InitMain, InitMenuMain;

@@ -13,16 +13,8 @@ namespace gr {
 LoadScene::Shared::Shared() : oruzja_opis(build_weapon_descriptions()) {}
 
 void LoadScene::describe(ClassBuilder<LoadScene>& c) {
-    c.field("Menu_Oruzja", &LoadScene::Menu_Oruzja)
-        .field("Opis", &LoadScene::Opis)
-        .field("continueGO", &LoadScene::continueGO)
-        .field("audSource", &LoadScene::audSource)
-        .field("introText", &LoadScene::introText)
-        .field("oruzje", &LoadScene::oruzje)
-        .field("alfa", &LoadScene::alfa)
-        .handler("nastaviContinueIzAS", &LoadScene::nastaviContinueIzAS)
-        .handler("OpenScene", &LoadScene::OpenScene)
-        .handler("NewScene", &LoadScene::NewScene);
+    GR_FIELDS(c, Menu_Oruzja, Opis, continueGO, audSource, introText, oruzje, alfa);
+    GR_HANDLERS(c, nastaviContinueIzAS, OpenScene, NewScene);
 }
 
 void LoadScene::on_enable() {

@@ -19,7 +19,7 @@ class LoadScene : public Behaviour {
         Shared();
         int ranR = 0;  // the drawn catalogue row
         std::vector<std::vector<std::string>> oruzja_opis;
-        static void describe(Fields<Shared>& f) { f.field("ranR", &Shared::ranR); }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, ranR); }
     };
     static void describe(ClassBuilder<LoadScene>& c);
 

@@ -6,9 +6,8 @@
 namespace gr {
 
 void PanelUp::describe(ClassBuilder<PanelUp>& c) {
-    c.field("on", &PanelUp::on)
-        .field("off", &PanelUp::off)
-        .handler("TouchEnded", &PanelUp::TouchEnded);
+    GR_FIELDS(c, on, off);
+    GR_HANDLERS(c, TouchEnded);
 }
 
 void PanelUp::show(const char* name, bool visible) {

@@ -10,7 +10,7 @@ class PanelUp : public Behaviour {
     GR_COMPONENT(PanelUp)
     struct Shared {
         bool panelOpen = false;
-        static void describe(Fields<Shared>& f) { f.field("panelOpen", &Shared::panelOpen); }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, panelOpen); }
     };
     static void describe(ClassBuilder<PanelUp>& c);
     SoundRef on, off;

@@ -14,27 +14,10 @@
 namespace gr {
 
 void Panel_Main_Menu2::describe(ClassBuilder<Panel_Main_Menu2>& c) {
-    c.field("Menu_Oruzja", &Panel_Main_Menu2::Menu_Oruzja)
-        .field("oruzje", &Panel_Main_Menu2::oruzje)
-        .field("Init1", &Panel_Main_Menu2::Init1)
-        .field("InitMenu", &Panel_Main_Menu2::InitMenu)
-        .field("InitMain", &Panel_Main_Menu2::InitMain)
-        .field("InitMenuMain", &Panel_Main_Menu2::InitMenuMain)
-        .field("SelWeap", &Panel_Main_Menu2::SelWeap)
-        .field("Panel", &Panel_Main_Menu2::Panel)
-        .field("MoreWeap", &Panel_Main_Menu2::MoreWeap)
-        .field("panelNEW", &Panel_Main_Menu2::panelNEW)
-        .field("Txt", &Panel_Main_Menu2::Txt)
-        .field("active", &Panel_Main_Menu2::active)
-        .field("DerrUnlocked", &Panel_Main_Menu2::DerrUnlocked)
-        .field("SingleUnlocked", &Panel_Main_Menu2::SingleUnlocked)
-        .handler("nextWPN", &Panel_Main_Menu2::nextWPN)
-        .handler("prevWPN", &Panel_Main_Menu2::prevWPN)
-        .handler("btn_Oruzje", &Panel_Main_Menu2::btn_Oruzje)
-        .handler("WeaponInfo", &Panel_Main_Menu2::WeaponInfo)
-        .handler("prikazi_Menu1", &Panel_Main_Menu2::prikazi_Menu1)
-        .handler("sakri_Menu1", &Panel_Main_Menu2::sakri_Menu1)
-        .handler("sakri_Menu2", &Panel_Main_Menu2::sakri_Menu2);
+    GR_FIELDS(c, Menu_Oruzja, oruzje, Init1, InitMenu, InitMain, InitMenuMain, SelWeap, Panel,
+              MoreWeap, panelNEW, Txt, active, DerrUnlocked, SingleUnlocked);
+    GR_HANDLERS(c, nextWPN, prevWPN, btn_Oruzje, WeaponInfo, prikazi_Menu1, sakri_Menu1,
+                sakri_Menu2);
 }
 
 namespace {

@@ -19,11 +19,7 @@ class Panel_Main_Menu2 : public Behaviour {
         Ref<Panel_Main_Menu2> Instance;
         int pozicija = 0;     // the weapon slot shown, 0 to the last available one
         int pozicija_vr = 0;  // its catalogue row
-        static void describe(Fields<Shared>& f) {
-            f.field("Instance", &Shared::Instance)
-                .field("pozicija", &Shared::pozicija)
-                .field("pozicija_vr", &Shared::pozicija_vr);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, Instance, pozicija, pozicija_vr); }
     };
     static void describe(ClassBuilder<Panel_Main_Menu2>& c);
 

@@ -27,11 +27,7 @@ std::string seconds_text(double s) {
 }  // namespace
 
 void ShotTimer::describe(ClassBuilder<ShotTimer>& c) {
-    c.field("par", &ShotTimer::par)
-        .field("min_delay", &ShotTimer::min_delay)
-        .field("max_delay", &ShotTimer::max_delay)
-        .field("start_beep", &ShotTimer::start_beep)
-        .field("par_beep", &ShotTimer::par_beep);
+    GR_FIELDS(c, par, min_delay, max_delay, start_beep, par_beep);
 }
 
 std::vector<double> ShotTimer::splits() const {

@@ -13,17 +13,11 @@ class SndChange : public Behaviour {
         bool zombieSnd = false;
         bool glassSnd = false;
         static void describe(Fields<Shared>& f) {
-            f.field("defaultSnd", &Shared::defaultSnd)
-                .field("metalSnd", &Shared::metalSnd)
-                .field("zombieSnd", &Shared::zombieSnd)
-                .field("glassSnd", &Shared::glassSnd);
+            GR_FIELDS(f, defaultSnd, metalSnd, zombieSnd, glassSnd);
         }
     };
     static void describe(ClassBuilder<SndChange>& c) {
-        c.handler("DefaulSndOn", &SndChange::DefaulSndOn)
-            .handler("MetalSndOn", &SndChange::MetalSndOn)
-            .handler("ZombieSndOn", &SndChange::ZombieSndOn)
-            .handler("GlassSndOn", &SndChange::GlassSndOn);
+        GR_HANDLERS(c, DefaulSndOn, MetalSndOn, ZombieSndOn, GlassSndOn);
     }
     void start() override { DefaulSndOn(); }
     void DefaulSndOn() { choose(true, false, false, false); }

@@ -11,9 +11,7 @@
 namespace gr {
 
 void _drag::describe(ClassBuilder<_drag>& c) {
-    c.handler("TouchBegan", &_drag::TouchBegan)
-        .handler("TouchDragged", &_drag::TouchDragged)
-        .handler("TouchEnded", &_drag::TouchEnded);
+    GR_HANDLERS(c, TouchBegan, TouchDragged, TouchEnded);
 }
 
 void _drag::on_enable() {

@@ -15,7 +15,7 @@ class _drag : public Behaviour {
         bool prstDole = false;
         // How far the weapon is panned from where the view placed it (world units).
         glm::vec2 pan{0.0f};
-        static void describe(Fields<Shared>& f) { f.field("prstDole", &Shared::prstDole); }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, prstDole); }
     };
     // The largest pan at this camera size: the zoomed view stays inside the unzoomed one.
     static glm::vec2 pan_limit(float size, float unzoomed_size, float aspect);

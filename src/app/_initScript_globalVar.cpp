@@ -13,10 +13,8 @@
 namespace gr {
 
 void _initScript_globalVar::describe(ClassBuilder<_initScript_globalVar>& c) {
-    c.field("settings1", &_initScript_globalVar::settings1)
-        .field("settings2", &_initScript_globalVar::settings2)
-        .handler("GivePremissionToCameraFromAS",
-                 &_initScript_globalVar::GivePremissionToCameraFromAS);
+    GR_FIELDS(c, settings1, settings2);
+    GR_HANDLERS(c, GivePremissionToCameraFromAS);
 }
 
 void _initScript_globalVar::on_enable() {

@@ -10,7 +10,7 @@ class _initScript_globalVar : public Behaviour {
     GR_COMPONENT(_initScript_globalVar)
     struct Shared {
         bool novoOruzje = false;
-        static void describe(Fields<Shared>& f) { f.field("novoOruzje", &Shared::novoOruzje); }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, novoOruzje); }
     };
     static void describe(ClassBuilder<_initScript_globalVar>& c);
 

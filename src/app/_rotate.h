@@ -7,9 +7,7 @@ namespace gr {
 class _rotate : public Behaviour {
   public:
     GR_COMPONENT(_rotate)
-    static void describe(ClassBuilder<_rotate>& c) {
-        c.field("RotationSpeed", &_rotate::RotationSpeed);
-    }
+    static void describe(ClassBuilder<_rotate>& c) { GR_FIELDS(c, RotationSpeed); }
     float RotationSpeed = 60.0f;
     void late_update() override {
         const glm::quat step =

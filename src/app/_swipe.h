@@ -13,7 +13,7 @@ class _swipe : public Behaviour {
     GR_COMPONENT(_swipe)
     struct Shared {
         float length = 0;
-        static void describe(Fields<Shared>& f) { f.field("length", &Shared::length); }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, length); }
     };
 
     void update() override;

@@ -16,24 +16,10 @@ void follow_time_scale(App& app) {
 }
 
 void _toolScript::describe(ClassBuilder<_toolScript>& c) {
-    c.field("scrFIRE", &_toolScript::scrFIRE)
-        .field("scrRELOAD", &_toolScript::scrRELOAD)
-        .field("scrLOCK", &_toolScript::scrLOCK)
-        .field("scrCLIP", &_toolScript::scrCLIP)
-        .field("scrAttGrenade", &_toolScript::scrAttGrenade)
-        .field("scrSilencer", &_toolScript::scrSilencer)
-        .field("scrGunStock", &_toolScript::scrGunStock)
-        .field("scrFrontHandle", &_toolScript::scrFrontHandle)
-        .field("scrRammingRod", &_toolScript::scrRammingRod)
-        .handler("FIRE", &_toolScript::FIRE)
-        .handler("RELOAD", &_toolScript::RELOAD)
-        .handler("LOCK", &_toolScript::LOCK)
-        .handler("CLIP", &_toolScript::CLIP)
-        .handler("AttGrenade", &_toolScript::AttGrenade)
-        .handler("Silencer", &_toolScript::Silencer)
-        .handler("GunStock", &_toolScript::GunStock)
-        .handler("FrontHandle", &_toolScript::FrontHandle)
-        .handler("RammingRod", &_toolScript::RammingRod);
+    GR_FIELDS(c, scrFIRE, scrRELOAD, scrLOCK, scrCLIP, scrAttGrenade, scrSilencer, scrGunStock,
+              scrFrontHandle, scrRammingRod);
+    GR_HANDLERS(c, FIRE, RELOAD, LOCK, CLIP, AttGrenade, Silencer, GunStock, FrontHandle,
+                RammingRod);
 }
 
 void _toolScript::start() {

@@ -11,12 +11,8 @@
 namespace gr {
 
 void _toolScript_ButtonsReflection::describe(ClassBuilder<_toolScript_ButtonsReflection>& c) {
-    c.field("button", &_toolScript_ButtonsReflection::button)
-        .handler("OnPress", &_toolScript_ButtonsReflection::OnPress)
-        .handler("OnRelease", &_toolScript_ButtonsReflection::OnRelease)
-        .handler("OnEnter", &_toolScript_ButtonsReflection::OnEnter)
-        .handler("OnLeave", &_toolScript_ButtonsReflection::OnLeave)
-        .handler("OnClick", &_toolScript_ButtonsReflection::OnClick);
+    GR_FIELDS(c, button);
+    GR_HANDLERS(c, OnPress, OnRelease, OnEnter, OnLeave, OnClick);
 }
 
 int _toolScript_ButtonsReflection::number() const {

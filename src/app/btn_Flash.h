@@ -9,9 +9,7 @@ namespace gr {
 class btn_Flash : public Behaviour {
   public:
     GR_COMPONENT(btn_Flash)
-    static void describe(ClassBuilder<btn_Flash>& c) {
-        c.handler("AskForCameraPremission", &btn_Flash::AskForCameraPremission);
-    }
+    static void describe(ClassBuilder<btn_Flash>& c) { GR_HANDLERS(c, AskForCameraPremission); }
     void AskForCameraPremission();
 };
 

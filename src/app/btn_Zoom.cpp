@@ -9,11 +9,8 @@
 namespace gr {
 
 void btn_Zoom::describe(ClassBuilder<btn_Zoom>& c) {
-    c.field("Z0", &btn_Zoom::Z0)
-        .field("Z1", &btn_Zoom::Z1)
-        .field("Z2", &btn_Zoom::Z2)
-        .handler("klik_zoom", &btn_Zoom::klik_zoom)
-        .handler("zoomLock", &btn_Zoom::zoomLock);
+    GR_FIELDS(c, Z0, Z1, Z2);
+    GR_HANDLERS(c, klik_zoom, zoomLock);
 }
 
 bool btn_Zoom::wide() const {

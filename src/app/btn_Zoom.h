@@ -13,7 +13,7 @@ class btn_Zoom : public Behaviour {
     GR_COMPONENT(btn_Zoom)
     struct Shared {
         int zoom_ratio = 0;
-        static void describe(Fields<Shared>& f) { f.field("zoom_ratio", &Shared::zoom_ratio); }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, zoom_ratio); }
     };
     static void describe(ClassBuilder<btn_Zoom>& c);
 

@@ -27,35 +27,14 @@ main_init::Shared::Shared()
     : oruzja_podaci(build_weapon_table()), oruzja_opis(build_weapon_descriptions()) {}
 
 void main_init::Shared::describe(Fields<Shared>& f) {
-    f.field("checkKontrole_b", &Shared::checkKontrole_b)
-        .field("_unlimitAmmo", &Shared::_unlimitAmmo)
-        .field("ShowTipsOnStart", &Shared::ShowTipsOnStart)
-        .field("VariousSnd", &Shared::VariousSnd)
-        .field("advOnStart", &Shared::advOnStart);
+    GR_FIELDS(f, checkKontrole_b, _unlimitAmmo, ShowTipsOnStart, VariousSnd, advOnStart);
 }
 
 void main_init::describe(ClassBuilder<main_init>& c) {
-    c.field("oruzja", &main_init::oruzja)
-        .field("M_Parent", &main_init::M_Parent)
-        .field("Sound_Effects", &main_init::Sound_Effects)
-        .field("source_Sound_Effects", &main_init::source_Sound_Effects)
-        .field("Particle_Media_Effect", &main_init::Particle_Media_Effect)
-        .field("Init1", &main_init::Init1)
-        .field("InitMenu", &main_init::InitMenu)
-        .field("InitMain", &main_init::InitMain)
-        .field("InitMenuMain", &main_init::InitMenuMain)
-        .field("PanelMediaMenu", &main_init::PanelMediaMenu)
-        .field("PanelSettings", &main_init::PanelSettings)
-        .field("MasterParentDrag", &main_init::MasterParentDrag)
-        .field("Tips", &main_init::Tips)
-        .field("VarSoundsGO", &main_init::VarSoundsGO)
-        .field("RainGO", &main_init::RainGO)
-        .field("BureRain", &main_init::BureRain)
-        .field("RainSplit", &main_init::RainSplit)
-        .handler("init_obj_after_settings", &main_init::init_obj_after_settings)
-        .handler("SarzerReklama", &main_init::SarzerReklama)
-        .handler("btn_menu_back", &main_init::btn_menu_back)
-        .handler("eff_no", &main_init::eff_no);
+    GR_FIELDS(c, oruzja, M_Parent, Sound_Effects, source_Sound_Effects, Particle_Media_Effect,
+              Init1, InitMenu, InitMain, InitMenuMain, PanelMediaMenu, PanelSettings,
+              MasterParentDrag, Tips, VarSoundsGO, RainGO, BureRain, RainSplit);
+    GR_HANDLERS(c, init_obj_after_settings, SarzerReklama, btn_menu_back, eff_no);
 }
 
 float main_init::parent_scale(float aspect) {

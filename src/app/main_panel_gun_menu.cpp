@@ -9,8 +9,8 @@
 namespace gr {
 
 void main_panel_gun_menu::describe(ClassBuilder<main_panel_gun_menu>& c) {
-    c.field("cekaj_smanji_alpha", &main_panel_gun_menu::cekaj_smanji_alpha)
-        .handler("SET_cekaj_smanji_alpha", &main_panel_gun_menu::SET_cekaj_smanji_alpha);
+    GR_FIELDS(c, cekaj_smanji_alpha);
+    GR_HANDLERS(c, SET_cekaj_smanji_alpha);
 }
 
 void main_panel_gun_menu::start() {

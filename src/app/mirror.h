@@ -13,9 +13,9 @@ class mirror : public Behaviour {
     GR_COMPONENT(mirror)
     struct Shared {
         bool mirorBool = false;
-        static void describe(Fields<Shared>& f) { f.field("mirorBool", &Shared::mirorBool); }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, mirorBool); }
     };
-    static void describe(ClassBuilder<mirror>& c) { c.field("mir", &mirror::mir); }
+    static void describe(ClassBuilder<mirror>& c) { GR_FIELDS(c, mir); }
     float mir = 1.0f;
     void late_update() override;
 };

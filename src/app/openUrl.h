@@ -7,7 +7,7 @@ namespace gr {
 class openUrl : public Behaviour {
   public:
     GR_COMPONENT(openUrl)
-    static void describe(ClassBuilder<openUrl>& c) { c.field("url", &openUrl::url); }
+    static void describe(ClassBuilder<openUrl>& c) { GR_FIELDS(c, url); }
     std::string url = "https://play.google.com/store/apps";
     void on_enable() override { init_ = Ref<Object>(find("_init")); }
     void start() override;

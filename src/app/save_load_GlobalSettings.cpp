@@ -10,10 +10,7 @@
 namespace gr {
 
 void save_load_GlobalSettings::describe(ClassBuilder<save_load_GlobalSettings>& c) {
-    c.field("checkKontrole", &save_load_GlobalSettings::checkKontrole)
-        .field("slider", &save_load_GlobalSettings::slider)
-        .field("initMenuGO", &save_load_GlobalSettings::initMenuGO)
-        .field("initGO", &save_load_GlobalSettings::initGO);
+    GR_FIELDS(c, checkKontrole, slider, initMenuGO, initGO);
 }
 
 void save_load_GlobalSettings::on_enable() {

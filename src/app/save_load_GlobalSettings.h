@@ -20,9 +20,7 @@ class save_load_GlobalSettings : public Behaviour {
         // into the gun view turns it on), until the user changes switch 0 in a panel.
         bool vibrateThisRun = false;
         static void describe(Fields<Shared>& f) {
-            f.field("checkKontrole_b", &Shared::checkKontrole_b)
-                .field("vr_Oruzja", &Shared::vr_Oruzja)
-                .field("br_dostupnih_oruzja", &Shared::br_dostupnih_oruzja);
+            GR_FIELDS(f, checkKontrole_b, vr_Oruzja, br_dostupnih_oruzja);
         }
     };
     static void describe(ClassBuilder<save_load_GlobalSettings>& c);

@@ -10,11 +10,9 @@ class showTips : public Behaviour {
     GR_COMPONENT(showTips)
     struct Shared {
         bool tipsOn = false;
-        static void describe(Fields<Shared>& f) { f.field("tipsOn", &Shared::tipsOn); }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, tipsOn); }
     };
-    static void describe(ClassBuilder<showTips>& c) {
-        c.handler("tipsOffOn", &showTips::tipsOffOn);
-    }
+    static void describe(ClassBuilder<showTips>& c) { GR_HANDLERS(c, tipsOffOn); }
     void start() override;
     void tipsOffOn() { shared<showTips>().tipsOn = !shared<showTips>().tipsOn; }
 

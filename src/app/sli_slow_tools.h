@@ -9,9 +9,7 @@ namespace gr {
 class sli_slow_tools : public Behaviour {
   public:
     GR_COMPONENT(sli_slow_tools)
-    static void describe(ClassBuilder<sli_slow_tools>& c) {
-        c.handler("sli_calc_text", &sli_slow_tools::sli_calc_text);
-    }
+    static void describe(ClassBuilder<sli_slow_tools>& c) { GR_HANDLERS(c, sli_calc_text); }
     void sli_calc_text(float value);
 };
 

@@ -16,41 +16,13 @@
 namespace gr {
 
 void start_init::describe(ClassBuilder<start_init>& c) {
-    c.field("check1", &start_init::check1)
-        .field("check2", &start_init::check2)
-        .field("PanelMenu2", &start_init::PanelMenu2)
-        .field("PanelMenu1", &start_init::PanelMenu1)
-        .field("PanelEXIT", &start_init::PanelEXIT)
-        .field("PanelINFO", &start_init::PanelINFO)
-        .field("PanelWeaponInfo", &start_init::PanelWeaponInfo)
-        .field("PanelMediaMenu", &start_init::PanelMediaMenu)
-        .field("PanelSettings", &start_init::PanelSettings)
-        .field("EffObject", &start_init::EffObject)
-        .field("RainObject", &start_init::RainObject)
-        .field("btn_Short", &start_init::btn_Short)
-        .field("btn_Long", &start_init::btn_Long)
-        .field("P", &start_init::P)
-        .field("RateOnBackCalled", &start_init::RateOnBackCalled)
-        .field("Banners", &start_init::Banners)
-        .field("SpriteForBanners", &start_init::SpriteForBanners)
-        .field("UrlBaners", &start_init::UrlBaners)
-        .field("FlashTurnedOn", &start_init::FlashTurnedOn)
-        .handler("provereZaFlash", &start_init::provereZaFlash)
-        .handler("AskForCameraPremission", &start_init::AskForCameraPremission)
-        .handler("GivePremissionToCameraFromAS", &start_init::GivePremissionToCameraFromAS)
-        .handler("init_obj_after_settings", &start_init::init_obj_after_settings)
-        .handler("rate_Adroid", &start_init::rate_Adroid)
-        .handler("share_Adroid", &start_init::share_Adroid)
-        .handler("MoreGames", &start_init::MoreGames)
-        .handler("ShowBanner", &start_init::ShowBanner)
-        .handler("HideBaner", &start_init::HideBaner)
-        .handler("gps_showLeaderboard", &start_init::gps_showLeaderboard)
-        .handler("playShort", &start_init::playShort)
-        .handler("playLong", &start_init::playLong)
-        .handler("exitApp", &start_init::exitApp)
-        .handler("Otvori_URL", &start_init::Otvori_URL)
-        .handler("OpenUrlBaner", &start_init::OpenUrlBaner)
-        .handler("CallSetSpritesAndLinksBanners", &start_init::CallSetSpritesAndLinksBanners);
+    GR_FIELDS(c, check1, check2, PanelMenu2, PanelMenu1, PanelEXIT, PanelINFO, PanelWeaponInfo,
+              PanelMediaMenu, PanelSettings, EffObject, RainObject, btn_Short, btn_Long, P,
+              RateOnBackCalled, Banners, SpriteForBanners, UrlBaners, FlashTurnedOn);
+    GR_HANDLERS(c, provereZaFlash, AskForCameraPremission, GivePremissionToCameraFromAS,
+                init_obj_after_settings, rate_Adroid, share_Adroid, MoreGames, ShowBanner,
+                HideBaner, gps_showLeaderboard, playShort, playLong, exitApp, Otvori_URL,
+                OpenUrlBaner, CallSetSpritesAndLinksBanners);
 }
 
 void start_init::awake() {

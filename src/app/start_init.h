@@ -19,10 +19,7 @@ class start_init : public Behaviour {
     struct Shared {
         Ref<start_init> Instance;
         bool hasCameraPremission = false;
-        static void describe(Fields<Shared>& f) {
-            f.field("Instance", &Shared::Instance)
-                .field("hasCameraPremission", &Shared::hasCameraPremission);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, Instance, hasCameraPremission); }
     };
     static void describe(ClassBuilder<start_init>& c);
 

@@ -7,7 +7,7 @@ namespace gr {
 class testEff : public Behaviour {
   public:
     GR_COMPONENT(testEff)
-    static void describe(ClassBuilder<testEff>& c) { c.handler("Pucanj", &testEff::Pucanj); }
+    static void describe(ClassBuilder<testEff>& c) { GR_HANDLERS(c, Pucanj); }
     void start() override;
     void Pucanj();
 

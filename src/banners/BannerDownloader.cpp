@@ -174,7 +174,7 @@ void BannerDownloaderBase::open_promoted(App& app, Shared& s, const char* prefix
 }
 
 void banerUrl::describe(ClassBuilder<banerUrl>& c) {
-    c.handler("openHere", &banerUrl::openHere);
+    GR_HANDLERS(c, openHere);
 }
 void banerUrl::openHere() {
     BannerDownloaderBase::open_promoted(app(), shared<BannerDownloader>(),
@@ -182,7 +182,7 @@ void banerUrl::openHere() {
 }
 
 void banerUrl1::describe(ClassBuilder<banerUrl1>& c) {
-    c.handler("openHere", &banerUrl1::openHere);
+    GR_HANDLERS(c, openHere);
 }
 void banerUrl1::openHere() {
     BannerDownloaderBase::open_promoted(app(), shared<BannerDownloader1>(),

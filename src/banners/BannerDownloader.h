@@ -22,13 +22,8 @@ class BannerDownloaderBase : public Behaviour {
         bool didFinishDownload = false;  // all three have finished
         float waitTime = 0;              // seconds per picture
         static void describe(Fields<Shared>& f) {
-            f.field("randomLink", &Shared::randomLink)
-                .field("linkToOpen", &Shared::linkToOpen)
-                .field("appToOpen", &Shared::appToOpen)
-                .field("bannerIndex", &Shared::bannerIndex)
-                .field("downloadCounter", &Shared::downloadCounter)
-                .field("didFinishDownload", &Shared::didFinishDownload)
-                .field("waitTime", &Shared::waitTime);
+            GR_FIELDS(f, randomLink, linkToOpen, appToOpen, bannerIndex, downloadCounter,
+                      didFinishDownload, waitTime);
         }
     };
 
@@ -55,13 +50,8 @@ class BannerDownloaderBase : public Behaviour {
   protected:
     template <class T>
     static void describe_common(ClassBuilder<T>& c) {
-        c.field("URL_LOCATIONS", &BannerDownloaderBase::URL_LOCATIONS)
-            .field("PACKAGE_NAME", &BannerDownloaderBase::PACKAGE_NAME)
-            .field("SIZE", &BannerDownloaderBase::SIZE)
-            .field("MARKET_NAME", &BannerDownloaderBase::MARKET_NAME)
-            .field("banners", &BannerDownloaderBase::banners)
-            .field("intervalTime", &BannerDownloaderBase::intervalTime)
-            .field("URL_LOCATION", &BannerDownloaderBase::URL_LOCATION);
+        GR_FIELDS(c, URL_LOCATIONS, PACKAGE_NAME, SIZE, MARKET_NAME, banners, intervalTime,
+                  URL_LOCATION);
     }
     virtual Shared& state() = 0;
 

@@ -36,23 +36,9 @@ struct CacheRead {
 }  // namespace
 
 void _banner::describe(ClassBuilder<_banner>& c) {
-    c.field("URL_LOCATION", &_banner::URL_LOCATION)
-        .field("PACKAGE_NAME", &_banner::PACKAGE_NAME)
-        .field("SIZE", &_banner::SIZE)
-        .field("MARKET_NAME", &_banner::MARKET_NAME)
-        .field("banners", &_banner::banners)
-        .field("UrlMat", &_banner::UrlMat)
-        .field("maximumPicturesAllowed", &_banner::maximumPicturesAllowed)
-        .field("SlideShowPause", &_banner::SlideShowPause)
-        .field("DebugOn", &_banner::DebugOn)
-        .field("Num", &_banner::Num)
-        .field("maxNum", &_banner::maxNum)
-        .field("LastUpdate", &_banner::LastUpdate)
-        .field("curUpdate", &_banner::curUpdate)
-        .field("currentNum", &_banner::currentNum)
-        .field("links", &_banner::links)
-        .field("num", &_banner::num)
-        .field("finished", &_banner::finished);
+    GR_FIELDS(c, URL_LOCATION, PACKAGE_NAME, SIZE, MARKET_NAME, banners, UrlMat,
+              maximumPicturesAllowed, SlideShowPause, DebugOn, Num, maxNum, LastUpdate, curUpdate,
+              currentNum, links, num, finished);
 }
 
 fs::path _banner::cache_file(int n) const {
@@ -290,7 +276,7 @@ bool open_banner_link(App& app, const std::string& url, const char* who) {
 }
 
 void _bannerURL::describe(ClassBuilder<_bannerURL>& c) {
-    c.handler("openHere", &_bannerURL::openHere);
+    GR_HANDLERS(c, openHere);
 }
 
 void _bannerURL::start() {

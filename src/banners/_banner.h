@@ -20,10 +20,7 @@ class _banner : public Behaviour {
     struct Shared {
         std::string currentUrl;     // the whole link list text, " " after clearing
         std::string newcurrentUrl;  // the link of the picture shown
-        static void describe(Fields<Shared>& f) {
-            f.field("currentUrl", &Shared::currentUrl)
-                .field("newcurrentUrl", &Shared::newcurrentUrl);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, currentUrl, newcurrentUrl); }
     };
     static void describe(ClassBuilder<_banner>& c);
 

@@ -6,11 +6,8 @@
 namespace gr {
 
 void DeviceCamera::describe(ClassBuilder<DeviceCamera>& c) {
-    c.field("frontCamName", &DeviceCamera::frontCamName)
-        .field("rearCamName", &DeviceCamera::rearCamName)
-        .handler("turnOnFrontCamera", &DeviceCamera::turnOnFrontCamera)
-        .handler("turnOnRearCamera", &DeviceCamera::turnOnRearCamera)
-        .handler("turnOFF", &DeviceCamera::turnOFF);
+    GR_FIELDS(c, frontCamName, rearCamName);
+    GR_HANDLERS(c, turnOnFrontCamera, turnOnRearCamera, turnOFF);
 }
 
 SpriteRenderer* DeviceCamera::plane() const {

@@ -6,7 +6,7 @@
 namespace gr {
 
 void HostDialog::describe(ClassBuilder<HostDialog>& c) {
-    c.handler("Yes", &HostDialog::Yes).handler("No", &HostDialog::No);
+    GR_HANDLERS(c, Yes, No);
 }
 
 void HostDialog::answer(bool yes) {

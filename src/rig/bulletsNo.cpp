@@ -9,10 +9,9 @@
 namespace gr {
 
 void bulletsNo::describe(ClassBuilder<bulletsNo>& c) {
-    c.field("brojMetkova", &bulletsNo::brojMetkova)
-        .handler("dec_bulets", &bulletsNo::dec_bulets)
-        .handler("set_bulets", &bulletsNo::set_bulets)
-        .finds(kText);
+    GR_FIELDS(c, brojMetkova);
+    GR_HANDLERS(c, dec_bulets, set_bulets);
+    c.finds(kText);
 }
 
 bulletsNo::Hooks& bulletsNo::hooks(App& app) {

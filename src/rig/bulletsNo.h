@@ -15,9 +15,7 @@ class bulletsNo : public Behaviour {
     struct Shared {
         int Bullets = 0;      // rounds now loaded; 0 when the counter starts
         int max_bullets = 0;  // the capacity, copied from `brojMetkova` every frame
-        static void describe(Fields<Shared>& f) {
-            f.field("Bullets", &Shared::Bullets).field("max_bullets", &Shared::max_bullets);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, Bullets, max_bullets); }
     };
     static void describe(ClassBuilder<bulletsNo>& c);
 

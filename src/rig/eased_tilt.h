@@ -14,9 +14,7 @@ class EasedTilt : public Behaviour {
     struct Shared {
         float rotate = 0.0f;       // target angle in degrees about the view axis
         float rotateFloat = 0.5f;  // share of the way to the target taken each frame
-        static void describe(Fields<Shared>& f) {
-            f.field("rotate", &Shared::rotate).field("rotateFloat", &Shared::rotateFloat);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, rotate, rotateFloat); }
     };
     static void describe(ClassBuilder<Self>& c) { c.finds_in_scene("_init"); }
     void on_enable() override { init_ = Ref<Object>(find("_init")); }

@@ -8,7 +8,7 @@ namespace gr {
 class help : public Behaviour {
   public:
     GR_COMPONENT(help)
-    static void describe(ClassBuilder<help>& c) { c.field("singleShot", &help::singleShot); }
+    static void describe(ClassBuilder<help>& c) { GR_FIELDS(c, singleShot); }
     bool singleShot = false;
     void start() override { start_routine("life", life()); }
 

@@ -15,11 +15,9 @@ class ImportAudio : public Behaviour {
         // The object marked in awake to survive scene loads; a change of scene must spare it
         // (and the text manager's Instance).
         Ref<Object> kept;
-        static void describe(Fields<Shared>& f) { f.field("kept", &Shared::kept); }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, kept); }
     };
-    static void describe(ClassBuilder<ImportAudio>& c) {
-        c.field("SndToLoad", &ImportAudio::SndToLoad);
-    }
+    static void describe(ClassBuilder<ImportAudio>& c) { GR_FIELDS(c, SndToLoad); }
 
     static constexpr std::string_view kEffectFolder = "scene_gun/Media_Effect/";
 

@@ -61,7 +61,7 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 }  // namespace
 
 void TextManager::describe(ClassBuilder<TextManager>& c) {
-    c.handler("SetLanguage", &TextManager::SetLanguage);
+    GR_HANDLERS(c, SetLanguage);
 }
 
 TextManager::Parsed TextManager::Parse(std::string_view text) {

@@ -42,9 +42,7 @@ class TextManager : public Behaviour {
         // A load is re-showing the localised texts; loads started from those re-enablings
         // must not start another round.
         bool refreshing = false;
-        static void describe(Fields<Shared>& f) {
-            f.field("Instance", &Shared::Instance).field("language", &Shared::language);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, Instance, language); }
     };
     static void describe(ClassBuilder<TextManager>& c);
 

@@ -9,7 +9,7 @@ namespace gr {
 class tx_LOC : public Behaviour {
   public:
     GR_COMPONENT(tx_LOC)
-    static void describe(ClassBuilder<tx_LOC>& c) { c.field("STRING", &tx_LOC::STRING); }
+    static void describe(ClassBuilder<tx_LOC>& c) { GR_FIELDS(c, STRING); }
 
     std::string STRING;  // the key
 

@@ -9,10 +9,8 @@ class ActiveSwitch : public Behaviour {
   public:
     GR_COMPONENT(ActiveSwitch)
     static void describe(ClassBuilder<ActiveSwitch>& c) {
-        c.field("target", &ActiveSwitch::target)
-            .handler("Show", &ActiveSwitch::Show)
-            .handler("Hide", &ActiveSwitch::Hide)
-            .handler("Toggle", &ActiveSwitch::Toggle);
+        GR_FIELDS(c, target);
+        GR_HANDLERS(c, Show, Hide, Toggle);
     }
     Ref<Object> target;
     void Show() {

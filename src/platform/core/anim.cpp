@@ -901,9 +901,7 @@ void Animation::evaluate(float dt) {
 // ClipPlayer
 
 void ClipPlayer::describe(ClassBuilder<ClipPlayer>& c) {
-    c.field("clips", &ClipPlayer::clips)
-        .field("play_automatically", &ClipPlayer::play_automatically)
-        .field("default_clip", &ClipPlayer::default_clip);
+    GR_FIELDS(c, clips, play_automatically, default_clip);
 }
 
 void ClipPlayer::on_enable() {
@@ -1118,9 +1116,7 @@ void ClipPlayer::advance(float dt) {
 // AnimController
 
 void AnimController::describe(ClassBuilder<AnimController>& c) {
-    c.field("controller", &AnimController::controller)
-        .field("clips", &AnimController::clips)
-        .field("speed", &AnimController::speed);
+    GR_FIELDS(c, controller, clips, speed);
 }
 
 std::shared_ptr<const Clip> AnimController::clip_of(const ControllerState& s) {

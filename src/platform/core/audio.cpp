@@ -27,12 +27,7 @@ void RecordingAudio::set_params(uint32_t src, float v, float p, bool loop) {
 }
 
 void AudioSource::describe(ClassBuilder<AudioSource>& c) {
-    c.field("clip", &AudioSource::clip)
-        .field("volume", &AudioSource::volume)
-        .field("pitch", &AudioSource::pitch)
-        .field("loop", &AudioSource::loop)
-        .field("play_on_awake", &AudioSource::play_on_awake)
-        .field("mute", &AudioSource::mute);
+    GR_FIELDS(c, clip, volume, pitch, loop, play_on_awake, mute);
 }
 
 AudioSource::~AudioSource() {

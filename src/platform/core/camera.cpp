@@ -5,10 +5,7 @@
 namespace gr {
 
 void Camera::describe(ClassBuilder<Camera>& c) {
-    c.field("size", &Camera::size)
-        .field("background", &Camera::background)
-        .field("depth", &Camera::depth)
-        .field("mirror", &Camera::mirror);
+    GR_FIELDS(c, size, background, depth, mirror);
 }
 
 float Camera::aspect() const {

@@ -253,6 +253,7 @@ struct FieldInfo {
 template <class Owner>
 class Fields {
   public:
+    using Class = Owner;
     explicit Fields(std::vector<FieldInfo>& out) : out_(out) {}
     template <class F, class C>
     Fields& field(std::string name, F C::*member) {
@@ -284,3 +285,29 @@ class Fields {
 };
 
 }  // namespace gr
+
+// Registers fields and handlers under the member's own name, so each name is spelled once:
+//     GR_FIELDS(c, brojMetkova, hammer);   // c.field("brojMetkova", &Class::brojMetkova); ...
+//     GR_HANDLERS(c, dec_bulets);
+// `c` is a ClassBuilder or a Fields of the class (its `Class` names the class).
+#define GR_FIELDS(b, ...)                          \
+    do {                                           \
+        GR_FOR_EACH(GR_FIELD_ONE_, b, __VA_ARGS__) \
+    } while (0)
+#define GR_HANDLERS(b, ...)                          \
+    do {                                             \
+        GR_FOR_EACH(GR_HANDLER_ONE_, b, __VA_ARGS__) \
+    } while (0)
+#define GR_FIELD_ONE_(b, m) (b).field(#m, &std::remove_reference_t<decltype(b)>::Class::m);
+#define GR_HANDLER_ONE_(b, m) (b).handler(#m, &std::remove_reference_t<decltype(b)>::Class::m);
+
+// A call of macro(b, x) for each further argument x (up to 256 of them).
+#define GR_FOR_EACH(macro, b, ...) __VA_OPT__(GR_EXPAND_(GR_FOR_EACH_STEP_(macro, b, __VA_ARGS__)))
+#define GR_FOR_EACH_STEP_(macro, b, x, ...) \
+    macro(b, x) __VA_OPT__(GR_FOR_EACH_AGAIN_ GR_PARENS_(macro, b, __VA_ARGS__))
+#define GR_FOR_EACH_AGAIN_() GR_FOR_EACH_STEP_
+#define GR_PARENS_ ()
+#define GR_EXPAND_(...) GR_EXPAND3_(GR_EXPAND3_(GR_EXPAND3_(GR_EXPAND3_(__VA_ARGS__))))
+#define GR_EXPAND3_(...) GR_EXPAND2_(GR_EXPAND2_(GR_EXPAND2_(GR_EXPAND2_(__VA_ARGS__))))
+#define GR_EXPAND2_(...) GR_EXPAND1_(GR_EXPAND1_(GR_EXPAND1_(GR_EXPAND1_(__VA_ARGS__))))
+#define GR_EXPAND1_(...) __VA_ARGS__

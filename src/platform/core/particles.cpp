@@ -13,25 +13,9 @@ constexpr int kMaxRunsPerStep = 1000;
 }
 
 void ParticleSystem::describe(ClassBuilder<ParticleSystem>& c) {
-    c.field("max_particles", &ParticleSystem::max_particles)
-        .field("duration", &ParticleSystem::duration)
-        .field("looping", &ParticleSystem::looping)
-        .field("play_on_awake", &ParticleSystem::play_on_awake)
-        .field("emission_rate", &ParticleSystem::emission_rate)
-        .field("burst", &ParticleSystem::burst)
-        .field("start_lifetime", &ParticleSystem::start_lifetime)
-        .field("start_speed", &ParticleSystem::start_speed)
-        .field("start_size", &ParticleSystem::start_size)
-        .field("start_rotation", &ParticleSystem::start_rotation)
-        .field("start_color", &ParticleSystem::start_color)
-        .field("end_color", &ParticleSystem::end_color)
-        .field("gravity", &ParticleSystem::gravity)
-        .field("direction", &ParticleSystem::direction)
-        .field("spread_degrees", &ParticleSystem::spread_degrees)
-        .field("shape_radius", &ParticleSystem::shape_radius)
-        .field("world_space", &ParticleSystem::world_space)
-        .field("sprite", &ParticleSystem::sprite)
-        .field("order", &ParticleSystem::order);
+    GR_FIELDS(c, max_particles, duration, looping, play_on_awake, emission_rate, burst,
+              start_lifetime, start_speed, start_size, start_rotation, start_color, end_color,
+              gravity, direction, spread_degrees, shape_radius, world_space, sprite, order);
 }
 
 ParticleSystem::~ParticleSystem() {

@@ -11,7 +11,8 @@ class SoundPlayer : public Behaviour {
   public:
     GR_COMPONENT(SoundPlayer)
     static void describe(ClassBuilder<SoundPlayer>& c) {
-        c.field("clip", &SoundPlayer::clip).handler("Play", &SoundPlayer::Play);
+        GR_FIELDS(c, clip);
+        GR_HANDLERS(c, Play);
     }
     SoundRef clip;
     void Play() {

@@ -10,15 +10,7 @@
 namespace gr {
 
 void SpriteRenderer::describe(ClassBuilder<SpriteRenderer>& c) {
-    c.field("sprite", &SpriteRenderer::sprite)
-        .field("color", &SpriteRenderer::color)
-        .field("flip_x", &SpriteRenderer::flip_x)
-        .field("flip_y", &SpriteRenderer::flip_y)
-        .field("order", &SpriteRenderer::order)
-        .field("pivot", &SpriteRenderer::pivot)
-        .field("size", &SpriteRenderer::size)
-        .field("texture_scale", &SpriteRenderer::texture_scale)
-        .field("texture_offset", &SpriteRenderer::texture_offset);
+    GR_FIELDS(c, sprite, color, flip_x, flip_y, order, pivot, size, texture_scale, texture_offset);
 }
 
 glm::vec2 SpriteRenderer::world_size() const {
@@ -27,18 +19,11 @@ glm::vec2 SpriteRenderer::world_size() const {
 }
 
 void TextMesh::describe(ClassBuilder<TextMesh>& c) {
-    c.field("text", &TextMesh::text)
-        .field("char_size", &TextMesh::char_size)
-        .field("color", &TextMesh::color)
-        .field("anchor", &TextMesh::anchor)
-        .field("bold", &TextMesh::bold)
-        .field("order", &TextMesh::order);
+    GR_FIELDS(c, text, char_size, color, anchor, bold, order);
 }
 
 void Canvas::describe(ClassBuilder<Canvas>& c) {
-    c.field("reference", &Canvas::reference)
-        .field("match", &Canvas::match)
-        .field("sort_order", &Canvas::sort_order);
+    GR_FIELDS(c, reference, match, sort_order);
 }
 
 float Canvas::scale_factor() const {
@@ -55,11 +40,7 @@ glm::vec2 Canvas::size() const {
 }
 
 void RectTransform::describe(ClassBuilder<RectTransform>& c) {
-    c.field("anchor_min", &RectTransform::anchor_min)
-        .field("anchor_max", &RectTransform::anchor_max)
-        .field("pivot", &RectTransform::pivot)
-        .field("anchored_position", &RectTransform::anchored_position)
-        .field("size_delta", &RectTransform::size_delta);
+    GR_FIELDS(c, anchor_min, anchor_max, pivot, anchored_position, size_delta);
 }
 
 Canvas* RectTransform::canvas() const {
@@ -154,12 +135,7 @@ void Selectable::pointer_up(glm::vec2, bool) {
 }
 
 void UIButton::describe(ClassBuilder<UIButton>& c) {
-    c.field("interactable", &UIButton::interactable)
-        .field("on_press", &UIButton::on_press)
-        .field("on_release", &UIButton::on_release)
-        .field("on_enter", &UIButton::on_enter)
-        .field("on_leave", &UIButton::on_leave)
-        .field("on_click", &UIButton::on_click);
+    GR_FIELDS(c, interactable, on_press, on_release, on_enter, on_leave, on_click);
 }
 
 void UIButton::pointer_enter() {
@@ -186,10 +162,7 @@ void UIButton::pointer_up(glm::vec2 p, bool inside) {
 }
 
 void UIToggle::describe(ClassBuilder<UIToggle>& c) {
-    c.field("interactable", &UIToggle::interactable)
-        .field("is_on", &UIToggle::is_on)
-        .field("graphic", &UIToggle::graphic)
-        .field("on_change", &UIToggle::on_change);
+    GR_FIELDS(c, interactable, is_on, graphic, on_change);
 }
 
 void UIToggle::on_enable() {
@@ -214,14 +187,10 @@ void UIToggle::pointer_up(glm::vec2 p, bool inside) {
 }
 
 void UISlider::describe(ClassBuilder<UISlider>& c) {
-    c.field("interactable", &UISlider::interactable)
-        .field("min", &UISlider::min_value)
-        .field("max", &UISlider::max_value)
-        .field("value", &UISlider::value)
-        .field("whole_numbers", &UISlider::whole_numbers)
-        .field("fill", &UISlider::fill)
-        .field("handle", &UISlider::handle)
-        .field("on_change", &UISlider::on_change);
+    GR_FIELDS(c, interactable);
+    c.field("min", &UISlider::min_value);
+    c.field("max", &UISlider::max_value);
+    GR_FIELDS(c, value, whole_numbers, fill, handle, on_change);
 }
 
 float UISlider::normalized() const {
@@ -274,24 +243,11 @@ void UISlider::pointer_drag(glm::vec2 p) {
 }
 
 void UIImage::describe(ClassBuilder<UIImage>& c) {
-    c.field("sprite", &UIImage::sprite)
-        .field("color", &UIImage::color)
-        .field("raycast_target", &UIImage::raycast_target)
-        .field("preserve_aspect", &UIImage::preserve_aspect)
-        .field("fill", &UIImage::fill)
-        .field("order", &UIImage::order);
+    GR_FIELDS(c, sprite, color, raycast_target, preserve_aspect, fill, order);
 }
 
 void UIText::describe(ClassBuilder<UIText>& c) {
-    c.field("text", &UIText::text)
-        .field("font_size", &UIText::font_size)
-        .field("bold", &UIText::bold)
-        .field("color", &UIText::color)
-        .field("align", &UIText::align)
-        .field("valign", &UIText::valign)
-        .field("wrap", &UIText::wrap)
-        .field("raycast_target", &UIText::raycast_target)
-        .field("order", &UIText::order);
+    GR_FIELDS(c, text, font_size, bold, color, align, valign, wrap, raycast_target, order);
 }
 
 std::string text_of(const Object* o) {

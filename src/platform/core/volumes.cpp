@@ -10,11 +10,7 @@
 namespace gr {
 
 void TouchVolume::describe(ClassBuilder<TouchVolume>& c) {
-    c.field("center", &TouchVolume::center)
-        .field("size", &TouchVolume::size)
-        .field("tag", &TouchVolume::tag)
-        .field("moving", &TouchVolume::moving)
-        .field("pickable", &TouchVolume::pickable);
+    GR_FIELDS(c, center, size, tag, moving, pickable);
 }
 
 TouchVolume::~TouchVolume() {

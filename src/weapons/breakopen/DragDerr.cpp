@@ -12,19 +12,11 @@
 namespace gr {
 
 void DragDerr::describe(ClassBuilder<DragDerr>& c) {
-    c.field("distance", &DragDerr::distance)
-        .field("grenadeIn", &DragDerr::grenadeIn)
-        .field("PatronOff", &DragDerr::PatronOff)
-        .handler("TouchDragged", &DragDerr::TouchDragged)
-        .handler("TouchEnded", &DragDerr::TouchEnded)
-        .handler("DodajMetak", &DragDerr::DodajMetak)
-        .handler("PrstGore", &DragDerr::PrstGore)
-        .handler("ShowgParts", &DragDerr::ShowgParts)
-        .handler("ShowgParts2", &DragDerr::ShowgParts2)
-        .handler("HidegParts", &DragDerr::HidegParts)
-        .handler("HidegParts2", &DragDerr::HidegParts2)
-        .finds(kgPart)
-        .finds(kgPart2);
+    GR_FIELDS(c, distance, grenadeIn, PatronOff);
+    GR_HANDLERS(c, TouchDragged, TouchEnded, DodajMetak, PrstGore, ShowgParts, ShowgParts2,
+                HidegParts, HidegParts2);
+    c.finds(kgPart);
+    c.finds(kgPart2);
     for (const char* clip : {"GranSpawn", "GranUlazi1", "GranUlazi", "GranUlazi3", "GranUlazi2"})
         c.plays_clip("Metak1", clip);
 }

@@ -20,10 +20,7 @@ class DragDerr : public Behaviour {
         bool poz1free = true;   // chamber 1 is empty
         bool poz2free = true;   // chamber 2 is empty
         static void describe(Fields<Shared>& f) {
-            f.field("prstDole", &Shared::prstDole)
-                .field("animRun", &Shared::animRun)
-                .field("poz1free", &Shared::poz1free)
-                .field("poz2free", &Shared::poz2free);
+            GR_FIELDS(f, prstDole, animRun, poz1free, poz2free);
         }
     };
     static void describe(ClassBuilder<DragDerr>& c);

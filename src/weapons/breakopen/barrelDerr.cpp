@@ -12,23 +12,14 @@
 namespace gr {
 
 void barrelDerr::describe(ClassBuilder<barrelDerr>& c) {
-    c.field("barOpen", &barrelDerr::barOpen)
-        .field("barClosed", &barrelDerr::barClosed)
-        .field("Locked", &barrelDerr::Locked)
-        .field("brojPrikaza", &barrelDerr::brojPrikaza)
-        .field("helpExtract", &barrelDerr::helpExtract)
-        .field("GO_To_Transform", &barrelDerr::GO_To_Transform)
-        .handler("TouchBegan", &barrelDerr::TouchBegan)
-        .handler("TouchEnded", &barrelDerr::TouchEnded)
-        .handler("ReloadBack", &barrelDerr::ReloadBack)
-        .handler("ReloadFwd", &barrelDerr::ReloadFwd)
-        .handler("PozHelp", &barrelDerr::PozHelp)
-        .finds(kBarrels)
-        .finds_in_scene(bo::kRainGO)
-        .plays_state(kBarrels, "BarrelOpen")
-        .plays_state(kBarrels, "BarrelClosed")
-        .plays_state(kBarrels, "idle")
-        .spawns(rig::kGestureMarker);
+    GR_FIELDS(c, barOpen, barClosed, Locked, brojPrikaza, helpExtract, GO_To_Transform);
+    GR_HANDLERS(c, TouchBegan, TouchEnded, ReloadBack, ReloadFwd, PozHelp);
+    c.finds(kBarrels);
+    c.finds_in_scene(bo::kRainGO);
+    c.plays_state(kBarrels, "BarrelOpen");
+    c.plays_state(kBarrels, "BarrelClosed");
+    c.plays_state(kBarrels, "idle");
+    c.spawns(rig::kGestureMarker);
 }
 
 void barrelDerr::on_enable() {

@@ -20,11 +20,7 @@ class barrelDerr : public Behaviour {
         bool barOpened = false;    // the barrels are open
         bool prstDole = false;     // a finger is on the barrels
         bool helpAnimRun = false;  // the extraction hint is running
-        static void describe(Fields<Shared>& f) {
-            f.field("barOpened", &Shared::barOpened)
-                .field("prstDole", &Shared::prstDole)
-                .field("helpAnimRun", &Shared::helpAnimRun);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, barOpened, prstDole, helpAnimRun); }
     };
     static void describe(ClassBuilder<barrelDerr>& c);
 

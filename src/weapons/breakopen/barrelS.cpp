@@ -10,28 +10,21 @@
 namespace gr {
 
 void barrelS::describe(ClassBuilder<barrelS>& c) {
-    c.field("barOpen", &barrelS::barOpen)
-        .field("barClosed", &barrelS::barClosed)
-        .field("Grenade_Fall", &barrelS::Grenade_Fall)
-        .field("grenadeOut", &barrelS::grenadeOut)
-        .field("Locked", &barrelS::Locked)
-        .handler("TouchBegan", &barrelS::TouchBegan)
-        .handler("TouchEnded", &barrelS::TouchEnded)
-        .handler("ReloadBack", &barrelS::ReloadBack)
-        .handler("ReloadFwd", &barrelS::ReloadFwd)
-        .finds(kBarrel)
-        .finds(kLatch)
-        .finds(kCartridge)
-        .finds(kgPart)
-        .finds_in_scene(bo::kRainGO)
-        .sends_to_scene("_init", "SarzerReklama")
-        .plays_state(kBarrel, "BarrelOpen")
-        .plays_state(kBarrel, "BarrelClosed")
-        .plays_state(kBarrel, "idle")
-        .plays_state(kLatch, "otvOtv")
-        .plays_state(kLatch, "otvZatv")
-        .plays_clip(kCartridge, "GranIzlazi")
-        .plays_clip(kCartridge, "GranSpawn");
+    GR_FIELDS(c, barOpen, barClosed, Grenade_Fall, grenadeOut, Locked);
+    GR_HANDLERS(c, TouchBegan, TouchEnded, ReloadBack, ReloadFwd);
+    c.finds(kBarrel);
+    c.finds(kLatch);
+    c.finds(kCartridge);
+    c.finds(kgPart);
+    c.finds_in_scene(bo::kRainGO);
+    c.sends_to_scene("_init", "SarzerReklama");
+    c.plays_state(kBarrel, "BarrelOpen");
+    c.plays_state(kBarrel, "BarrelClosed");
+    c.plays_state(kBarrel, "idle");
+    c.plays_state(kLatch, "otvOtv");
+    c.plays_state(kLatch, "otvZatv");
+    c.plays_clip(kCartridge, "GranIzlazi");
+    c.plays_clip(kCartridge, "GranSpawn");
 }
 
 void barrelS::on_enable() {

@@ -18,11 +18,7 @@ class barrelS : public Behaviour {
         bool barOpened = false;  // the barrel is open
         bool animRun = false;    // the shell-out is running; the barrel does not move meanwhile
         bool prstDole = false;   // a finger is on the barrel
-        static void describe(Fields<Shared>& f) {
-            f.field("barOpened", &Shared::barOpened)
-                .field("animRun", &Shared::animRun)
-                .field("prstDole", &Shared::prstDole);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, barOpened, animRun, prstDole); }
     };
     static void describe(ClassBuilder<barrelS>& c);
 

@@ -10,23 +10,20 @@
 namespace gr {
 
 void extractorDerr::describe(ClassBuilder<extractorDerr>& c) {
-    c.field("On", &extractorDerr::On)
-        .field("Off", &extractorDerr::Off)
-        .field("metak", &extractorDerr::metak)
-        .field("caura", &extractorDerr::caura)
-        .handler("TouchBegan", &extractorDerr::TouchBegan)
-        .finds(kMetak1)
-        .finds(kMetak2)
-        .finds(kCaura1)
-        .finds(kCaura2)
-        .finds(kgPart)
-        .finds(kgPart2)
-        .plays_clip(kMetak1, "GranIzlazi")
-        .plays_clip(kMetak1, "GranSpawn")
-        .plays_clip(kMetak2, "GranIzlazi2")
-        .plays_clip(kCaura1, "caura1out")
-        .plays_clip(kCaura2, "caura2out")
-        .sends_to_scene("_init", "SarzerReklama");
+    GR_FIELDS(c, On, Off, metak, caura);
+    GR_HANDLERS(c, TouchBegan);
+    c.finds(kMetak1);
+    c.finds(kMetak2);
+    c.finds(kCaura1);
+    c.finds(kCaura2);
+    c.finds(kgPart);
+    c.finds(kgPart2);
+    c.plays_clip(kMetak1, "GranIzlazi");
+    c.plays_clip(kMetak1, "GranSpawn");
+    c.plays_clip(kMetak2, "GranIzlazi2");
+    c.plays_clip(kCaura1, "caura1out");
+    c.plays_clip(kCaura2, "caura2out");
+    c.sends_to_scene("_init", "SarzerReklama");
 }
 
 void extractorDerr::start() {

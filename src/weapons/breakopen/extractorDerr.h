@@ -18,7 +18,7 @@ class extractorDerr : public Behaviour {
     static constexpr const char* kgPart2 = "gPart2";
     struct Shared {
         bool animRun = false;  // an extraction is running
-        static void describe(Fields<Shared>& f) { f.field("animRun", &Shared::animRun); }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, animRun); }
     };
     static void describe(ClassBuilder<extractorDerr>& c);
 

@@ -6,13 +6,9 @@
 namespace gr {
 
 void lockDerr::describe(ClassBuilder<lockDerr>& c) {
-    c.field("on", &lockDerr::on)
-        .field("off", &lockDerr::off)
-        .field("OnClick", &lockDerr::OnClick)
-        .handler("TouchBegan", &lockDerr::TouchBegan)
-        .handler("TouchEnded", &lockDerr::TouchEnded)
-        .handler("LockState", &lockDerr::LockState)
-        .finds(kLever);
+    GR_FIELDS(c, on, off, OnClick);
+    GR_HANDLERS(c, TouchBegan, TouchEnded, LockState);
+    c.finds(kLever);
     for (const char* clip : {"lock_open", "open_fire", "fire_lock", "lock_fire", "open_lock"})
         c.plays_clip(kLever, clip);
 }

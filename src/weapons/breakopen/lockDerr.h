@@ -20,10 +20,9 @@ class lockDerr : public Behaviour {
         bool open_ = false;     // lever at open
         bool prstDole = false;  // a finger is on the lever
         static void describe(Fields<Shared>& f) {
-            f.field("locked", &Shared::locked)
-                .field("auto", &Shared::auto_)
-                .field("open_", &Shared::open_)
-                .field("prstDole", &Shared::prstDole);
+            GR_FIELDS(f, locked);
+            f.field("auto", &Shared::auto_);
+            GR_FIELDS(f, open_, prstDole);
         }
     };
     static void describe(ClassBuilder<lockDerr>& c);

@@ -5,10 +5,9 @@
 namespace gr {
 
 void orozDerr::describe(ClassBuilder<orozDerr>& c) {
-    c.field("cock", &orozDerr::cock)
-        .handler("TouchBegan", &orozDerr::TouchBegan)
-        .handler("LockState", &orozDerr::LockState)
-        .finds(kTrigger);
+    GR_FIELDS(c, cock);
+    GR_HANDLERS(c, TouchBegan, LockState);
+    c.finds(kTrigger);
     for (const char* st : {"orozBackHalf", "orozBackFull", "orozFwdSlow", "orozFwd"})
         c.plays_state("Oroz", st);
     for (const char* st : {"Okidac_orozHalf", "Okidac_orozFull", "Okidac_orozBack"})

@@ -14,9 +14,7 @@ class orozDerr : public Behaviour {
     struct Shared {
         bool halfcocked = false;  // at half cock (kept when the rig is built again)
         bool cocked = false;      // at full cock
-        static void describe(Fields<Shared>& f) {
-            f.field("halfcocked", &Shared::halfcocked).field("cocked", &Shared::cocked);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, halfcocked, cocked); }
     };
     static void describe(ClassBuilder<orozDerr>& c);
 

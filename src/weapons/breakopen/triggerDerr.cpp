@@ -16,21 +16,14 @@
 namespace gr {
 
 void triggerDerr::describe(ClassBuilder<triggerDerr>& c) {
-    c.field("Grenade_Launch", &triggerDerr::Grenade_Launch)
-        .field("Locked", &triggerDerr::Locked)
-        .field("LockedRelease", &triggerDerr::LockedRelease)
-        .field("fireRate", &triggerDerr::fireRate)
-        .field("nextFire", &triggerDerr::nextFire)
-        .field("OKA", &triggerDerr::OKA)
-        .handler("TouchHeld", &triggerDerr::TouchHeld)
-        .handler("TouchEnded", &triggerDerr::TouchEnded)
-        .handler("SmokeEndAnim", &triggerDerr::SmokeEndAnim)
-        .finds("Smoke")
-        .finds("eff_pucaj")
-        .finds("eff_pucaj2")
-        .finds_in_scene("MasterParent")
-        .finds_in_scene(bo::kRainGO)
-        .plays_state("Oroz", "orozFwd");
+    GR_FIELDS(c, Grenade_Launch, Locked, LockedRelease, fireRate, nextFire, OKA);
+    GR_HANDLERS(c, TouchHeld, TouchEnded, SmokeEndAnim);
+    c.finds("Smoke");
+    c.finds("eff_pucaj");
+    c.finds("eff_pucaj2");
+    c.finds_in_scene("MasterParent");
+    c.finds_in_scene(bo::kRainGO);
+    c.plays_state("Oroz", "orozFwd");
     for (const char* st : {"Okidac_back", "Okidac_back2", "Okidac_fwd"})
         c.plays_state_on("OKA", &triggerDerr::OKA, st);
 }

@@ -20,12 +20,7 @@ class triggerDerr : public Behaviour {
         bool metak2Puknut = false;  // barrel 2 has fired its cartridge
         bool prvi = true;           // unlimited ammunition: the next muzzle effect is barrel 1's
         static void describe(Fields<Shared>& f) {
-            f.field("fired", &Shared::fired)
-                .field("P", &Shared::P)
-                .field("animRun", &Shared::animRun)
-                .field("metak1Puknut", &Shared::metak1Puknut)
-                .field("metak2Puknut", &Shared::metak2Puknut)
-                .field("prvi", &Shared::prvi);
+            GR_FIELDS(f, fired, P, animRun, metak1Puknut, metak2Puknut, prvi);
         }
     };
     static void describe(ClassBuilder<triggerDerr>& c);

@@ -14,23 +14,16 @@
 namespace gr {
 
 void triggerS::describe(ClassBuilder<triggerS>& c) {
-    c.field("Grenade_Launch", &triggerS::Grenade_Launch)
-        .field("Locked", &triggerS::Locked)
-        .field("LockedRelease", &triggerS::LockedRelease)
-        .field("fireRate", &triggerS::fireRate)
-        .field("nextFire", &triggerS::nextFire)
-        .field("OKA", &triggerS::OKA)
-        .handler("TouchHeld", &triggerS::TouchHeld)
-        .handler("TouchEnded", &triggerS::TouchEnded)
-        .handler("SmokeEndAnim", &triggerS::SmokeEndAnim)
-        .finds(kText)
-        .finds("Smoke")
-        .finds("eff_pucaj")
-        .finds(barrelS::kgPart)
-        .finds_in_scene("MasterParent")
-        .finds_in_scene(bo::kRainGO)
-        .plays_state("Oroz", "orozBack")
-        .plays_state("Oroz", "orozFwd");
+    GR_FIELDS(c, Grenade_Launch, Locked, LockedRelease, fireRate, nextFire, OKA);
+    GR_HANDLERS(c, TouchHeld, TouchEnded, SmokeEndAnim);
+    c.finds(kText);
+    c.finds("Smoke");
+    c.finds("eff_pucaj");
+    c.finds(barrelS::kgPart);
+    c.finds_in_scene("MasterParent");
+    c.finds_in_scene(bo::kRainGO);
+    c.plays_state("Oroz", "orozBack");
+    c.plays_state("Oroz", "orozFwd");
     for (const char* st : {"Okidac_back", "Okidac_fwd"})
         c.plays_state_on("OKA", &triggerS::OKA, st);
 }

@@ -18,11 +18,7 @@ class triggerS : public Behaviour {
         bool fired = false;    // a spent case is in the chamber
         int P = 0;             // shots since the last advert request
         bool animRun = false;  // the shot sequence is running
-        static void describe(Fields<Shared>& f) {
-            f.field("fired", &Shared::fired)
-                .field("P", &Shared::P)
-                .field("animRun", &Shared::animRun);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, fired, P, animRun); }
     };
     static void describe(ClassBuilder<triggerS>& c);
 

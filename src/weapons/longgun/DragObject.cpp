@@ -19,28 +19,19 @@ constexpr const char* kGateClosed = "gateClosed";
 }  // namespace
 
 void DragObject::describe(ClassBuilder<DragObject>& c) {
-    c.field("distance", &DragObject::distance)
-        .field("grenadeIn", &DragObject::grenadeIn)
-        .field("PatronOff", &DragObject::PatronOff)
-        .field("FlarePistol", &DragObject::FlarePistol)
-        .field("leverAction", &DragObject::leverAction)
-        .handler("TouchBegan", &DragObject::TouchBegan)
-        .handler("TouchDragged", &DragObject::TouchDragged)
-        .handler("TouchEnded", &DragObject::TouchEnded)
-        .handler("DodajMetak", &DragObject::DodajMetak)
-        .handler("PrstGore", &DragObject::PrstGore)
-        .handler("ShowgParts", &DragObject::ShowgParts)
-        .handler("zvukPatrona", &DragObject::zvukPatrona)
-        .plays_own_clip(kSpawn)
-        .plays_own_clip(kInDragged)
-        .plays_own_clip(kInButton)
-        .finds(kGate, [](const DragObject& d) { return d.leverAction && !d.FlarePistol; })
-        .plays_state(kGate, kGateOpen,
-                     [](const DragObject& d) { return d.leverAction && !d.FlarePistol; })
-        .plays_state(kGate, kGateClosed,
-                     [](const DragObject& d) { return d.leverAction && !d.FlarePistol; })
-        .finds(kFlareShown, [](const DragObject& d) { return d.FlarePistol; })
-        .finds(kCounterText, [](const DragObject& d) { return d.FlarePistol; });
+    GR_FIELDS(c, distance, grenadeIn, PatronOff, FlarePistol, leverAction);
+    GR_HANDLERS(c, TouchBegan, TouchDragged, TouchEnded, DodajMetak, PrstGore, ShowgParts,
+                zvukPatrona);
+    c.plays_own_clip(kSpawn);
+    c.plays_own_clip(kInDragged);
+    c.plays_own_clip(kInButton);
+    c.finds(kGate, [](const DragObject& d) { return d.leverAction && !d.FlarePistol; });
+    c.plays_state(kGate, kGateOpen,
+                  [](const DragObject& d) { return d.leverAction && !d.FlarePistol; });
+    c.plays_state(kGate, kGateClosed,
+                  [](const DragObject& d) { return d.leverAction && !d.FlarePistol; });
+    c.finds(kFlareShown, [](const DragObject& d) { return d.FlarePistol; });
+    c.finds(kCounterText, [](const DragObject& d) { return d.FlarePistol; });
 }
 
 DragObject::FlareGate& DragObject::flare_gate(App& app) {

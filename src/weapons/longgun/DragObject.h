@@ -24,11 +24,7 @@ class DragObject : public Behaviour {
         bool grIn = false;      // the flare cartridge sits in the chamber
         bool prstDole = false;  // a finger is on the cartridge or on its tool button
         bool animRun = false;   // an insertion is running
-        static void describe(Fields<Shared>& f) {
-            f.field("grIn", &Shared::grIn)
-                .field("prstDole", &Shared::prstDole)
-                .field("animRun", &Shared::animRun);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, grIn, prstDole, animRun); }
     };
     static void describe(ClassBuilder<DragObject>& c);
 

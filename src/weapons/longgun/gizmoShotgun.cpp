@@ -25,36 +25,21 @@ constexpr const char* kAdvert = "SarzerReklama";
 
 void gizmoShotgun::describe(ClassBuilder<gizmoShotgun>& c) {
     using T = gizmoShotgun;
-    c.field("XlockMin", &T::XlockMin)
-        .field("XlockMax", &T::XlockMax)
-        .field("leverAction", &T::leverAction)
-        .field("sacmara", &T::sacmara)
-        .field("gatling", &T::gatling)
-        .field("Transp", &T::Transp)
-        .field("invert", &T::invert)
-        .field("vertical", &T::vertical)
-        .field("metakCev", &T::metakCev)
-        .field("Gun_Reload_Back", &T::Gun_Reload_Back)
-        .field("Gun_Reload_Fwd", &T::Gun_Reload_Fwd)
-        .field("Bull_Fall", &T::Bull_Fall)
-        .field("Shell_Fall", &T::Shell_Fall)
-        .handler("TouchBegan", &T::TouchBegan)
-        .handler("TouchDragged", &T::TouchDragged)
-        .handler("TouchEnded", &T::TouchEnded)
-        .handler("ReloadBack", &T::ReloadBack)
-        .handler("ReloadFwd", &T::ReloadFwd)
-        .finds(kRounds)
-        .finds(kCases)
-        .finds(kPortSmoke)
-        .finds(kCaseSprite)
-        .finds(kSelf)
-        .plays_own_clip(kBack)
-        .plays_own_clip(kFwd)
-        .plays_own_clip(kFeed, [](const T& t) { return !t.leverAction; })
-        .plays_state(kLever, kLeverOpen, [](const T& t) { return t.leverAction; })
-        .plays_state(kLever, kLeverClosed, [](const T& t) { return t.leverAction; })
-        .plays_state(kHammer, kFullCock, [](const T& t) { return t.leverAction; })
-        .sends_to_scene(kInit, kAdvert);
+    GR_FIELDS(c, XlockMin, XlockMax, leverAction, sacmara, gatling, Transp, invert, vertical,
+              metakCev, Gun_Reload_Back, Gun_Reload_Fwd, Bull_Fall, Shell_Fall);
+    GR_HANDLERS(c, TouchBegan, TouchDragged, TouchEnded, ReloadBack, ReloadFwd);
+    c.finds(kRounds);
+    c.finds(kCases);
+    c.finds(kPortSmoke);
+    c.finds(kCaseSprite);
+    c.finds(kSelf);
+    c.plays_own_clip(kBack);
+    c.plays_own_clip(kFwd);
+    c.plays_own_clip(kFeed, [](const T& t) { return !t.leverAction; });
+    c.plays_state(kLever, kLeverOpen, [](const T& t) { return t.leverAction; });
+    c.plays_state(kLever, kLeverClosed, [](const T& t) { return t.leverAction; });
+    c.plays_state(kHammer, kFullCock, [](const T& t) { return t.leverAction; });
+    c.sends_to_scene(kInit, kAdvert);
     for (const char* n : shotguntrigger::kTube) c.finds(n, [](const T& t) { return t.Transp; });
 }
 

@@ -31,12 +31,7 @@ class gizmoShotgun : public Behaviour {
         bool leverOpen = false;     // the lever is open (the hammer is locked)
         bool isOn = false;          // the pump's back-stop event is armed
         static void describe(Fields<Shared>& f) {
-            f.field("OnceReloaded", &Shared::OnceReloaded)
-                .field("reloaded", &Shared::reloaded)
-                .field("MaxLeftPos", &Shared::MaxLeftPos)
-                .field("prstDole", &Shared::prstDole)
-                .field("leverOpen", &Shared::leverOpen)
-                .field("isOn", &Shared::isOn);
+            GR_FIELDS(f, OnceReloaded, reloaded, MaxLeftPos, prstDole, leverOpen, isOn);
         }
     };
     static void describe(ClassBuilder<gizmoShotgun>& c);

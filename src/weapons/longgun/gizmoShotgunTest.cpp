@@ -27,32 +27,16 @@ float wrap360(float a) {
 }  // namespace
 
 void gizmoShotgunTest::describe(ClassBuilder<gizmoShotgunTest>& c) {
-    using T = gizmoShotgunTest;
-    c.field("leverAction", &T::leverAction)
-        .field("sacmara", &T::sacmara)
-        .field("gatling", &T::gatling)
-        .field("Transp", &T::Transp)
-        .field("metakCev", &T::metakCev)
-        .field("objToDrag", &T::objToDrag)
-        .field("maxRotation", &T::maxRotation)
-        .field("invertRotation", &T::invertRotation)
-        .field("Gun_Reload_Back", &T::Gun_Reload_Back)
-        .field("Gun_Reload_Fwd", &T::Gun_Reload_Fwd)
-        .field("Bull_Fall", &T::Bull_Fall)
-        .field("Shell_Fall", &T::Shell_Fall)
-        .field("izmedju", &T::izmedju)
-        .handler("TouchBegan", &T::TouchBegan)
-        .handler("TouchDragged", &T::TouchDragged)
-        .handler("TouchEnded", &T::TouchEnded)
-        .handler("ReloadBack", &T::ReloadBack)
-        .handler("ReloadFwd", &T::ReloadFwd)
-        .finds(gizmoShotgun::kRounds)
-        .finds(gizmoShotgun::kCases)
-        .finds(gizmoShotgun::kPortSmoke)
-        .finds(gizmoShotgun::kCaseSprite)
-        .finds(gizmoShotgun::kSelf)
-        .plays_own_clip(kBack)
-        .plays_own_clip(kFwd);
+    GR_FIELDS(c, leverAction, sacmara, gatling, Transp, metakCev, objToDrag, maxRotation,
+              invertRotation, Gun_Reload_Back, Gun_Reload_Fwd, Bull_Fall, Shell_Fall, izmedju);
+    GR_HANDLERS(c, TouchBegan, TouchDragged, TouchEnded, ReloadBack, ReloadFwd);
+    c.finds(gizmoShotgun::kRounds);
+    c.finds(gizmoShotgun::kCases);
+    c.finds(gizmoShotgun::kPortSmoke);
+    c.finds(gizmoShotgun::kCaseSprite);
+    c.finds(gizmoShotgun::kSelf);
+    c.plays_own_clip(kBack);
+    c.plays_own_clip(kFwd);
 }
 
 void gizmoShotgunTest::on_enable() {
@@ -266,14 +250,10 @@ Routine gizmoShotgunTest::RoundLanding() {
 // ---- the toggle between the two levers -----------------------------------------------------
 
 void leverActionToggle::describe(ClassBuilder<leverActionToggle>& c) {
-    c.field("action", &leverActionToggle::action)
-        .field("markSwipe", &leverActionToggle::markSwipe)
-        .field("markRotary", &leverActionToggle::markRotary)
-        .field("click", &leverActionToggle::click)
-        .field("rotary", &leverActionToggle::rotary)
-        .handler("TouchBegan", &leverActionToggle::TouchBegan)
-        .finds(gizmoShotgun::kLever)
-        .plays_state(gizmoShotgun::kLever, kLeverIdle);
+    GR_FIELDS(c, action, markSwipe, markRotary, click, rotary);
+    GR_HANDLERS(c, TouchBegan);
+    c.finds(gizmoShotgun::kLever);
+    c.plays_state(gizmoShotgun::kLever, kLeverIdle);
 }
 
 void leverActionToggle::start() {
@@ -312,10 +292,7 @@ void leverActionToggle::TouchBegan() {
 // ---- the bolt follows the lever ------------------------------------------------------------
 
 void LeverLink::describe(ClassBuilder<LeverLink>& c) {
-    c.field("lever", &LeverLink::lever)
-        .field("leverChild", &LeverLink::leverChild)
-        .field("maxAngle", &LeverLink::maxAngle)
-        .field("travel", &LeverLink::travel);
+    GR_FIELDS(c, lever, leverChild, maxAngle, travel);
 }
 
 void LeverLink::late_update() {

@@ -23,11 +23,7 @@ class gizmoShotgunTest : public Behaviour {
         bool prstDole = false;      // a finger is on the action
         bool MaxLeftPos = false;    // tool button 2 left the action open (`sacmara`)
         static void describe(Fields<Shared>& f) {
-            f.field("isOn", &Shared::isOn)
-                .field("reloaded", &Shared::reloaded)
-                .field("OnceReloaded", &Shared::OnceReloaded)
-                .field("prstDole", &Shared::prstDole)
-                .field("MaxLeftPos", &Shared::MaxLeftPos);
+            GR_FIELDS(f, isOn, reloaded, OnceReloaded, prstDole, MaxLeftPos);
         }
     };
     static void describe(ClassBuilder<gizmoShotgunTest>& c);

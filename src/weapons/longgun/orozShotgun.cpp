@@ -12,13 +12,12 @@ constexpr const char* kDown = "orozDeCock";
 }  // namespace
 
 void orozShotgun::describe(ClassBuilder<orozShotgun>& c) {
-    c.field("cock", &orozShotgun::cock)
-        .handler("TouchBegan", &orozShotgun::TouchBegan)
-        .handler("LockState", &orozShotgun::LockState)
-        .plays_own_state(kHalf)
-        .plays_own_state(kFull)
-        .plays_own_state(kDown)
-        .plays_own_state("orozDeCockF");
+    GR_FIELDS(c, cock);
+    GR_HANDLERS(c, TouchBegan, LockState);
+    c.plays_own_state(kHalf);
+    c.plays_own_state(kFull);
+    c.plays_own_state(kDown);
+    c.plays_own_state("orozDeCockF");
 }
 
 void orozShotgun::start() {

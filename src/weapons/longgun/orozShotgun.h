@@ -12,7 +12,7 @@ class orozShotgun : public Behaviour {
     GR_COMPONENT(orozShotgun)
     struct Shared {
         bool cocked = false;  // fully cocked
-        static void describe(Fields<Shared>& f) { f.field("cocked", &Shared::cocked); }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, cocked); }
     };
     static void describe(ClassBuilder<orozShotgun>& c);
 

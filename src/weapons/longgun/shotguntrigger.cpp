@@ -27,52 +27,24 @@ constexpr const char* kBarrelSmoke = "smoke";
 
 void shotguntrigger::describe(ClassBuilder<shotguntrigger>& c) {
     using T = shotguntrigger;
-    c.field("fireRate", &T::fireRate)
-        .field("lockFree", &T::lockFree)
-        .field("GunShot", &T::GunShot)
-        .field("GunShotMetal", &T::GunShotMetal)
-        .field("Locked", &T::Locked)
-        .field("LockedReleased", &T::LockedReleased)
-        .field("ZombieHit1", &T::ZombieHit1)
-        .field("ZombieHit2", &T::ZombieHit2)
-        .field("ZombieHit3", &T::ZombieHit3)
-        .field("ZombieHit4", &T::ZombieHit4)
-        .field("ZombieHit5", &T::ZombieHit5)
-        .field("ZombieAct1", &T::ZombieAct1)
-        .field("ZombieAct2", &T::ZombieAct2)
-        .field("ZombieAct3", &T::ZombieAct3)
-        .field("ZombieAct4", &T::ZombieAct4)
-        .field("ZombieAct5", &T::ZombieAct5)
-        .field("Glass1", &T::Glass1)
-        .field("Glass2", &T::Glass2)
-        .field("Glass3", &T::Glass3)
-        .field("Glass4", &T::Glass4)
-        .field("brask", &T::brask)
-        .field("Ostra", &T::Ostra)
-        .field("Transp", &T::Transp)
-        .field("SemiAuto", &T::SemiAuto)
-        .field("Oroz", &T::Oroz)
-        .handler("TouchHeld", &T::TouchHeld)
-        .handler("TouchEnded", &T::TouchEnded)
-        .handler("trigger_back", &T::trigger_back)
-        .handler("trigger_fwd", &T::trigger_fwd)
-        .handler("BulletsOn", &T::BulletsOn)
-        .handler("BulletsOff", &T::BulletsOff)
-        .handler("ShellsAnim", &T::ShellsAnim)
-        .handler("BulletsAnim", &T::BulletsAnim)
-        .handler("SmokeAnim", &T::SmokeAnim)
-        .finds(kRounds)
-        .finds(kCases)
-        .finds(kSmoke)
-        .finds(kCaseSprite)
-        .finds_in_scene(kMaster)
-        .finds_in_scene(kRain)
-        .finds_in_scene(kRainPiece)
-        .plays_own_clip(kBack)
-        .plays_own_clip(kIdle)
-        .plays_state(kHammer, kDecockFast, [](const T& t) { return t.Oroz; })
-        .finds("eff_pucaj")
-        .finds(kBarrelSmoke);
+    GR_FIELDS(c, fireRate, lockFree, GunShot, GunShotMetal, Locked, LockedReleased, ZombieHit1,
+              ZombieHit2, ZombieHit3, ZombieHit4, ZombieHit5, ZombieAct1, ZombieAct2, ZombieAct3,
+              ZombieAct4, ZombieAct5, Glass1, Glass2, Glass3, Glass4, brask, Ostra, Transp,
+              SemiAuto, Oroz);
+    GR_HANDLERS(c, TouchHeld, TouchEnded, trigger_back, trigger_fwd, BulletsOn, BulletsOff,
+                ShellsAnim, BulletsAnim, SmokeAnim);
+    c.finds(kRounds);
+    c.finds(kCases);
+    c.finds(kSmoke);
+    c.finds(kCaseSprite);
+    c.finds_in_scene(kMaster);
+    c.finds_in_scene(kRain);
+    c.finds_in_scene(kRainPiece);
+    c.plays_own_clip(kBack);
+    c.plays_own_clip(kIdle);
+    c.plays_state(kHammer, kDecockFast, [](const T& t) { return t.Oroz; });
+    c.finds("eff_pucaj");
+    c.finds(kBarrelSmoke);
     for (const char* n : kTube) c.finds(n, [](const T& t) { return t.Transp; });
 }
 

@@ -24,11 +24,7 @@ class shotguntrigger : public Behaviour {
         bool Shooted = false;  // a fired case is in the chamber
         bool pressed = false;  // the current press has had its first-frame handling
         int P = 0;             // shots since the last advert request
-        static void describe(Fields<Shared>& f) {
-            f.field("Shooted", &Shared::Shooted)
-                .field("pressed", &Shared::pressed)
-                .field("P", &Shared::P);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, Shooted, pressed, P); }
     };
     static void describe(ClassBuilder<shotguntrigger>& c);
 

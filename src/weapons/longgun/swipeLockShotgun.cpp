@@ -16,21 +16,12 @@ constexpr const char* kZoomMsg = "zoomLock";
 
 void swipeLockShotgun::describe(ClassBuilder<swipeLockShotgun>& c) {
     using T = swipeLockShotgun;
-    c.field("on", &T::on)
-        .field("off", &T::off)
-        .field("lockFree", &T::lockFree)
-        .field("zoomLock", &T::zoomLock)
-        .field("vertical", &T::vertical)
-        .field("invert", &T::invert)
-        .field("OnClick", &T::OnClick)
-        .field("movePosOnZoom", &T::movePosOnZoom)
-        .field("movePosOnZoom43", &T::movePosOnZoom43)
-        .handler("TouchBegan", &T::TouchBegan)
-        .handler("TouchEnded", &T::TouchEnded)
-        .handler("LockState", &T::LockState)
-        .plays_own_clip(kLever)
-        .finds_in_scene(kDrag, [](const T& t) { return t.zoomLock; })
-        .sends_to_scene(kZoom, kZoomMsg, [](const T& t) { return t.zoomLock; });
+    GR_FIELDS(c, on, off, lockFree, zoomLock, vertical, invert, OnClick, movePosOnZoom,
+              movePosOnZoom43);
+    GR_HANDLERS(c, TouchBegan, TouchEnded, LockState);
+    c.plays_own_clip(kLever);
+    c.finds_in_scene(kDrag, [](const T& t) { return t.zoomLock; });
+    c.sends_to_scene(kZoom, kZoomMsg, [](const T& t) { return t.zoomLock; });
 }
 
 void swipeLockShotgun::on_enable() {

@@ -20,9 +20,9 @@ class swipeLockShotgun : public Behaviour {
         bool auto_ = false;     // the lever is in the fire position (`auto`)
         bool prstDole = false;  // a finger is on the lever
         static void describe(Fields<Shared>& f) {
-            f.field("locked", &Shared::locked)
-                .field("auto", &Shared::auto_)
-                .field("prstDole", &Shared::prstDole);
+            GR_FIELDS(f, locked);
+            f.field("auto", &Shared::auto_);
+            GR_FIELDS(f, prstDole);
         }
     };
     static void describe(ClassBuilder<swipeLockShotgun>& c);

@@ -40,73 +40,47 @@ struct Recoil {
 
 void gatlingtrigger::describe(ClassBuilder<gatlingtrigger>& c) {
     using T = gatlingtrigger;
-    c.field("shortRed", &T::shortRed)
-        .field("noReload", &T::noReload)
-        .field("doubleBarrel", &T::doubleBarrel)
-        .field("fireRate", &T::fireRate)
-        .field("nextFire", &T::nextFire)
-        .field("GunShot", &T::GunShot)
-        .field("Shells_falls", &T::Shells_falls)
-        .field("Locked", &T::Locked)
-        .field("SmokedBarrel", &T::SmokedBarrel)
-        .field("MG1", &T::MG1)
-        .field("MG2", &T::MG2)
-        .field("MG3", &T::MG3)
-        .field("MG4", &T::MG4)
-        .field("MG5", &T::MG5)
-        .field("MG8", &T::MG8)
-        .field("MG9", &T::MG9)
-        .field("MG11", &T::MG11)
-        .handler("TouchHeld", &T::TouchHeld)
-        .handler("TouchEnded", &T::TouchEnded)
-        .handler("RedDelay", &T::RedDelay)
-        .handler("redenikOn", &T::redenikOn)
-        .handler("redenikOff", &T::redenikOff)
-        .handler("shortRON", &T::shortRON)
-        .handler("trigger_back", &T::trigger_back)
-        .handler("trigger_fwd", &T::trigger_fwd)
-        .handler("smokeAnim1", &T::smokeAnim1)
-        .finds(kSlide)
-        .finds(kMagazine)
-        .finds(kCounter)
-        .finds(kCasings)
-        .finds(kLinks)
-        .finds(kSmoke)
-        .finds(kSmoke1)
-        .finds(kBeltHolder)
-        .finds(kCasingSprite)
-        .finds(kFlash)
-        .finds(kBarrelSmoke)
-        .finds_in_scene(kAnchor)
-        .plays_state(kMagazine, "clip_down")
-        .sends(kSlide, "rel_part_fwdS", [](const T& t) { return t.doubleBarrel; })
-        .plays_clip("trigger", "trigger_back")
-        .plays_clip("trigger", "trigger_idle")
-        .plays_clip_in_scene(kAnchor, "mg9recoil", [](const T& t) { return t.MG9; })
-        .plays_clip_in_scene(kAnchor, "mg3recoil", [](const T& t) { return !t.MG9 && t.MG3; })
-        .plays_clip_in_scene(kAnchor, "mg4recoil",
-                             [](const T& t) { return !t.MG9 && !t.MG3 && t.MG4; })
-        .plays_clip_in_scene(kAnchor, "mg5recoil",
-                             [](const T& t) { return !t.MG9 && !t.MG3 && !t.MG4 && t.MG5; })
-        .plays_clip_in_scene(
-            kAnchor, "mg11recoil",
-            [](const T& t) { return !t.MG9 && !t.MG3 && !t.MG4 && !t.MG5 && t.MG11; })
-        .plays_clip_in_scene(
-            kAnchor, "mg1recoil",
-            [](const T& t) { return !t.MG9 && !t.MG3 && !t.MG4 && !t.MG5 && !t.MG11 && t.MG1; })
-        .plays_clip_in_scene(kAnchor, "mg2recoil",
-                             [](const T& t) {
-                                 return !t.MG9 && !t.MG3 && !t.MG4 && !t.MG5 && !t.MG11 && !t.MG1 &&
-                                        t.MG2;
-                             })
-        .plays_clip_in_scene(kAnchor, "mg8recoil",
-                             [](const T& t) {
-                                 return !t.MG9 && !t.MG3 && !t.MG4 && !t.MG5 && !t.MG11 && !t.MG1 &&
-                                        !t.MG2 && t.MG8;
-                             })
-        .plays_clip_in_scene(kAnchor, "recoil", [](const T& t) {
-            return !(t.MG9 || t.MG3 || t.MG4 || t.MG5 || t.MG11 || t.MG1 || t.MG2 || t.MG8);
-        });
+    GR_FIELDS(c, shortRed, noReload, doubleBarrel, fireRate, nextFire, GunShot, Shells_falls,
+              Locked, SmokedBarrel, MG1, MG2, MG3, MG4, MG5, MG8, MG9, MG11);
+    GR_HANDLERS(c, TouchHeld, TouchEnded, RedDelay, redenikOn, redenikOff, shortRON, trigger_back,
+                trigger_fwd, smokeAnim1);
+    c.finds(kSlide);
+    c.finds(kMagazine);
+    c.finds(kCounter);
+    c.finds(kCasings);
+    c.finds(kLinks);
+    c.finds(kSmoke);
+    c.finds(kSmoke1);
+    c.finds(kBeltHolder);
+    c.finds(kCasingSprite);
+    c.finds(kFlash);
+    c.finds(kBarrelSmoke);
+    c.finds_in_scene(kAnchor);
+    c.plays_state(kMagazine, "clip_down");
+    c.sends(kSlide, "rel_part_fwdS", [](const T& t) { return t.doubleBarrel; });
+    c.plays_clip("trigger", "trigger_back");
+    c.plays_clip("trigger", "trigger_idle");
+    c.plays_clip_in_scene(kAnchor, "mg9recoil", [](const T& t) { return t.MG9; });
+    c.plays_clip_in_scene(kAnchor, "mg3recoil", [](const T& t) { return !t.MG9 && t.MG3; });
+    c.plays_clip_in_scene(kAnchor, "mg4recoil",
+                          [](const T& t) { return !t.MG9 && !t.MG3 && t.MG4; });
+    c.plays_clip_in_scene(kAnchor, "mg5recoil",
+                          [](const T& t) { return !t.MG9 && !t.MG3 && !t.MG4 && t.MG5; });
+    c.plays_clip_in_scene(kAnchor, "mg11recoil", [](const T& t) {
+        return !t.MG9 && !t.MG3 && !t.MG4 && !t.MG5 && t.MG11;
+    });
+    c.plays_clip_in_scene(kAnchor, "mg1recoil", [](const T& t) {
+        return !t.MG9 && !t.MG3 && !t.MG4 && !t.MG5 && !t.MG11 && t.MG1;
+    });
+    c.plays_clip_in_scene(kAnchor, "mg2recoil", [](const T& t) {
+        return !t.MG9 && !t.MG3 && !t.MG4 && !t.MG5 && !t.MG11 && !t.MG1 && t.MG2;
+    });
+    c.plays_clip_in_scene(kAnchor, "mg8recoil", [](const T& t) {
+        return !t.MG9 && !t.MG3 && !t.MG4 && !t.MG5 && !t.MG11 && !t.MG1 && !t.MG2 && t.MG8;
+    });
+    c.plays_clip_in_scene(kAnchor, "recoil", [](const T& t) {
+        return !(t.MG9 || t.MG3 || t.MG4 || t.MG5 || t.MG11 || t.MG1 || t.MG2 || t.MG8);
+    });
     for (int k = 1; k <= kBelt; ++k) c.finds(belt_name(k));
 }
 

@@ -19,11 +19,7 @@ class gatlingtrigger : public Behaviour {
         bool pressed = false;       // the trigger is held
         int P = 0;                  // shots since the last advert request
         bool trig_clicked = false;  // cleared on the first frame
-        static void describe(Fields<Shared>& f) {
-            f.field("pressed", &Shared::pressed)
-                .field("P", &Shared::P)
-                .field("trig_clicked", &Shared::trig_clicked);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, pressed, P, trig_clicked); }
     };
     static void describe(ClassBuilder<gatlingtrigger>& c);
 

@@ -3,7 +3,7 @@
 namespace gr {
 
 void bullet_des_script::describe(ClassBuilder<bullet_des_script>& c) {
-    c.handler("UnistiME", &bullet_des_script::UnistiME);
+    GR_HANDLERS(c, UnistiME);
 }
 
 void bullet_des_script::UnistiME() {

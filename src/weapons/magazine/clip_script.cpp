@@ -15,28 +15,19 @@ constexpr const char* kInit = "_init";
 
 void clip_script::describe(ClassBuilder<clip_script>& c) {
     using T = clip_script;
-    c.field("objToMove", &T::objToMove)
-        .field("clip_in", &T::clip_in)
-        .field("clip_out", &T::clip_out)
-        .field("gatling", &T::gatling)
-        .field("noReload", &T::noReload)
-        .field("clipButton", &T::clipButton)
-        .field("Transp", &T::Transp)
-        .field("plocica", &T::plocica)
-        .field("metakSarzer", &T::metakSarzer)
-        .field("releaseBolt", &T::releaseBolt)
-        .handler("TouchBegan", &T::TouchBegan)
-        .handler("TouchEnded", &T::TouchEnded)
-        .finds(kClip)
-        .finds(kCounter)
-        .finds_in_scene(kInit)
-        .sends_to_scene(kInit, "SarzerReklama")
-        .plays_state(kClip, "clip_down")
-        .plays_state(kClip, "clip_up")
-        .plays_clip(kButton, "clipButAn", [](const T& t) { return t.clipButton; })
-        .sends(kTrigger, "BulletsOff", [](const T& t) { return t.Transp; })
-        .sends(kTrigger, "BulletsOn", [](const T& t) { return t.Transp; })
-        .sends(kTrigger, "RedDelay", [](const T& t) { return t.gatling; });
+    GR_FIELDS(c, objToMove, clip_in, clip_out, gatling, noReload, clipButton, Transp, plocica,
+              metakSarzer, releaseBolt);
+    GR_HANDLERS(c, TouchBegan, TouchEnded);
+    c.finds(kClip);
+    c.finds(kCounter);
+    c.finds_in_scene(kInit);
+    c.sends_to_scene(kInit, "SarzerReklama");
+    c.plays_state(kClip, "clip_down");
+    c.plays_state(kClip, "clip_up");
+    c.plays_clip(kButton, "clipButAn", [](const T& t) { return t.clipButton; });
+    c.sends(kTrigger, "BulletsOff", [](const T& t) { return t.Transp; });
+    c.sends(kTrigger, "BulletsOn", [](const T& t) { return t.Transp; });
+    c.sends(kTrigger, "RedDelay", [](const T& t) { return t.gatling; });
 }
 
 clip_script::BeltHooks& clip_script::belt(App& app) {

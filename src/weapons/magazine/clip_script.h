@@ -16,9 +16,7 @@ class clip_script : public Behaviour {
     struct Shared {
         bool clip = false;      // the magazine is in
         bool prstDole = false;  // the magazine is pressed
-        static void describe(Fields<Shared>& f) {
-            f.field("clip", &Shared::clip).field("prstDole", &Shared::prstDole);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, clip, prstDole); }
     };
     static void describe(ClassBuilder<clip_script>& c);
 

@@ -22,41 +22,22 @@ constexpr const char* kSmokeC = "SmokeC";
 
 void gizmo::describe(ClassBuilder<gizmo>& c) {
     using T = gizmo;
-    c.field("XlockMin", &T::XlockMin)
-        .field("XlockMax", &T::XlockMax)
-        .field("sacmara", &T::sacmara)
-        .field("pistol", &T::pistol)
-        .field("Transp", &T::Transp)
-        .field("MetakSarzer", &T::MetakSarzer)
-        .field("metakCev", &T::metakCev)
-        .field("Gun_Reload_Back", &T::Gun_Reload_Back)
-        .field("Gun_Reload_Fwd", &T::Gun_Reload_Fwd)
-        .field("Bull_Fall", &T::Bull_Fall)
-        .field("Shell_Fall", &T::Shell_Fall)
-        .field("L1", &T::L1)
-        .field("L2", &T::L2)
-        .field("L3", &T::L3)
-        .field("metakOut", &T::metakOut)
-        .field("animRun", &T::animRun)
-        .field("NaKlik", &T::NaKlik)
-        .handler("TouchBegan", &T::TouchBegan)
-        .handler("TouchDragged", &T::TouchDragged)
-        .handler("TouchEnded", &T::TouchEnded)
-        .handler("ReloadBack", &T::ReloadBack)
-        .handler("ReloadFwd", &T::ReloadFwd)
-        .handler("cockHammer", &T::cockHammer)
-        .handler("CaureAnim", &T::StartCaureAnim)
-        .finds(kRounds)
-        .finds(kCasings)
-        .finds(kSmokeC)
-        .finds(kCasing)
-        .finds(kTrigger)
-        .finds(kCounter)
-        .plays_clip(kSlide, "rel_part_back2")
-        .plays_clip(kSlide, "rel_part_fwd2")
-        .plays_clip(kSlide, "UbaciMetak")
-        .sends(kTrigger, "triggerDoPola", [](const T& t) { return t.pistol; })
-        .sends(kTrigger, "GasiMetkove", [](const T& t) { return t.Transp; });
+    GR_FIELDS(c, XlockMin, XlockMax, sacmara, pistol, Transp, MetakSarzer, metakCev,
+              Gun_Reload_Back, Gun_Reload_Fwd, Bull_Fall, Shell_Fall, L1, L2, L3, metakOut, animRun,
+              NaKlik);
+    GR_HANDLERS(c, TouchBegan, TouchDragged, TouchEnded, ReloadBack, ReloadFwd, cockHammer);
+    c.handler("CaureAnim", &T::StartCaureAnim);
+    c.finds(kRounds);
+    c.finds(kCasings);
+    c.finds(kSmokeC);
+    c.finds(kCasing);
+    c.finds(kTrigger);
+    c.finds(kCounter);
+    c.plays_clip(kSlide, "rel_part_back2");
+    c.plays_clip(kSlide, "rel_part_fwd2");
+    c.plays_clip(kSlide, "UbaciMetak");
+    c.sends(kTrigger, "triggerDoPola", [](const T& t) { return t.pistol; });
+    c.sends(kTrigger, "GasiMetkove", [](const T& t) { return t.Transp; });
 }
 
 void gizmo::on_enable() {

@@ -21,11 +21,7 @@ class gizmo : public Behaviour {
         bool isOn = false;          // the back-stop event is armed
         bool MaxLeftPos = false;    // the slide was at least 0.9 of the way back this stroke
         static void describe(Fields<Shared>& f) {
-            f.field("OnceReloaded", &Shared::OnceReloaded)
-                .field("reloaded", &Shared::reloaded)
-                .field("prstDole", &Shared::prstDole)
-                .field("isOn", &Shared::isOn)
-                .field("MaxLeftPos", &Shared::MaxLeftPos);
+            GR_FIELDS(f, OnceReloaded, reloaded, prstDole, isOn, MaxLeftPos);
         }
     };
     static void describe(ClassBuilder<gizmo>& c);

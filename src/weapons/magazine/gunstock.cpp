@@ -11,17 +11,10 @@
 namespace gr {
 
 void gunstock::describe(ClassBuilder<gunstock>& c) {
-    using T = gunstock;
-    c.field("m203", &T::m203)
-        .field("cock", &T::cock)
-        .field("zoomSpeed", &T::zoomSpeed)
-        .field("smoothSpeed", &T::smoothSpeed)
-        .field("minOrtho", &T::minOrtho)
-        .field("maxOrtho", &T::maxOrtho)
-        .field("targetOrtho", &T::targetOrtho)
-        .handler("TouchEnded", &T::TouchEnded)
-        .finds(kStock)
-        .plays_clip(kStock, "Gunstock");
+    GR_FIELDS(c, m203, cock, zoomSpeed, smoothSpeed, minOrtho, maxOrtho, targetOrtho);
+    GR_HANDLERS(c, TouchEnded);
+    c.finds(kStock);
+    c.plays_clip(kStock, "Gunstock");
 }
 
 void gunstock::start() {

@@ -10,7 +10,7 @@ class gunstock : public Behaviour {
     GR_COMPONENT(gunstock)
     struct Shared {
         bool drska = false;  // the stock is unfolded
-        static void describe(Fields<Shared>& f) { f.field("drska", &Shared::drska); }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, drska); }
     };
     static void describe(ClassBuilder<gunstock>& c);
 

@@ -7,18 +7,13 @@
 namespace gr {
 
 void kalasLock::describe(ClassBuilder<kalasLock>& c) {
-    using T = kalasLock;
-    c.field("lockFree", &T::lockFree)
-        .field("on", &T::on)
-        .field("off", &T::off)
-        .handler("TouchBegan", &T::TouchBegan)
-        .handler("TouchEnded", &T::TouchEnded)
-        .handler("LockState", &T::LockState)
-        .finds(kLock)
-        .plays_state(kLever, "locked_auto")
-        .plays_state(kLever, "auto_locked")
-        .plays_state(kLever, "auto_semi")
-        .plays_state(kLever, "semi_auto");
+    GR_FIELDS(c, lockFree, on, off);
+    GR_HANDLERS(c, TouchBegan, TouchEnded, LockState);
+    c.finds(kLock);
+    c.plays_state(kLever, "locked_auto");
+    c.plays_state(kLever, "auto_locked");
+    c.plays_state(kLever, "auto_semi");
+    c.plays_state(kLever, "semi_auto");
 }
 
 void kalasLock::on_enable() {

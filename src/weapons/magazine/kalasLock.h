@@ -18,11 +18,9 @@ class kalasLock : public Behaviour {
         bool down = false;      // a press waits for its swipe
         bool prstDole = false;  // the selector is pressed
         static void describe(Fields<Shared>& f) {
-            f.field("locked", &Shared::locked)
-                .field("semi", &Shared::semi)
-                .field("auto", &Shared::auto_)
-                .field("down", &Shared::down)
-                .field("prstDole", &Shared::prstDole);
+            GR_FIELDS(f, locked, semi);
+            f.field("auto", &Shared::auto_);
+            GR_FIELDS(f, down, prstDole);
         }
     };
     static void describe(ClassBuilder<kalasLock>& c);

@@ -3,11 +3,11 @@
 namespace gr {
 
 void lock_script::describe(ClassBuilder<lock_script>& c) {
-    c.field("cock", &lock_script::cock)
-        .handler("TouchEnded", &lock_script::TouchEnded)
-        .finds(kLock)
-        .plays_clip(kLock, "locked_auto")
-        .plays_clip(kLock, "auto_locked");
+    GR_FIELDS(c, cock);
+    GR_HANDLERS(c, TouchEnded);
+    c.finds(kLock);
+    c.plays_clip(kLock, "locked_auto");
+    c.plays_clip(kLock, "auto_locked");
 }
 
 void lock_script::start() {

@@ -16,11 +16,7 @@ class lock_script : public Behaviour {
         bool lock_round = false;
         bool threeshots = false;
         static void describe(Fields<Shared>& f) {
-            f.field("lock_locked", &Shared::lock_locked)
-                .field("lock_semi", &Shared::lock_semi)
-                .field("lock_auto", &Shared::lock_auto)
-                .field("lock_round", &Shared::lock_round)
-                .field("threeshots", &Shared::threeshots);
+            GR_FIELDS(f, lock_locked, lock_semi, lock_auto, lock_round, threeshots);
         }
     };
     static void describe(ClassBuilder<lock_script>& c);

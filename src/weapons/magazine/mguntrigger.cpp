@@ -48,94 +48,53 @@ void play_from(ClipPlayer* p, const char* clip, float from, float speed, float f
 
 void mguntrigger::describe(ClassBuilder<mguntrigger>& c) {
     using T = mguntrigger;
-    c.field("MetakSarzer", &T::MetakSarzer)
-        .field("objToMove", &T::objToMove)
-        .field("fireRate", &T::fireRate)
-        .field("lockFree", &T::lockFree)
-        .field("GunShot", &T::GunShot)
-        .field("GunShotMetal", &T::GunShotMetal)
-        .field("ZombieHit1", &T::ZombieHit1)
-        .field("ZombieHit2", &T::ZombieHit2)
-        .field("ZombieHit3", &T::ZombieHit3)
-        .field("ZombieHit4", &T::ZombieHit4)
-        .field("ZombieHit5", &T::ZombieHit5)
-        .field("ZombieAct1", &T::ZombieAct1)
-        .field("ZombieAct2", &T::ZombieAct2)
-        .field("ZombieAct3", &T::ZombieAct3)
-        .field("ZombieAct4", &T::ZombieAct4)
-        .field("ZombieAct5", &T::ZombieAct5)
-        .field("Glass1", &T::Glass1)
-        .field("Glass2", &T::Glass2)
-        .field("Glass3", &T::Glass3)
-        .field("Glass4", &T::Glass4)
-        .field("Shells_falls", &T::Shells_falls)
-        .field("Locked", &T::Locked)
-        .field("LockedReleased", &T::LockedReleased)
-        .field("Velo", &T::Velo)
-        .field("Carvel", &T::Carvel)
-        .field("Tessa", &T::Tessa)
-        .field("Brum", &T::Brum)
-        .field("Transp", &T::Transp)
-        .field("Pistol", &T::Pistol)
-        .field("BoltBack", &T::BoltBack)
-        .field("Oroz", &T::Oroz)
-        .field("panelAnim", &T::panelAnim)
-        .field("MeciOff", &T::MeciOff)
-        .field("nextFire", &T::nextFire)
-        .field("bulFired", &T::bulFired)
-        .handler("TouchHeld", &T::TouchHeld)
-        .handler("TouchEnded", &T::TouchEnded)
-        .handler("triggerDoPola", &T::triggerDoPola)
-        .handler("triggerOdPola", &T::triggerOdPola)
-        .handler("triggerOdPolaDoKraja", &T::triggerOdPolaDoKraja)
-        .handler("GasiMetkove", &T::GasiMetkove)
-        .handler("BulletsOn", &T::BulletsOn)
-        .handler("BulletsOff", &T::BulletsOff)
-        .handler("BulletsAnim", &T::BulletsAnim)
-        .handler("ShellsAnim", &T::ShellsAnim)
-        .handler("SmokeAnim", &T::SmokeAnim)
-        .handler("SmokeCAnim", &T::SmokeCAnim)
-        .finds(kSlide)
-        .finds(kLock)
-        .finds(kCounter)
-        .finds(kCasings)
-        .finds(kRounds)
-        .finds(kSmoke)
-        .finds(kSmokeC)
-        .finds(kCasingSprite)
-        .finds(kFlash)
-        .finds(kBarrelSmoke)
-        .finds_in_scene(kAnchor)
-        .finds_in_scene(kRain)
-        .finds_in_scene(kRainPiece)
-        .finds(kHammer, [](const T& t) { return t.Oroz; })
-        .finds(kChambered, [](const T& t) { return t.BoltBack; })
-        .finds(kPanelSlide, [](const T& t) { return !t.BoltBack || !t.Pistol || t.panelAnim; })
-        .finds(kSpring, [](const T& t) { return t.Transp; })
-        .sends(kHammer, "orozBack", [](const T& t) { return t.Oroz; })
-        .plays_state(kHammer, "orozFwd", [](const T& t) { return t.Oroz; })
-        .plays_clip(kSlide, "rel_part_back2",
-                    [](const T& t) { return t.BoltBack && t.Pistol && !t.panelAnim; })
-        .plays_clip(kSlide, "rel_part_fwd2",
-                    [](const T& t) { return t.BoltBack && t.Pistol && !t.panelAnim; })
-        .plays_clip(kPanelSlide, "rel_panel",
-                    [](const T& t) { return !t.BoltBack || !t.Pistol || t.panelAnim; })
-        .plays_clip("trigger", "trigger_back")
-        .plays_clip("trigger", "trigger_idle")
-        .plays_clip("trigger", "trigger_lil", [](const T& t) { return t.Oroz; })
-        .plays_clip("trigger", "trigger_lil_back", [](const T& t) { return t.Oroz; })
-        .plays_clip("trigger", "trigger_idle_half", [](const T& t) { return t.Oroz; })
-        .plays_clip("trigger", "triggerDoPola", [](const T& t) { return t.Oroz; })
-        .plays_clip("trigger", "triggerOdPola", [](const T& t) { return t.Oroz; })
-        .plays_clip("trigger", "triggerOdPolaDoKraja", [](const T& t) { return t.Oroz; })
-        .plays_clip_in_scene(kAnchor, "PistolRecoil",
-                             [](const T& t) { return t.Velo || !(t.Carvel || t.Tessa || t.Brum); })
-        .plays_clip_in_scene(kAnchor, "Carvel_Recoil",
-                             [](const T& t) { return !t.Velo && t.Carvel; })
-        .plays_clip_in_scene(kAnchor, "Tessa Recoil",
-                             [](const T& t) { return !t.Velo && !t.Carvel && t.Tessa; })
-        .plays_clip_in_scene(kAnchor, "Brum recoil",
-                             [](const T& t) { return !t.Velo && !t.Carvel && !t.Tessa && t.Brum; });
+    GR_FIELDS(c, MetakSarzer, objToMove, fireRate, lockFree, GunShot, GunShotMetal, ZombieHit1,
+              ZombieHit2, ZombieHit3, ZombieHit4, ZombieHit5, ZombieAct1, ZombieAct2, ZombieAct3,
+              ZombieAct4, ZombieAct5, Glass1, Glass2, Glass3, Glass4, Shells_falls, Locked,
+              LockedReleased, Velo, Carvel, Tessa, Brum, Transp, Pistol, BoltBack, Oroz, panelAnim,
+              MeciOff, nextFire, bulFired);
+    GR_HANDLERS(c, TouchHeld, TouchEnded, triggerDoPola, triggerOdPola, triggerOdPolaDoKraja,
+                GasiMetkove, BulletsOn, BulletsOff, BulletsAnim, ShellsAnim, SmokeAnim, SmokeCAnim);
+    c.finds(kSlide);
+    c.finds(kLock);
+    c.finds(kCounter);
+    c.finds(kCasings);
+    c.finds(kRounds);
+    c.finds(kSmoke);
+    c.finds(kSmokeC);
+    c.finds(kCasingSprite);
+    c.finds(kFlash);
+    c.finds(kBarrelSmoke);
+    c.finds_in_scene(kAnchor);
+    c.finds_in_scene(kRain);
+    c.finds_in_scene(kRainPiece);
+    c.finds(kHammer, [](const T& t) { return t.Oroz; });
+    c.finds(kChambered, [](const T& t) { return t.BoltBack; });
+    c.finds(kPanelSlide, [](const T& t) { return !t.BoltBack || !t.Pistol || t.panelAnim; });
+    c.finds(kSpring, [](const T& t) { return t.Transp; });
+    c.sends(kHammer, "orozBack", [](const T& t) { return t.Oroz; });
+    c.plays_state(kHammer, "orozFwd", [](const T& t) { return t.Oroz; });
+    c.plays_clip(kSlide, "rel_part_back2",
+                 [](const T& t) { return t.BoltBack && t.Pistol && !t.panelAnim; });
+    c.plays_clip(kSlide, "rel_part_fwd2",
+                 [](const T& t) { return t.BoltBack && t.Pistol && !t.panelAnim; });
+    c.plays_clip(kPanelSlide, "rel_panel",
+                 [](const T& t) { return !t.BoltBack || !t.Pistol || t.panelAnim; });
+    c.plays_clip("trigger", "trigger_back");
+    c.plays_clip("trigger", "trigger_idle");
+    c.plays_clip("trigger", "trigger_lil", [](const T& t) { return t.Oroz; });
+    c.plays_clip("trigger", "trigger_lil_back", [](const T& t) { return t.Oroz; });
+    c.plays_clip("trigger", "trigger_idle_half", [](const T& t) { return t.Oroz; });
+    c.plays_clip("trigger", "triggerDoPola", [](const T& t) { return t.Oroz; });
+    c.plays_clip("trigger", "triggerOdPola", [](const T& t) { return t.Oroz; });
+    c.plays_clip("trigger", "triggerOdPolaDoKraja", [](const T& t) { return t.Oroz; });
+    c.plays_clip_in_scene(kAnchor, "PistolRecoil",
+                          [](const T& t) { return t.Velo || !(t.Carvel || t.Tessa || t.Brum); });
+    c.plays_clip_in_scene(kAnchor, "Carvel_Recoil", [](const T& t) { return !t.Velo && t.Carvel; });
+    c.plays_clip_in_scene(kAnchor, "Tessa Recoil",
+                          [](const T& t) { return !t.Velo && !t.Carvel && t.Tessa; });
+    c.plays_clip_in_scene(kAnchor, "Brum recoil",
+                          [](const T& t) { return !t.Velo && !t.Carvel && !t.Tessa && t.Brum; });
     for (int k = 1; k <= kSeeThrough; ++k)
         c.finds(see_through_name(k), [](const T& t) { return t.Transp; });
 }

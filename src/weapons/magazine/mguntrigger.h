@@ -20,12 +20,7 @@ class mguntrigger : public Behaviour {
         glm::vec3 BoltPos{0.0f};   // local position of the held-back slide
         bool gasiti = false;       // the next "GasiMetkove" may turn the magazine spring
         int P = 0;                 // shots since the last advert request
-        static void describe(Fields<Shared>& f) {
-            f.field("zadnjiMetak", &Shared::zadnjiMetak)
-                .field("BoltPos", &Shared::BoltPos)
-                .field("gasiti", &Shared::gasiti)
-                .field("P", &Shared::P);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, zadnjiMetak, BoltPos, gasiti, P); }
     };
     static void describe(ClassBuilder<mguntrigger>& c);
 

@@ -5,17 +5,12 @@
 namespace gr {
 
 void orozS::describe(ClassBuilder<orozS>& c) {
-    c.field("cock", &orozS::cock)
-        .field("Signalni", &orozS::Signalni)
-        .handler("TouchBegan", &orozS::TouchBegan)
-        .handler("TouchEnded", &orozS::TouchEnded)
-        .handler("LockState", &orozS::LockState)
-        .handler("orozBack", &orozS::orozBack)
-        .handler("orozFwdSlow", &orozS::orozFwdSlow)
-        .plays_state("Oroz", "orozBack")
-        .plays_state("Oroz", "orozFwdSlow")
-        .sends(kTrigger, "triggerDoPola", [](const orozS& o) { return !o.Signalni; })
-        .sends(kTrigger, "triggerOdPola", [](const orozS& o) { return !o.Signalni; });
+    GR_FIELDS(c, cock, Signalni);
+    GR_HANDLERS(c, TouchBegan, TouchEnded, LockState, orozBack, orozFwdSlow);
+    c.plays_state("Oroz", "orozBack");
+    c.plays_state("Oroz", "orozFwdSlow");
+    c.sends(kTrigger, "triggerDoPola", [](const orozS& o) { return !o.Signalni; });
+    c.sends(kTrigger, "triggerOdPola", [](const orozS& o) { return !o.Signalni; });
 }
 
 void orozS::start() {

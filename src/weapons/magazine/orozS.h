@@ -13,7 +13,7 @@ class orozS : public Behaviour {
     GR_COMPONENT(orozS)
     struct Shared {
         bool cocked = false;  // the hammer is cocked
-        static void describe(Fields<Shared>& f) { f.field("cocked", &Shared::cocked); }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, cocked); }
     };
     static void describe(ClassBuilder<orozS>& c);
 

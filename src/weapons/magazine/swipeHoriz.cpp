@@ -20,27 +20,16 @@ glm::vec2 swipe_of(glm::vec2 from, glm::vec2 to) {
 
 void swipeHoriz::describe(ClassBuilder<swipeHoriz>& c) {
     using T = swipeHoriz;
-    c.field("on", &T::on)
-        .field("off", &T::off)
-        .field("lockFree", &T::lockFree)
-        .field("zoomLock", &T::zoomLock)
-        .field("vertical", &T::vertical)
-        .field("invert", &T::invert)
-        .field("openPanel", &T::openPanel)
-        .field("movePosOnZoom", &T::movePosOnZoom)
-        .field("movePosOnZoom43", &T::movePosOnZoom43)
-        .field("done", &T::done)
-        .field("OnClick", &T::OnClick)
-        .handler("TouchBegan", &T::TouchBegan)
-        .handler("TouchEnded", &T::TouchEnded)
-        .handler("LockState", &T::LockState)
-        .finds(kLock)
-        .finds(kTrigger)
-        .plays_clip(kLock, "locked_auto")
-        .finds_in_scene(kPanelUp, [](const T& t) { return t.openPanel; })
-        .finds_in_scene(kPanelDown, [](const T& t) { return t.openPanel; })
-        .finds_in_scene(kDrag, [](const T& t) { return t.zoomLock; })
-        .sends_to_scene(kZoom, "zoomLock", [](const T& t) { return t.zoomLock; });
+    GR_FIELDS(c, on, off, lockFree, zoomLock, vertical, invert, openPanel, movePosOnZoom,
+              movePosOnZoom43, done, OnClick);
+    GR_HANDLERS(c, TouchBegan, TouchEnded, LockState);
+    c.finds(kLock);
+    c.finds(kTrigger);
+    c.plays_clip(kLock, "locked_auto");
+    c.finds_in_scene(kPanelUp, [](const T& t) { return t.openPanel; });
+    c.finds_in_scene(kPanelDown, [](const T& t) { return t.openPanel; });
+    c.finds_in_scene(kDrag, [](const T& t) { return t.zoomLock; });
+    c.sends_to_scene(kZoom, "zoomLock", [](const T& t) { return t.zoomLock; });
     // "orozFwdSlow" to "Oroz" and "triggerOdPola" to "trigger" go only to a magazine trigger
     // that says it has a hammer; that trigger declares the hammer and handles the message
     // itself, so a belt-fed trigger beside this lever needs neither.

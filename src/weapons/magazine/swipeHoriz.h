@@ -18,9 +18,9 @@ class swipeHoriz : public Behaviour {
         bool auto_ = false;     // lever in the fire position (`auto`)
         bool prstDole = false;  // the lever is pressed
         static void describe(Fields<Shared>& f) {
-            f.field("locked", &Shared::locked)
-                .field("auto", &Shared::auto_)
-                .field("prstDole", &Shared::prstDole);
+            GR_FIELDS(f, locked);
+            f.field("auto", &Shared::auto_);
+            GR_FIELDS(f, prstDole);
         }
     };
     static void describe(ClassBuilder<swipeHoriz>& c);

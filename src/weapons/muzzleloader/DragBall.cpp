@@ -11,25 +11,16 @@
 namespace gr {
 
 void DragBall::describe(ClassBuilder<DragBall>& c) {
-    describe_loose(c)
-        .field("helpNapunjen", &DragBall::helpNapunjen)
-        .field("helpPositionCev", &DragBall::helpPositionCev)
-        .field("helpIspraviPusku", &DragBall::helpIspraviPusku)
-        .field("helpSveZavrseno", &DragBall::helpSveZavrseno)
-        .field("helpPosBarut", &DragBall::helpPosBarut)
-        .field("helpSipkaVodoravno", &DragBall::helpSipkaVodoravno)
-        .field("helpPosCap", &DragBall::helpPosCap)
-        .field("helpTrigPos", &DragBall::helpTrigPos)
-        .handler("TouchDragged", &DragBall::TouchDragged)
-        .handler("TouchEnded", &DragBall::TouchEnded)
-        .handler("DodajMetak", &DragBall::DodajMetak)
-        .handler("PrstGore", &DragBall::PrstGore)
-        .finds(kMuzzleBall)
-        .finds("txt_bullets_num")
-        .plays_state(kBall, kSpawn)
-        .plays_state(kBall, kInShort)
-        .plays_state(kBall, kIn)
-        .spawns(rig::kHintMarker);
+    describe_loose(c);
+    GR_FIELDS(c, helpNapunjen, helpPositionCev, helpIspraviPusku, helpSveZavrseno, helpPosBarut,
+              helpSipkaVodoravno, helpPosCap, helpTrigPos);
+    GR_HANDLERS(c, TouchDragged, TouchEnded, DodajMetak, PrstGore);
+    c.finds(kMuzzleBall);
+    c.finds("txt_bullets_num");
+    c.plays_state(kBall, kSpawn);
+    c.plays_state(kBall, kInShort);
+    c.plays_state(kBall, kIn);
+    c.spawns(rig::kHintMarker);
 }
 
 void DragBall::on_enable() {

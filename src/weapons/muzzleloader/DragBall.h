@@ -19,11 +19,7 @@ class DragBall : public mz::LoosePart {
         bool zrnoIn = false;    // the ball is in the barrel
         bool prstDole = false;  // a finger is on the part
         bool animRun = false;   // being seated or refused
-        static void describe(Fields<Shared>& f) {
-            f.field("zrnoIn", &Shared::zrnoIn)
-                .field("prstDole", &Shared::prstDole)
-                .field("animRun", &Shared::animRun);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, zrnoIn, prstDole, animRun); }
     };
     static void describe(ClassBuilder<DragBall>& c);
     DragBall() : LoosePart("cev") {}

@@ -11,25 +11,14 @@
 namespace gr {
 
 void DragBarut::describe(ClassBuilder<DragBarut>& c) {
-    describe_loose(c)
-        .field("helpPositionCev", &DragBarut::helpPositionCev)
-        .field("helpPosNapunjen", &DragBarut::helpPosNapunjen)
-        .field("helpIspraviPusku", &DragBarut::helpIspraviPusku)
-        .field("helpSveZavrseno", &DragBarut::helpSveZavrseno)
-        .field("helpPositionRot", &DragBarut::helpPositionRot)
-        .field("helpSipkaVodoravno", &DragBarut::helpSipkaVodoravno)
-        .field("helpPosCap", &DragBarut::helpPosCap)
-        .field("helpTrigPos", &DragBarut::helpTrigPos)
-        .field("setTrigPos", &DragBarut::setTrigPos)
-        .handler("TouchDragged", &DragBarut::TouchDragged)
-        .handler("TouchEnded", &DragBarut::TouchEnded)
-        .handler("DodajBarut", &DragBarut::DodajBarut)
-        .handler("PozHelp", &DragBarut::PozHelp)
-        .handler("SetTrigerHelp", &DragBarut::SetTrigerHelp)
-        .plays_clip("Barut", kIdle)
-        .plays_clip("Barut", kInShort)
-        .plays_clip("Barut", kIn)
-        .spawns(rig::kHintMarker);
+    describe_loose(c);
+    GR_FIELDS(c, helpPositionCev, helpPosNapunjen, helpIspraviPusku, helpSveZavrseno,
+              helpPositionRot, helpSipkaVodoravno, helpPosCap, helpTrigPos, setTrigPos);
+    GR_HANDLERS(c, TouchDragged, TouchEnded, DodajBarut, PozHelp, SetTrigerHelp);
+    c.plays_clip("Barut", kIdle);
+    c.plays_clip("Barut", kInShort);
+    c.plays_clip("Barut", kIn);
+    c.spawns(rig::kHintMarker);
 }
 
 void DragBarut::on_enable() {

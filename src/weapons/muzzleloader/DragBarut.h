@@ -18,11 +18,7 @@ class DragBarut : public mz::LoosePart {
         bool powdered = false;  // powder is in the barrel
         bool prstDole = false;  // a finger is on the part
         bool animRun = false;   // pouring; held for 5 s after a pour
-        static void describe(Fields<Shared>& f) {
-            f.field("powdered", &Shared::powdered)
-                .field("prstDole", &Shared::prstDole)
-                .field("animRun", &Shared::animRun);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, powdered, prstDole, animRun); }
     };
     static void describe(ClassBuilder<DragBarut>& c);
     DragBarut() : LoosePart("cev") {}

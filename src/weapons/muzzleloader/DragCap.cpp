@@ -10,22 +10,16 @@
 namespace gr {
 
 void DragCap::describe(ClassBuilder<DragCap>& c) {
-    describe_loose(c)
-        .field("helpPosDecocked", &DragCap::helpPosDecocked)
-        .field("helpNapunjen", &DragCap::helpNapunjen)
-        .field("helpPosNapunjen", &DragCap::helpPosNapunjen)
-        .field("helpIspraviPusku", &DragCap::helpIspraviPusku)
-        .field("helpSveZavrseno", &DragCap::helpSveZavrseno)
-        .field("helpTrigPos", &DragCap::helpTrigPos)
-        .handler("TouchDragged", &DragCap::TouchDragged)
-        .handler("TouchEnded", &DragCap::TouchEnded)
-        .handler("StaviKapislu", &DragCap::StaviKapislu)
-        .finds(kBody)
-        .plays_state(kCap, kIdle)
-        .plays_state(kCap, kInShort)
-        .plays_state(kCap, kIn)
-        .plays_state(kCap, kSpawn)
-        .spawns(rig::kHintMarker);
+    describe_loose(c);
+    GR_FIELDS(c, helpPosDecocked, helpNapunjen, helpPosNapunjen, helpIspraviPusku, helpSveZavrseno,
+              helpTrigPos);
+    GR_HANDLERS(c, TouchDragged, TouchEnded, StaviKapislu);
+    c.finds(kBody);
+    c.plays_state(kCap, kIdle);
+    c.plays_state(kCap, kInShort);
+    c.plays_state(kCap, kIn);
+    c.plays_state(kCap, kSpawn);
+    c.spawns(rig::kHintMarker);
 }
 
 void DragCap::on_enable() {

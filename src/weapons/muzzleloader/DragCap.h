@@ -20,11 +20,7 @@ class DragCap : public mz::LoosePart {
         bool capOn = false;     // a cap sits on the nipple
         bool prstDole = false;  // a finger is on the part
         bool animRun = false;   // the cap is being placed
-        static void describe(Fields<Shared>& f) {
-            f.field("capOn", &Shared::capOn)
-                .field("prstDole", &Shared::prstDole)
-                .field("animRun", &Shared::animRun);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, capOn, prstDole, animRun); }
     };
     static void describe(ClassBuilder<DragCap>& c);
     DragCap() : LoosePart("cap") {}

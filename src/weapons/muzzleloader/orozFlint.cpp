@@ -5,13 +5,10 @@
 namespace gr {
 
 void orozFlint::describe(ClassBuilder<orozFlint>& c) {
-    c.field("orozSnd", &orozFlint::orozSnd)
-        .field("cock", &orozFlint::cock)
-        .field("cockOFF", &orozFlint::cockOFF)
-        .handler("TouchBegan", &orozFlint::TouchBegan)
-        .handler("LockState", &orozFlint::LockState)
-        .plays_state(kHammer, kHalf)
-        .plays_state(kHammer, kFull);
+    GR_FIELDS(c, orozSnd, cock, cockOFF);
+    GR_HANDLERS(c, TouchBegan, LockState);
+    c.plays_state(kHammer, kHalf);
+    c.plays_state(kHammer, kFull);
 }
 
 void orozFlint::start() {

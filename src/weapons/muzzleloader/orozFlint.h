@@ -16,9 +16,7 @@ class orozFlint : public Behaviour {
     struct Shared {
         bool halfCocked = false;  // half cock (kept across leaving the view)
         bool cocked = false;      // full cock
-        static void describe(Fields<Shared>& f) {
-            f.field("halfCocked", &Shared::halfCocked).field("cocked", &Shared::cocked);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, halfCocked, cocked); }
     };
     static void describe(ClassBuilder<orozFlint>& c);
 

@@ -9,18 +9,13 @@
 namespace gr {
 
 void rifleRotate::describe(ClassBuilder<rifleRotate>& c) {
-    c.field("rifleSrc", &rifleRotate::rifleSrc)
-        .field("rotate", &rifleRotate::rotate)
-        .field("rotateInverse", &rifleRotate::rotateInverse)
-        .field("duelmark", &rifleRotate::duelmark)
-        .handler("TouchBegan", &rifleRotate::TouchBegan)
-        .handler("ReloadBack", &rifleRotate::ReloadBack)
-        .handler("ReloadFwd", &rifleRotate::ReloadFwd)
-        .finds_in_scene(kRainGO)
-        .finds(kFlask)
-        .sends(kFlask, "PozHelp")
-        .plays_state(kBody, kRifleRotate)
-        .plays_state(kBody, kRifleBack);
+    GR_FIELDS(c, rifleSrc, rotate, rotateInverse, duelmark);
+    GR_HANDLERS(c, TouchBegan, ReloadBack, ReloadFwd);
+    c.finds_in_scene(kRainGO);
+    c.finds(kFlask);
+    c.sends(kFlask, "PozHelp");
+    c.plays_state(kBody, kRifleRotate);
+    c.plays_state(kBody, kRifleBack);
 }
 
 void rifleRotate::on_enable() {

@@ -17,7 +17,7 @@ class rifleRotate : public Behaviour {
     static constexpr const char* kBody = "Telo";  // the object this part sits on
     struct Shared {
         bool musketRot = false;  // turned upright (the loading position)
-        static void describe(Fields<Shared>& f) { f.field("musketRot", &Shared::musketRot); }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, musketRot); }
     };
     static void describe(ClassBuilder<rifleRotate>& c);
 

@@ -5,16 +5,12 @@
 namespace gr {
 
 void setTrigger::describe(ClassBuilder<setTrigger>& c) {
-    c.field("trigPress", &setTrigger::trigPress)
-        .field("trigRelease", &setTrigger::trigRelease)
-        .field("Off", &setTrigger::Off)
-        .field("aud", &setTrigger::aud)
-        .handler("TouchBegan", &setTrigger::TouchBegan)
-        .handler("TouchEnded", &setTrigger::TouchEnded)
-        .finds(kMain)
-        .plays_state(kMain, kMainSet)
-        .plays_state(kSetter, kBack)
-        .plays_state(kSetter, kFwd);
+    GR_FIELDS(c, trigPress, trigRelease, Off, aud);
+    GR_HANDLERS(c, TouchBegan, TouchEnded);
+    c.finds(kMain);
+    c.plays_state(kMain, kMainSet);
+    c.plays_state(kSetter, kBack);
+    c.plays_state(kSetter, kFwd);
 }
 
 void setTrigger::on_disable() {

@@ -18,9 +18,7 @@ class setTrigger : public Behaviour {
     struct Shared {
         bool isSet = false;     // the set trigger is set: the main trigger is at a hair pull
         bool prstDole = false;  // a finger is on the set trigger
-        static void describe(Fields<Shared>& f) {
-            f.field("isSet", &Shared::isSet).field("prstDole", &Shared::prstDole);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, isSet, prstDole); }
     };
     static void describe(ClassBuilder<setTrigger>& c);
 

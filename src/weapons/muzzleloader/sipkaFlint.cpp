@@ -9,20 +9,13 @@
 namespace gr {
 
 void sipkaFlint::describe(ClassBuilder<sipkaFlint>& c) {
-    c.field("sipkaOdvojena", &sipkaFlint::sipkaOdvojena)
-        .field("rodAudio", &sipkaFlint::rodAudio)
-        .field("izvlacenje", &sipkaFlint::izvlacenje)
-        .field("prvoNab", &sipkaFlint::prvoNab)
-        .field("nabijanje", &sipkaFlint::nabijanje)
-        .field("uvlacenje", &sipkaFlint::uvlacenje)
-        .field("cekaj", &sipkaFlint::cekaj)
-        .handler("TouchBegan", &sipkaFlint::TouchBegan)
-        .handler("TouchEnded", &sipkaFlint::TouchEnded)
-        .finds(kMuzzleBall)
-        .finds(kFlask)
-        .sends(kFlask, "PozHelp")
-        .plays_state(kRod, kIdle)
-        .plays_state(kRod, kAct);
+    GR_FIELDS(c, sipkaOdvojena, rodAudio, izvlacenje, prvoNab, nabijanje, uvlacenje, cekaj);
+    GR_HANDLERS(c, TouchBegan, TouchEnded);
+    c.finds(kMuzzleBall);
+    c.finds(kFlask);
+    c.sends(kFlask, "PozHelp");
+    c.plays_state(kRod, kIdle);
+    c.plays_state(kRod, kAct);
 }
 
 void sipkaFlint::on_enable() {

@@ -20,11 +20,7 @@ class sipkaFlint : public Behaviour {
         bool rodRammed = false;  // the ball is rammed home
         bool prstDole = false;   // a finger is on the part
         bool animRun = false;    // ramming runs
-        static void describe(Fields<Shared>& f) {
-            f.field("rodRammed", &Shared::rodRammed)
-                .field("prstDole", &Shared::prstDole)
-                .field("animRun", &Shared::animRun);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, rodRammed, prstDole, animRun); }
     };
     static void describe(ClassBuilder<sipkaFlint>& c);
 

@@ -18,50 +18,26 @@
 namespace gr {
 
 void triggerFlint::describe(ClassBuilder<triggerFlint>& c) {
-    c.field("setTriggerBool", &triggerFlint::setTriggerBool)
-        .field("Kapisla", &triggerFlint::Kapisla)
-        .field("MetakZrno", &triggerFlint::MetakZrno)
-        .field("GO_To_Transform", &triggerFlint::GO_To_Transform)
-        .field("GunShot", &triggerFlint::GunShot)
-        .field("GunShotMetal", &triggerFlint::GunShotMetal)
-        .field("ZombieHit1", &triggerFlint::ZombieHit1)
-        .field("ZombieHit2", &triggerFlint::ZombieHit2)
-        .field("ZombieHit3", &triggerFlint::ZombieHit3)
-        .field("ZombieHit4", &triggerFlint::ZombieHit4)
-        .field("ZombieHit5", &triggerFlint::ZombieHit5)
-        .field("ZombieAct1", &triggerFlint::ZombieAct1)
-        .field("ZombieAct2", &triggerFlint::ZombieAct2)
-        .field("ZombieAct3", &triggerFlint::ZombieAct3)
-        .field("ZombieAct4", &triggerFlint::ZombieAct4)
-        .field("ZombieAct5", &triggerFlint::ZombieAct5)
-        .field("Glass1", &triggerFlint::Glass1)
-        .field("Glass2", &triggerFlint::Glass2)
-        .field("Glass3", &triggerFlint::Glass3)
-        .field("Glass4", &triggerFlint::Glass4)
-        .field("Capfire", &triggerFlint::Capfire)
-        .field("Locked", &triggerFlint::Locked)
-        .field("LockedRelease", &triggerFlint::LockedRelease)
-        .field("fireRate", &triggerFlint::fireRate)
-        .field("nextFire", &triggerFlint::nextFire)
-        .field("grs", &triggerFlint::grs)
-        .handler("TouchHeld", &triggerFlint::TouchHeld)
-        .handler("TouchEnded", &triggerFlint::TouchEnded)
-        .handler("SmokeEndAnim", &triggerFlint::SmokeEndAnim)
-        .finds(kSmoke)
-        .finds(kFlask)
-        .finds(kMuzzleFx)
-        .finds(kCapFx)
-        .finds(kMuzzleBall)
-        .finds("txt_bullets_num")
-        .sends(kFlask, "SetTrigerHelp", [](const triggerFlint& t) { return t.setTriggerBool; })
-        .sends_to_scene("_init", "SarzerReklama")
-        .plays_state(kTrigger, kBack)
-        .plays_state(kTrigger, kFwd)
-        .plays_state(kHammer, kDecock)
-        .plays_state(kRecoilObj, kRecoil)
-        .plays_state(kRecoilObj, kIdle)
-        .plays_state_on("Kapisla", &triggerFlint::Kapisla, DragCap::kSpawn)
-        .plays_state_on("MetakZrno", &triggerFlint::MetakZrno, DragBall::kSpawn);
+    GR_FIELDS(c, setTriggerBool, Kapisla, MetakZrno, GO_To_Transform, GunShot, GunShotMetal,
+              ZombieHit1, ZombieHit2, ZombieHit3, ZombieHit4, ZombieHit5, ZombieAct1, ZombieAct2,
+              ZombieAct3, ZombieAct4, ZombieAct5, Glass1, Glass2, Glass3, Glass4, Capfire, Locked,
+              LockedRelease, fireRate, nextFire, grs);
+    GR_HANDLERS(c, TouchHeld, TouchEnded, SmokeEndAnim);
+    c.finds(kSmoke);
+    c.finds(kFlask);
+    c.finds(kMuzzleFx);
+    c.finds(kCapFx);
+    c.finds(kMuzzleBall);
+    c.finds("txt_bullets_num");
+    c.sends(kFlask, "SetTrigerHelp", [](const triggerFlint& t) { return t.setTriggerBool; });
+    c.sends_to_scene("_init", "SarzerReklama");
+    c.plays_state(kTrigger, kBack);
+    c.plays_state(kTrigger, kFwd);
+    c.plays_state(kHammer, kDecock);
+    c.plays_state(kRecoilObj, kRecoil);
+    c.plays_state(kRecoilObj, kIdle);
+    c.plays_state_on("Kapisla", &triggerFlint::Kapisla, DragCap::kSpawn);
+    c.plays_state_on("MetakZrno", &triggerFlint::MetakZrno, DragBall::kSpawn);
 }
 
 void triggerFlint::on_enable() {

@@ -28,11 +28,7 @@ class triggerFlint : public Behaviour {
         bool fired = false;    // a shot or a cap went off since the trigger started
         int P = 0;             // shots since the last advert request
         bool animRun = false;  // the shot sequence runs
-        static void describe(Fields<Shared>& f) {
-            f.field("fired", &Shared::fired)
-                .field("P", &Shared::P)
-                .field("animRun", &Shared::animRun);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, fired, P, animRun); }
     };
     static void describe(ClassBuilder<triggerFlint>& c);
 

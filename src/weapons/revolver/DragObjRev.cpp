@@ -14,20 +14,9 @@
 namespace gr {
 
 void DragObjRev::describe(ClassBuilder<DragObjRev>& c) {
-    c.field("single", &DragObjRev::single)
-        .field("moon", &DragObjRev::moon)
-        .field("singleShot", &DragObjRev::singleShot)
-        .field("distance", &DragObjRev::distance)
-        .field("pickingBullet", &DragObjRev::pickingBullet)
-        .field("grenadeIn", &DragObjRev::grenadeIn)
-        .field("PatronOff", &DragObjRev::PatronOff)
-        .handler("TouchBegan", &DragObjRev::TouchBegan)
-        .handler("TouchDragged", &DragObjRev::TouchDragged)
-        .handler("TouchEnded", &DragObjRev::TouchEnded)
-        .handler("DodajMetak", &DragObjRev::DodajMetak)
-        .handler("DodajMoon", &DragObjRev::DodajMoon)
-        .handler("PrstGore", &DragObjRev::PrstGore)
-        .handler("IdleAnimMetak", &DragObjRev::IdleAnimMetak);
+    GR_FIELDS(c, single, moon, singleShot, distance, pickingBullet, grenadeIn, PatronOff);
+    GR_HANDLERS(c, TouchBegan, TouchDragged, TouchEnded, DodajMetak, DodajMoon, PrstGore,
+                IdleAnimMetak);
     // The names the code below looks up, for the asset check.
     c.finds("metakdummy")
         .plays_clip("metakdummy", "metakIdle")

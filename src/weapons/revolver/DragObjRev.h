@@ -17,11 +17,7 @@ class DragObjRev : public Behaviour {
         bool prstDole = false;
         bool animRun = false;
         bool grIn = false;
-        static void describe(Fields<Shared>& f) {
-            f.field("prstDole", &Shared::prstDole)
-                .field("animRun", &Shared::animRun)
-                .field("grIn", &Shared::grIn);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, prstDole, animRun, grIn); }
     };
     static void describe(ClassBuilder<DragObjRev>& c);
 

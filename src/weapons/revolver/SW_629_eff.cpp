@@ -6,7 +6,7 @@
 namespace gr {
 
 void SW_629_eff::describe(ClassBuilder<SW_629_eff>& c) {
-    c.handler("eff", &SW_629_eff::eff);
+    GR_HANDLERS(c, eff);
     // The names the code below looks up, for the asset check.
     c.finds("eff_pucaj");
 }

@@ -8,7 +8,8 @@
 namespace gr {
 
 void Spinning::describe(ClassBuilder<Spinning>& c) {
-    c.field("SpiningBool", &Spinning::SpiningBool).handler("TouchBegan", &Spinning::TouchBegan);
+    GR_FIELDS(c, SpiningBool);
+    GR_HANDLERS(c, TouchBegan);
 }
 
 void Spinning::update() {

@@ -8,12 +8,8 @@
 namespace gr {
 
 void backtriger::describe(ClassBuilder<backtriger>& c) {
-    c.field("BTrigerAudio", &backtriger::BTrigerAudio)
-        .field("BTrigerAudioRel", &backtriger::BTrigerAudioRel)
-        .field("Colt", &backtriger::Colt)
-        .field("singleShot", &backtriger::singleShot)
-        .handler("TouchBegan", &backtriger::TouchBegan)
-        .handler("TouchEnded", &backtriger::TouchEnded);
+    GR_FIELDS(c, BTrigerAudio, BTrigerAudioRel, Colt, singleShot);
+    GR_HANDLERS(c, TouchBegan, TouchEnded);
     // The names the code below looks up, for the asset check.
     c.finds("okidac").finds("Indicator");
 }

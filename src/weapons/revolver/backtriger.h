@@ -16,10 +16,7 @@ class backtriger : public Behaviour {
         bool halfcock = false;
         bool backtrig1 = false;
         static void describe(Fields<Shared>& f) {
-            f.field("prstDole", &Shared::prstDole)
-                .field("cock", &Shared::cock)
-                .field("halfcock", &Shared::halfcock)
-                .field("backtrig1", &Shared::backtrig1);
+            GR_FIELDS(f, prstDole, cock, halfcock, backtrig1);
         }
     };
     static void describe(ClassBuilder<backtriger>& c);

@@ -12,15 +12,8 @@
 namespace gr {
 
 void chamber3d::describe(ClassBuilder<chamber3d>& c) {
-    c.field("BurenceZat", &chamber3d::BurenceZat)
-        .field("Spin1", &chamber3d::Spin1)
-        .field("Spin2", &chamber3d::Spin2)
-        .field("Off", &chamber3d::Off)
-        .field("singleShot", &chamber3d::singleShot)
-        .field("rotor", &chamber3d::rotor)
-        .handler("TouchBegan", &chamber3d::TouchBegan)
-        .handler("TouchEnded", &chamber3d::TouchEnded)
-        .handler("ProveriMesto", &chamber3d::ProveriMesto);
+    GR_FIELDS(c, BurenceZat, Spin1, Spin2, Off, singleShot, rotor);
+    GR_HANDLERS(c, TouchBegan, TouchEnded, ProveriMesto);
     // The names the code below looks up, for the asset check.
     c.plays_state("chamber", "chamberBack").finds("otvarac");
 }

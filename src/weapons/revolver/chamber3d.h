@@ -16,10 +16,7 @@ class chamber3d : public Behaviour {
         bool spinTap = false;
         bool prstDole = false;
         static void describe(Fields<Shared>& f) {
-            f.field("Popunjeno", &Shared::Popunjeno)
-                .field("rotateFloat", &Shared::rotateFloat)
-                .field("spinTap", &Shared::spinTap)
-                .field("prstDole", &Shared::prstDole);
+            GR_FIELDS(f, Popunjeno, rotateFloat, spinTap, prstDole);
         }
     };
     static void describe(ClassBuilder<chamber3d>& c);

@@ -34,89 +34,21 @@ int& guncontrol::Shared::state(int k) {
 }
 
 void guncontrol::Shared::describe(Fields<Shared>& f) {
-    f.field("bullet1State", &Shared::bullet1State)
-        .field("bullet2State", &Shared::bullet2State)
-        .field("bullet3State", &Shared::bullet3State)
-        .field("bullet4State", &Shared::bullet4State)
-        .field("bullet5State", &Shared::bullet5State)
-        .field("bullet6State", &Shared::bullet6State)
-        .field("metakid", &Shared::metakid)
-        .field("metakint", &Shared::metakint)
-        .field("bulletnumber", &Shared::bulletnumber)
-        .field("fire", &Shared::fire)
-        .field("barell", &Shared::barell)
-        .field("metakplustrig", &Shared::metakplustrig)
-        .field("metakminustrig", &Shared::metakminustrig)
-        .field("moontrig", &Shared::moontrig)
-        .field("emptytrig", &Shared::emptytrig)
-        .field("prazniMetak", &Shared::prazniMetak)
-        .field("NoOfShots", &Shared::NoOfShots)
-        .field("helpAnimRun", &Shared::helpAnimRun);
+    GR_FIELDS(f, bullet1State, bullet2State, bullet3State, bullet4State, bullet5State, bullet6State,
+              metakid, metakint, bulletnumber, fire, barell, metakplustrig, metakminustrig,
+              moontrig, emptytrig, prazniMetak, NoOfShots, helpAnimRun);
 }
 
 void guncontrol::describe(ClassBuilder<guncontrol>& c) {
-    c.field("singleShot", &guncontrol::singleShot)
-        .field("Serpa", &guncontrol::Serpa)
-        .field("bulletnumberInt", &guncontrol::bulletnumberInt)
-        .field("brojacmetkova", &guncontrol::brojacmetkova)
-        .field("Corak", &guncontrol::Corak)
-        .field("CorakPrazni", &guncontrol::CorakPrazni)
-        .field("Pucanj", &guncontrol::Pucanj)
-        .field("PucanjMetal", &guncontrol::PucanjMetal)
-        .field("Puni", &guncontrol::Puni)
-        .field("moonpuni", &guncontrol::moonpuni)
-        .field("ZombieHit1", &guncontrol::ZombieHit1)
-        .field("ZombieHit2", &guncontrol::ZombieHit2)
-        .field("ZombieHit3", &guncontrol::ZombieHit3)
-        .field("ZombieHit4", &guncontrol::ZombieHit4)
-        .field("ZombieHit5", &guncontrol::ZombieHit5)
-        .field("ZombieAct1", &guncontrol::ZombieAct1)
-        .field("ZombieAct2", &guncontrol::ZombieAct2)
-        .field("ZombieAct3", &guncontrol::ZombieAct3)
-        .field("ZombieAct4", &guncontrol::ZombieAct4)
-        .field("ZombieAct5", &guncontrol::ZombieAct5)
-        .field("Glass1", &guncontrol::Glass1)
-        .field("Glass2", &guncontrol::Glass2)
-        .field("Glass3", &guncontrol::Glass3)
-        .field("Glass4", &guncontrol::Glass4)
-        .field("PunMetak", &guncontrol::PunMetak)
-        .field("PrazanMetak", &guncontrol::PrazanMetak)
-        .field("GlavniGO", &guncontrol::GlavniGO)
-        .field("metak1", &guncontrol::metak1)
-        .field("metak2", &guncontrol::metak2)
-        .field("metak3", &guncontrol::metak3)
-        .field("metak4", &guncontrol::metak4)
-        .field("metak5", &guncontrol::metak5)
-        .field("metak6", &guncontrol::metak6)
-        .field("buletUsed1", &guncontrol::buletUsed1)
-        .field("buletUsed2", &guncontrol::buletUsed2)
-        .field("buletUsed3", &guncontrol::buletUsed3)
-        .field("buletUsed4", &guncontrol::buletUsed4)
-        .field("buletUsed5", &guncontrol::buletUsed5)
-        .field("buletUsed6", &guncontrol::buletUsed6)
-        .field("bullet1", &guncontrol::bullet1)
-        .field("bullet2", &guncontrol::bullet2)
-        .field("bullet3", &guncontrol::bullet3)
-        .field("bullet4", &guncontrol::bullet4)
-        .field("bullet5", &guncontrol::bullet5)
-        .field("bullet6", &guncontrol::bullet6)
-        .field("shell1", &guncontrol::shell1)
-        .field("shell2", &guncontrol::shell2)
-        .field("shell3", &guncontrol::shell3)
-        .field("shell4", &guncontrol::shell4)
-        .field("shell5", &guncontrol::shell5)
-        .field("shell6", &guncontrol::shell6)
-        .field("RanRange", &guncontrol::RanRange)
-        .field("RanRangeSnd", &guncontrol::RanRangeSnd)
-        .field("GO_To_Transform", &guncontrol::GO_To_Transform)
-        .field("helpHammer", &guncontrol::helpHammer)
-        .field("helpBarrel", &guncontrol::helpBarrel)
-        .field("helpGate", &guncontrol::helpGate)
-        .field("helpBullet", &guncontrol::helpBullet)
-        .field("helpEmpty", &guncontrol::helpEmpty)
-        .field("StartRainRot", &guncontrol::StartRainRot)
-        .handler("PozHelp", &guncontrol::PozHelp)
-        .handler("eff", &guncontrol::eff);
+    GR_FIELDS(c, singleShot, Serpa, bulletnumberInt, brojacmetkova, Corak, CorakPrazni, Pucanj,
+              PucanjMetal, Puni, moonpuni, ZombieHit1, ZombieHit2, ZombieHit3, ZombieHit4,
+              ZombieHit5, ZombieAct1, ZombieAct2, ZombieAct3, ZombieAct4, ZombieAct5, Glass1,
+              Glass2, Glass3, Glass4, PunMetak, PrazanMetak, GlavniGO, metak1, metak2, metak3,
+              metak4, metak5, metak6, buletUsed1, buletUsed2, buletUsed3, buletUsed4, buletUsed5,
+              buletUsed6, bullet1, bullet2, bullet3, bullet4, bullet5, bullet6, shell1, shell2,
+              shell3, shell4, shell5, shell6, RanRange, RanRangeSnd, GO_To_Transform, helpHammer,
+              helpBarrel, helpGate, helpBullet, helpEmpty, StartRainRot);
+    GR_HANDLERS(c, PozHelp, eff);
     // The names the code below looks up, for the asset check.
     c.finds_in_scene("RainGO")
         .finds_in_scene("BureRain")

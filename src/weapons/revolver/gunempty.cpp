@@ -11,18 +11,8 @@
 namespace gr {
 
 void gunempty::describe(ClassBuilder<gunempty>& c) {
-    c.field("EjectingRodClip", &gunempty::EjectingRodClip)
-        .field("Puni", &gunempty::Puni)
-        .field("Prazni", &gunempty::Prazni)
-        .field("NijeSpusten", &gunempty::NijeSpusten)
-        .field("gunobj", &gunempty::gunobj)
-        .field("emptyobj", &gunempty::emptyobj)
-        .field("Serpa", &gunempty::Serpa)
-        .field("SingleShot", &gunempty::SingleShot)
-        .handler("TouchBegan", &gunempty::TouchBegan)
-        .handler("ReloadBack", &gunempty::ReloadBack)
-        .handler("ReloadFwd", &gunempty::ReloadFwd)
-        .handler("TouchEnded", &gunempty::TouchEnded);
+    GR_FIELDS(c, EjectingRodClip, Puni, Prazni, NijeSpusten, gunobj, emptyobj, Serpa, SingleShot);
+    GR_HANDLERS(c, TouchBegan, ReloadBack, ReloadFwd, TouchEnded);
     // The names the code below looks up, for the asset check.
     c.finds_in_scene("RainGO")
         .plays_clip("IglaBurence", "extractShell", [](const gunempty& g) { return g.SingleShot; })

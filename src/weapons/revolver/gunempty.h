@@ -17,10 +17,7 @@ class gunempty : public Behaviour {
         // An emptying runs (from the rod's push to its return): nothing may be loaded then.
         bool ejecting = false;
         static void describe(Fields<Shared>& f) {
-            f.field("prstDole", &Shared::prstDole)
-                .field("ejecting", &Shared::ejecting)
-                .field("brojac", &Shared::brojac)
-                .field("brojac2", &Shared::brojac2);
+            GR_FIELDS(f, prstDole, ejecting, brojac, brojac2);
         }
     };
     static void describe(ClassBuilder<gunempty>& c);

@@ -5,11 +5,8 @@
 namespace gr {
 
 void gunflash::describe(ClassBuilder<gunflash>& c) {
-    c.field("flash1", &gunflash::flash1)
-        .field("flash2", &gunflash::flash2)
-        .field("animeSmoke", &gunflash::animeSmoke)
-        .handler("firesprite", &gunflash::firesprite)
-        .handler("StartFlash", &gunflash::StartFlash);
+    GR_FIELDS(c, flash1, flash2, animeSmoke);
+    GR_HANDLERS(c, firesprite, StartFlash);
 }
 
 void gunflash::start() {

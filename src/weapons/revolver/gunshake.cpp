@@ -6,11 +6,8 @@
 namespace gr {
 
 void gunshake::describe(ClassBuilder<gunshake>& c) {
-    c.field("SplitGO", &gunshake::SplitGO)
-        .field("SplitGO2", &gunshake::SplitGO2)
-        .handler("BarrelRainOn", &gunshake::BarrelRainOn)
-        .handler("BarrelRainOff", &gunshake::BarrelRainOff)
-        .handler("StartShake", &gunshake::StartShake);
+    GR_FIELDS(c, SplitGO, SplitGO2);
+    GR_HANDLERS(c, BarrelRainOn, BarrelRainOff, StartShake);
     // The names the code below looks up, for the asset check.
     c.finds_in_scene("BureRain");
 }

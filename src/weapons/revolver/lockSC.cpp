@@ -7,17 +7,9 @@
 namespace gr {
 
 void lockSC::describe(ClassBuilder<lockSC>& c) {
-    c.field("lockColt", &lockSC::lockColt)
-        .field("lockSlide", &lockSC::lockSlide)
-        .field("lockRotate", &lockSC::lockRotate)
-        .field("lockSingle", &lockSC::lockSingle)
-        .field("BurenceOtv", &lockSC::BurenceOtv)
-        .field("BurenceZat", &lockSC::BurenceZat)
-        .field("chamberObj", &lockSC::chamberObj)
-        .field("helpPosition", &lockSC::helpPosition)
-        .handler("TouchBegan", &lockSC::TouchBegan)
-        .handler("LockState", &lockSC::LockState)
-        .handler("TouchEnded", &lockSC::TouchEnded);
+    GR_FIELDS(c, lockColt, lockSlide, lockRotate, lockSingle, BurenceOtv, BurenceZat, chamberObj,
+              helpPosition);
+    GR_HANDLERS(c, TouchBegan, LockState, TouchEnded);
     // The names the code below looks up, for the asset check.
     c.sends_to_scene("_init", "SarzerReklama").finds("EmptObj");
 }

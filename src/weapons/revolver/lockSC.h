@@ -14,11 +14,7 @@ class lockSC : public Behaviour {
         bool locktrig = false;
         bool rotate = false;
         bool prstDole = false;
-        static void describe(Fields<Shared>& f) {
-            f.field("locktrig", &Shared::locktrig)
-                .field("rotate", &Shared::rotate)
-                .field("prstDole", &Shared::prstDole);
-        }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, locktrig, rotate, prstDole); }
     };
     static void describe(ClassBuilder<lockSC>& c);
 

@@ -12,7 +12,8 @@
 namespace gr {
 
 void metakload::describe(ClassBuilder<metakload>& c) {
-    c.field("metakobj", &metakload::metakobj).handler("TouchBegan", &metakload::TouchBegan);
+    GR_FIELDS(c, metakobj);
+    GR_HANDLERS(c, TouchBegan);
 }
 
 void metakload::start() {

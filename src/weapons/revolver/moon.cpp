@@ -12,10 +12,8 @@
 namespace gr {
 
 void moon::describe(ClassBuilder<moon>& c) {
-    c.field("moonobj", &moon::moonobj)
-        .handler("TouchBegan", &moon::TouchBegan)
-        .handler("StartMoonwait", &moon::StartMoonwait)
-        .handler("StartShake", &moon::StartShake);
+    GR_FIELDS(c, moonobj);
+    GR_HANDLERS(c, TouchBegan, StartMoonwait, StartShake);
 }
 
 void moon::start() {

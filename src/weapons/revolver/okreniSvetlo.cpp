@@ -3,7 +3,7 @@
 namespace gr {
 
 void okreniSvetlo::describe(ClassBuilder<okreniSvetlo>& c) {
-    c.field("darker", &okreniSvetlo::darker);
+    GR_FIELDS(c, darker);
     // The names the code below looks up, for the asset check.
     c.finds("SvetloRev");
 }

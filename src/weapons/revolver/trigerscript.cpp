@@ -13,18 +13,9 @@
 namespace gr {
 
 void trigerscript::describe(ClassBuilder<trigerscript>& c) {
-    c.field("fireRate", &trigerscript::fireRate)
-        .field("nextFire", &trigerscript::nextFire)
-        .field("triggerObj", &trigerscript::triggerObj)
-        .field("TrigerAudioCock", &trigerscript::TrigerAudioCock)
-        .field("TrigerAudioDryShot", &trigerscript::TrigerAudioDryShot)
-        .field("TrigerAudioRelease", &trigerscript::TrigerAudioRelease)
-        .field("Colt", &trigerscript::Colt)
-        .field("SingleShot", &trigerscript::SingleShot)
-        .handler("TouchHeld", &trigerscript::TouchHeld)
-        .handler("TouchBegan", &trigerscript::TouchBegan)
-        .handler("TouchEnded", &trigerscript::TouchEnded)
-        .handler("eff", &trigerscript::eff);
+    GR_FIELDS(c, fireRate, nextFire, triggerObj, TrigerAudioCock, TrigerAudioDryShot,
+              TrigerAudioRelease, Colt, SingleShot);
+    GR_HANDLERS(c, TouchHeld, TouchBegan, TouchEnded, eff);
     // The names the code below looks up, for the asset check.
     c.finds("CockInd")
         .finds("Indicator")

@@ -13,7 +13,7 @@ class trigerscript : public Behaviour {
     GR_COMPONENT(trigerscript)
     struct Shared {
         bool RecoilOn = false;
-        static void describe(Fields<Shared>& f) { f.field("RecoilOn", &Shared::RecoilOn); }
+        static void describe(Fields<Shared>& f) { GR_FIELDS(f, RecoilOn); }
     };
     static void describe(ClassBuilder<trigerscript>& c);
 
