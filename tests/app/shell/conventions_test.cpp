@@ -287,7 +287,7 @@ TEST(ViewControls, ThreeZoomClicksReturnToTheFirstStepAndDragNeedsZoom) {
     EXPECT_EQ(v.s.app->scene().find("MasterParent")->local_position(), glm::vec3(0, 0, -3));
     // Drag: nothing at step 0, the weapon follows the pointer when zoomed.
     Object* drag = v.s.app->scene().find("MasterParent");
-    const glm::vec2 corner(60, 60);
+    const glm::vec2 corner(250, 40);  // bare ground, right of the camera buttons
     v.in().pointer_move(corner);
     v.in().pointer_down(corner);
     v.s.frames(1);

@@ -170,14 +170,16 @@ TEST(Readiness, TheLongGunReadoutFollowsItsLiveState) {
     }
 }
 
-// A loaded and an unloaded revolver as the player makes them, and a weapon with no readout.
+// A loaded and an unloaded revolver as the player makes them, and the panel of another family
+// going with F3.
 TEST(Readiness, FiringAndTheOtherFamilies) {
     Readout r(8);
     std::istringstream load("switch 5 on\nwait 1.2\n");
     ASSERT_EQ(r.session.run(load, r.err), 0) << r.err.str();
     EXPECT_NE(ReadinessPanel::find(*r.s.app)->text().find("6 of 6 live"), std::string::npos);
     Readout other(4);
-    EXPECT_EQ(ReadinessPanel::find(*other.s.app)->text(), "No readout for this weapon");
+    EXPECT_EQ(ReadinessPanel::find(*other.s.app)->text().rfind("Magazine rifle", 0), 0u)
+        << ReadinessPanel::find(*other.s.app)->text();
     std::istringstream off("key f3\n");
     ASSERT_EQ(other.session.run(off, other.err), 0);
     EXPECT_FALSE(ReadinessPanel::find(*other.s.app));

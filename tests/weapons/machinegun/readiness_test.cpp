@@ -18,10 +18,18 @@ TEST(MachineGunReadiness, FollowsItsState) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {false, false, 0, true, 0,
+        {false,
+         false,
+         0,
+         true,
+         0,
          {"Machine gun", "Chamber: empty", "Belt (out): 0 of 50 live", "Safety: on",
           "Selector: safe", "Action: no belt"}},
-        {true, true, 50, false, 2,
+        {true,
+         true,
+         50,
+         false,
+         2,
          {"Chamber: live", "Belt: 49 of 50 live", "Safety: off", "Selector: auto",
           "Action: belt in"}},
         {true, false, 20, false, 1, {"Chamber: empty", "Belt: 20 of 50 live", "Selector: single"}},

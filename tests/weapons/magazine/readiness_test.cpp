@@ -17,15 +17,30 @@ TEST(MagazineReadiness, EachRowFollowsItsState) {
         std::vector<std::string> absent;
     };
     const Case cases[] = {
-        {false, false, 0, true, false, false,
+        {false,
+         false,
+         0,
+         true,
+         false,
+         false,
          {"Chamber: empty", "Magazine (out): 0 of %c live", "Safety: on", "Action: closed"},
          {}},
-        {true, true, 5, false, true, false,
+        {true,
+         true,
+         5,
+         false,
+         true,
+         false,
          {"Chamber: live", "Magazine: 4 of %c live", "Safety: off", "Action: closed"},
          {"(out)"}},
         {true, false, 3, true, false, false, {"Chamber: empty", "Magazine: 3 of %c live"}, {}},
         // Taken out with a round chambered: the counter keeps that round only.
-        {false, true, 1, false, false, false,
+        {false,
+         true,
+         1,
+         false,
+         false,
+         false,
          {"Chamber: live", "Magazine (out): 0 of %c live"},
          {}},
     };
@@ -62,14 +77,15 @@ TEST(MagazineReadiness, ReadsWhatTheRigDid) {
     for (const MagRow& row : mag_rows()) {
         Mag m(row.row);
         m.ready();
-        const std::string full = std::to_string(row.capacity - 1) + " of " +
-                                 std::to_string(row.capacity) + " live";
+        const std::string full =
+            std::to_string(row.capacity - 1) + " of " + std::to_string(row.capacity) + " live";
         expect_readout(m.app(), row.name, {"Chamber: live", "Magazine: " + full, "Safety: off"});
         m.set_count(1);
         m.pull();
         const std::string back = row.pistol ? "slide locked back" : "bolt locked back";
-        expect_readout(m.app(), row.name,
-                       {"Chamber: empty", "Magazine: 0 of", row.boltback ? back : "Action: closed"});
+        expect_readout(
+            m.app(), row.name,
+            {"Chamber: empty", "Magazine: 0 of", row.boltback ? back : "Action: closed"});
     }
 }
 
