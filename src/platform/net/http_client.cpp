@@ -1,7 +1,5 @@
 #include "platform/net/http_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -12,12 +10,11 @@
 #include <vector>
 
 #include "platform/core/app.h"
+#include "platform/net/curl_library.h"
 
 namespace gr {
 
 namespace {
-
-std::once_flag g_curl_once;
 
 struct Transfer {
     std::shared_ptr<HttpResult> result;  // filled in on the main thread
@@ -73,8 +70,12 @@ std::string loggable_url(const std::string& url) {
 
 struct HttpClient::Worker {
     App& app;
-    CURLM* multi = nullptr;
+    // Both set by the worker thread, which opens the library before its first request.
+    const CurlLibrary* curl = nullptr;
+    std::atomic<CURLM*> multi{nullptr};
+    std::string unavailable;  // why no request can be made, once the library failed to open
     std::mutex mutex;
+    std::condition_variable wake;  // used instead of the multi handle's wake-up when there is none
     std::deque<std::unique_ptr<Transfer>> queued;  // waiting to join the multi handle
     bool stopping = false;
     // Shared with the hand-over closures, which may outlive the worker.
@@ -83,8 +84,6 @@ struct HttpClient::Worker {
     std::thread thread;
 
     explicit Worker(App& a) : app(a) {
-        std::call_once(g_curl_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi = curl_multi_init();
         thread = std::thread([this] { loop(); });
     }
     ~Worker() {
@@ -92,13 +91,22 @@ struct HttpClient::Worker {
             std::lock_guard<std::mutex> lock(mutex);
             stopping = true;
         }
-        if (multi) curl_multi_wakeup(multi);
+        wake_up();
         thread.join();
-        for (auto& t : running) {
-            curl_multi_remove_handle(multi, t->easy);
-            curl_easy_cleanup(t->easy);
+        if (CURLM* m = multi.load()) {
+            for (auto& t : running) {
+                curl->multi_remove_handle(m, t->easy);
+                curl->easy_cleanup(t->easy);
+            }
+            curl->multi_cleanup(m);
         }
-        if (multi) curl_multi_cleanup(multi);
+    }
+
+    // A thread that is not the worker asks it to look at its queue. Until the multi handle
+    // exists the worker has not started waiting on it, and it reads the queue before it does.
+    void wake_up() {
+        if (CURLM* m = multi.load()) curl->multi_wakeup(m);
+        wake.notify_one();
     }
 
     void add(std::unique_ptr<Transfer> t) {
@@ -107,7 +115,7 @@ struct HttpClient::Worker {
             std::lock_guard<std::mutex> lock(mutex);
             queued.push_back(std::move(t));
         }
-        if (multi) curl_multi_wakeup(multi);
+        wake_up();
     }
 
     // Hands a finished transfer to the main thread.
@@ -122,36 +130,36 @@ struct HttpClient::Worker {
     }
 
     void start(std::unique_ptr<Transfer> t) {
-        t->easy = curl_easy_init();
+        t->easy = curl->easy_init();
         if (!t->easy || !is_web_address(t->out.url)) {
             t->out.error = t->easy ? "not an http or https address" : "cannot start a request";
-            if (t->easy) curl_easy_cleanup(t->easy);
+            if (t->easy) curl->easy_cleanup(t->easy);
             t->easy = nullptr;
             finish(std::move(t));
             return;
         }
         CURL* e = t->easy;
-        curl_easy_setopt(e, CURLOPT_URL, t->out.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        const auto set = curl->easy_setopt;
+        set(e, CURLOPT_URL, t->out.url.c_str());
+        set(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        set(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        set(e, CURLOPT_FOLLOWLOCATION, 1L);
+        set(e, CURLOPT_MAXREDIRS, 3L);
+        set(e, CURLOPT_NOSIGNAL, 1L);
         // The server must prove who it is: its certificate chain and its name are checked
         // (curl's defaults, set here so that no build or environment can loosen them).
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t->limits.connect_timeout_ms);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t->limits.total_timeout_ms);
+        set(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        set(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        set(e, CURLOPT_CONNECTTIMEOUT_MS, t->limits.connect_timeout_ms);
+        set(e, CURLOPT_TIMEOUT_MS, t->limits.total_timeout_ms);
         // A declared length above the cap is refused before a byte is read.
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(t->limits.max_body_bytes));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Gunroom");
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-        curl_multi_add_handle(multi, e);
+        set(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limits.max_body_bytes));
+        set(e, CURLOPT_WRITEFUNCTION, on_body);
+        set(e, CURLOPT_WRITEDATA, t.get());
+        set(e, CURLOPT_ERRORBUFFER, t->error);
+        set(e, CURLOPT_USERAGENT, "Gunroom");
+        set(e, CURLOPT_PRIVATE, t.get());
+        curl->multi_add_handle(multi.load(), e);
         running.push_back(std::move(t));
     }
 
@@ -161,27 +169,59 @@ struct HttpClient::Worker {
         if (it == running.end()) return;
         std::unique_ptr<Transfer> t = std::move(*it);
         running.erase(it);
-        curl_multi_remove_handle(multi, e);
+        curl->multi_remove_handle(multi.load(), e);
         long status = 0;
-        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+        curl->easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
         t->out.status = status;
         if (t->too_large || code == CURLE_FILESIZE_EXCEEDED) {
             t->out.error =
                 "the answer is larger than " + std::to_string(t->limits.max_body_bytes) + " bytes";
         } else if (code != CURLE_OK) {
-            t->out.error = t->error[0] ? t->error : curl_easy_strerror(code);
+            t->out.error = t->error[0] ? t->error : curl->easy_strerror(code);
         } else if (status < 200 || status > 299) {
             t->out.error = "HTTP status " + std::to_string(status);
         } else {
             t->out.ok = true;
         }
         if (!t->out.ok) t->out.body.clear();
-        curl_easy_cleanup(e);
+        curl->easy_cleanup(e);
         t->easy = nullptr;
         finish(std::move(t));
     }
 
+    // Opens the library and the multi handle; false, with `unavailable` said, when it cannot.
+    bool open() {
+        curl = curl_library(&unavailable);
+        if (!curl) return false;
+        CURLM* m = curl->multi_init();
+        if (!m) {
+            unavailable = "cannot start a request";
+            return false;
+        }
+        multi.store(m);
+        return true;
+    }
+
+    // Without the library every request fails at once, saying why.
+    void refuse_all() {
+        for (;;) {
+            std::deque<std::unique_ptr<Transfer>> fresh;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return stopping || !queued.empty(); });
+                if (stopping) return;
+                fresh.swap(queued);
+            }
+            for (auto& t : fresh) {
+                t->out.error = unavailable;
+                finish(std::move(t));
+            }
+        }
+    }
+
     void loop() {
+        if (!open()) return refuse_all();
+        CURLM* m = multi.load();
         for (;;) {
             std::deque<std::unique_ptr<Transfer>> fresh;
             {
@@ -191,11 +231,11 @@ struct HttpClient::Worker {
             }
             for (auto& t : fresh) start(std::move(t));
             int still = 0;
-            curl_multi_perform(multi, &still);
+            curl->multi_perform(m, &still);
             int left = 0;
-            while (CURLMsg* m = curl_multi_info_read(multi, &left))
-                if (m->msg == CURLMSG_DONE) complete(m->easy_handle, m->data.result);
-            curl_multi_poll(multi, nullptr, 0, 500, nullptr);
+            while (CURLMsg* msg = curl->multi_info_read(m, &left))
+                if (msg->msg == CURLMSG_DONE) complete(msg->easy_handle, msg->data.result);
+            curl->multi_poll(m, nullptr, 0, 500, nullptr);
         }
     }
 };
