@@ -109,9 +109,16 @@ Routine main_init::setup() {
 
     Object* rig = nullptr;
     if (row < static_cast<int>(oruzja.size()) && oruzja[static_cast<size_t>(row)]) {
+        // The rig is read now and let go once built: a run keeps only the rows it shows.
+        const std::string& path = oruzja[static_cast<size_t>(row)].path;
+        std::string why;
         std::vector<LoadError> errors;
-        rig =
-            app().prefabs().instantiate(*oruzja[static_cast<size_t>(row)], nullptr, true, &errors);
+        if (auto tpl = app().assets().prefab(path, &why)) {
+            rig = app().prefabs().instantiate(*tpl, nullptr, true, &errors);
+            app().assets().forget_prefab(path);
+        } else {
+            app().log().warn("gun view: " + why);
+        }
         for (const auto& e : errors) app().log().warn(e.str());
         if (!rig)
             app().log().warn("gun view: the rig of row " + std::to_string(row) +

@@ -27,7 +27,7 @@ class main_init : public Behaviour {
     };
     static void describe(ClassBuilder<main_init>& c);
 
-    std::vector<std::shared_ptr<const PrefabAsset>> oruzja;
+    std::vector<PrefabLink> oruzja;  // the rigs by row, read when their row is opened
     Ref<Object> M_Parent;
     std::vector<SoundRef> Sound_Effects;
     std::vector<Ref<AudioSource>> source_Sound_Effects;

@@ -48,6 +48,10 @@ class FieldLoadCtx {
                                                             std::string& err) = 0;
     virtual std::shared_ptr<const PrefabAsset> prefab(const std::string& path,
                                                       std::string& err) = 0;
+    // Whether there is a prefab file for the path, without reading it.
+    virtual bool prefab_exists(const std::string& path, std::string& err) {
+        return prefab(path, err) != nullptr;
+    }
 };
 
 // The reverse: how a live reference is written out (used by clone and by state dumps).
@@ -225,6 +229,29 @@ template <>
 struct Codec<std::shared_ptr<const ControllerDef>> : AssetCodec<ControllerDef> {};
 template <>
 struct Codec<std::shared_ptr<const PrefabAsset>> : AssetCodec<PrefabAsset> {};
+
+// A prefab a field names and that is read only when it is used, with Assets::prefab(path); the
+// file must exist when the field is loaded. For templates of which a run uses few, such as the
+// weapons' rigs: reading every one would cost each start the time and memory of all of them.
+struct PrefabLink {
+    std::string path;
+    explicit operator bool() const { return !path.empty(); }
+};
+
+template <>
+struct Codec<PrefabLink> {
+    static bool load(const json& j, PrefabLink& v, FieldLoadCtx& ctx, std::string& err) {
+        if (j.is_null()) return v = {}, true;
+        if (!j.is_string()) return err = "expected an asset path", false;
+        auto path = j.get<std::string>();
+        if (!path.empty() && !ctx.prefab_exists(path, err)) return false;
+        v.path = std::move(path);
+        return true;
+    }
+    static json save(const PrefabLink& v, FieldSaveCtx&) {
+        return v ? json(v.path) : json(nullptr);
+    }
+};
 
 template <>
 struct Codec<SoundRef> {

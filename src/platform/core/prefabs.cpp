@@ -130,6 +130,11 @@ class LoadCtx : public FieldLoadCtx {
         auto p = app_.assets().prefab(path, &err);
         return p;
     }
+    bool prefab_exists(const std::string& path, std::string& err) override {
+        if (app_.assets().locate(path, {".json"})) return true;
+        err = "no prefab or scene file '" + path + "'";
+        return false;
+    }
 
     const std::string& file() const { return file_; }
 

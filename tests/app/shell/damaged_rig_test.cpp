@@ -77,5 +77,27 @@ TEST(DamagedRig, EveryWrongValueIsLoggedWithFileObjectAndField) {
     }
 }
 
+// The rigs are read when their row opens, so a rig that is not JSON at all is met there: the
+// log names the file, that row stays empty, and the other rows still open.
+TEST(DamagedRig, AFileThatIsNoJsonLeavesOnlyItsOwnRowEmpty) {
+    TempDir dir("nojson");
+    std::filesystem::create_directories(dir.path / "rigs");
+    std::ofstream(dir.path / "rigs/row08.json") << "{\"format\": \"gunroom-prefab\", \"root\": {";
+    Shell s({}, 1280, 720, true, Entry::scene_file, {dir.path});
+    s.identity_order();
+    Object* mp = s.app->scene().find("MasterParent");
+    ASSERT_NE(mp, nullptr);
+    for (int pass = 0; pass < 2; ++pass) {  // a second visit meets the same file the same way
+        open_gun_view(*s.app, 8);
+        s.seconds(0.2);
+        EXPECT_TRUE(s.app->log().contains("row08.json: not valid JSON")) << pass;
+        EXPECT_TRUE(s.app->log().contains("could not be built")) << pass;
+        EXPECT_EQ(mp->child_count(), 0u) << pass;
+        open_gun_view(*s.app, 7);
+        s.seconds(0.2);
+        EXPECT_GT(mp->child_count(), 0u) << pass;
+    }
+}
+
 }  // namespace
 }  // namespace gr::test
