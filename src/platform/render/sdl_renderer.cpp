@@ -109,6 +109,25 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height, std::
                                          std::move(options));
 }
 
+std::unique_ptr<SdlRenderer> SdlRenderer::for_window_surface(SDL_Window* window, std::string* error,
+                                                             RenderOptions options) {
+    // The window's surface is then the display's own image (XShm on X11), not an OpenGL
+    // texture that SDL would otherwise set up behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window, &w, &h);
+    options.cpu_raster = true;
+    auto r = offscreen(w, h, error, std::move(options));
+    if (!r) return nullptr;
+    if (!r->cpu_) {
+        if (error) *error = "the CPU rasterizer cannot draw into this surface";
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(r->surface_.get(), SDL_BLENDMODE_NONE);
+    r->window_ = window;
+    return r;
+}
+
 std::unique_ptr<SdlRenderer> SdlRenderer::adopt(sdl::Renderer renderer, RenderOptions options) {
     if (!renderer) return nullptr;
     return std::make_unique<SdlRenderer>(Key{}, nullptr, std::move(renderer), std::move(options));
@@ -228,9 +247,25 @@ void SdlRenderer::draw(App& app) {
             unpresented_ = true;
         }
     }
+    if (window_) {
+        // The same test for the rasterizer's quads: pictures by the same pointers, and live
+        // pictures at the same versions.
+        const bool same = have_last_ && background_ == last_background_ &&
+                          cpu_quads_ == last_cpu_quads_ && live_shown_ == last_live_shown_;
+        drew_ = !same;
+        if (drew_) {
+            last_cpu_quads_.assign(cpu_quads_.begin(), cpu_quads_.end());
+            last_background_ = background_;
+            live_shown_.swap(last_live_shown_);
+            have_last_ = true;
+            unpresented_ = true;
+        } else {
+            cpu_quads_.clear();
+        }
+    }
     flush();
     // Before the caches drop anything: the quads point at their pictures.
-    if (cpu_) rasterize();
+    if (cpu_ && drew_) rasterize();
     text_.end_frame();
     pictures_.sweep_live();
     scaled_.end_frame();
@@ -265,6 +300,18 @@ void SdlRenderer::rasterize() {
 }
 
 void SdlRenderer::present() {
+    if (window_) {
+        if (!unpresented_) return;
+        // The window's surface is made anew when the window changes size; it is asked for
+        // each time. A frame of the old size is copied clipped until the window makes a
+        // renderer of the new one.
+        if (SDL_Surface* screen = SDL_GetWindowSurface(window_)) {
+            SDL_BlitSurface(surface_.get(), nullptr, screen, nullptr);
+            SDL_UpdateWindowSurface(window_);
+        }
+        unpresented_ = false;
+        return;
+    }
     if (surface_ || (deferred_ && !unpresented_)) return;
     SDL_RenderPresent(renderer_.get());
     unpresented_ = false;

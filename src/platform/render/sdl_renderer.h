@@ -75,6 +75,13 @@ class SdlRenderer : public RenderBackend {
                                                   RenderOptions options = {});
     // Into a renderer made elsewhere (the window's), which it owns from now on.
     static std::unique_ptr<SdlRenderer> adopt(sdl::Renderer renderer, RenderOptions options = {});
+    // Into a window without a graphics driver: frames are drawn by the CPU rasterizer into a
+    // surface of the window's size in pixels and copied to the window's own surface at present.
+    // Like a window's renderer it draws a frame only when it differs from the one on screen.
+    // The window outlives the renderer; a renderer for another size is made anew.
+    static std::unique_ptr<SdlRenderer> for_window_surface(SDL_Window* window,
+                                                           std::string* error = nullptr,
+                                                           RenderOptions options = {});
 
     SdlRenderer(Key, sdl::Surface surface, sdl::Renderer renderer, RenderOptions options);
     ~SdlRenderer() override;
@@ -82,7 +89,7 @@ class SdlRenderer : public RenderBackend {
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void draw(App& app) override;
-    // Shows the frame on a window's renderer; nothing to do offscreen.
+    // Shows the frame on a window's renderer or surface; nothing to do offscreen.
     void present();
     // A window's renderer draws a frame only when it differs from the one on screen: the quads
     // are collected first and compared with the last frame's. Whether the last draw() drew
@@ -112,6 +119,9 @@ class SdlRenderer : public RenderBackend {
     const RenderStats& stats() const { return stats_; }
     const TextCache& text_cache() const { return text_; }
     SDL_Renderer* sdl_renderer() const { return renderer_.get(); }
+    bool draws_window_surface() const { return window_ != nullptr; }
+    // The surface frames are drawn into (offscreen and window-surface renderers), else null.
+    const SDL_Surface* surface() const { return surface_.get(); }
 
   private:
     struct Frame;
@@ -173,6 +183,11 @@ class SdlRenderer : public RenderBackend {
     std::vector<WorldItem> items_;
     std::vector<raster::Prepared> cpu_quads_;
     uint32_t background_ = 0xFF000000u;
+    // The window whose surface shows the frames (for_window_surface), and what its last drawn
+    // frame was made of.
+    SDL_Window* window_ = nullptr;
+    std::vector<raster::Prepared> last_cpu_quads_;
+    uint32_t last_background_ = 0;
     // A frame's quads as collected, for a window's renderer (see drew()).
     struct Cmd {
         SDL_Texture* tex;

@@ -58,6 +58,7 @@ struct Prepared {
     uint32_t tint[4] = {};  // multipliers 0..255 of the B, R, G, A lanes
     enum class Tint : uint8_t { none, uniform, full } tint_kind = Tint::none;
     uint32_t flat = 0;  // premultiplied colour of a flat quad
+    bool operator==(const Prepared&) const = default;
 };
 
 // False when the quad covers no pixel of a w x h output (or is degenerate or not finite).

@@ -1,11 +1,41 @@
 #include "platform/render/window.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/core/app.h"
 #include "platform/core/log.h"
 
 namespace gr {
+
+namespace {
+
+// Why frames should be drawn by the engine's own rasterizer rather than through OpenGL, or ""
+// when OpenGL should be used. GUNROOM_RENDERER=gl or =cpu decides; otherwise a machine with no
+// graphics device at all (no DRM render node, no NVIDIA device) would run Mesa's software
+// OpenGL, which maps some 70 MB of libraries and compiles shaders to draw what the rasterizer
+// draws itself on the same cores.
+std::string why_cpu_drawing() {
+    const char* choice = std::getenv("GUNROOM_RENDERER");
+    if (choice && std::strcmp(choice, "cpu") == 0) return "GUNROOM_RENDERER=cpu";
+    if (choice && std::strcmp(choice, "gl") == 0) return "";
+#ifdef __linux__
+    if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+        soft && *soft && std::strcmp(soft, "0") != 0)
+        return "LIBGL_ALWAYS_SOFTWARE is set";
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return "";
+    if (std::filesystem::exists("/dev/nvidia0", ec)) return "";
+    return "no graphics device";
+#else
+    return "";
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, Log& log) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -29,6 +59,15 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         log.error(std::string("no window: cannot create one (") + SDL_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
+    }
+    if (const std::string why = why_cpu_drawing(); !why.empty()) {
+        std::string err;
+        if (auto cpu = SdlRenderer::for_window_surface(win.get(), &err)) {
+            log.info("window: drawn by the engine's rasterizer (" + why +
+                     "), no vsync (frames capped by sleeping)");
+            return std::make_unique<Window>(Key{}, std::move(win), std::move(cpu), false, false);
+        }
+        log.warn("window: the rasterizer cannot draw into the window (" + err + "); trying OpenGL");
     }
     bool accelerated = true;
     sdl::Renderer r(
@@ -73,6 +112,18 @@ glm::ivec2 Window::drawable_size() const {
 
 void Window::refresh_sizes(App& app) {
     SDL_GetWindowSize(window_.get(), &map_.window_w, &map_.window_h);
+    if (renderer_->draws_window_surface()) {
+        // The rasterizer's surface has the window's size: a new size needs a new renderer.
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
+        if (glm::ivec2(w, h) != renderer_->output_size()) {
+            if (auto fresh = SdlRenderer::for_window_surface(window_.get())) {
+                const bool was_attached = app.renderer() == renderer_.get();
+                renderer_ = std::move(fresh);
+                if (was_attached) app.set_renderer(renderer_.get());
+            }
+        }
+    }
     const glm::ivec2 d = drawable_size();
     map_.drawable_w = std::max(1, d.x);
     map_.drawable_h = std::max(1, d.y);

@@ -52,6 +52,7 @@ class Window {
     void toggle_fullscreen();
 
     SdlRenderer& renderer() { return *renderer_; }
+    SDL_Window* sdl_window() const { return window_.get(); }
     glm::ivec2 drawable_size() const;
     bool vsync() const { return vsync_; }
     bool accelerated() const { return accelerated_; }

@@ -1,7 +1,9 @@
 // A window's renderer draws and presents a frame only when it differs from the one on screen.
 // These drive a gun view through such a renderer (over a surface, no display needed), count the
 // frames it drew, and compare what it holds with a frame drawn afresh: a frame left out must
-// have looked exactly like the one before it.
+// have looked exactly like the one before it. Both kinds of window renderer: an SDL_Renderer's,
+// and the CPU rasterizer's that presents into the window's own surface (a window of SDL's dummy
+// video driver has one), compared with an offscreen rasterizer.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,16 +24,41 @@ RenderOptions plain() {
     o.software_blits = false;
     return o;
 }
+enum class Kind { sdl_renderer, window_surface, offscreen_raster };
 struct Screen {
-    sdl::Surface surface;
+    sdl::Surface surface;  // what an SDL_Renderer kind draws into
+    sdl::Window window;    // the window_surface kind's
     std::unique_ptr<SdlRenderer> renderer;
-    Screen(int w, int h)
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
-          renderer(SdlRenderer::adopt(sdl::Renderer(SDL_CreateSoftwareRenderer(surface.get())),
-                                      plain())) {}
+    Screen(Kind kind, int w, int h) {
+        if (kind == Kind::window_surface) {
+            EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+            window.reset(SDL_CreateWindow("frame skip", 0, 0, w, h, SDL_WINDOW_HIDDEN));
+            EXPECT_TRUE(window) << SDL_GetError();
+            renderer = SdlRenderer::for_window_surface(window.get(), nullptr, plain());
+        } else if (kind == Kind::offscreen_raster) {
+            renderer = SdlRenderer::offscreen(w, h, nullptr, plain());
+        } else {
+            surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+            renderer = SdlRenderer::adopt(sdl::Renderer(SDL_CreateSoftwareRenderer(surface.get())),
+                                          plain());
+        }
+        EXPECT_TRUE(renderer);
+    }
+    ~Screen() {
+        renderer.reset();
+        if (window) {
+            window.reset();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+    // What is on screen: the window's surface, else the surface drawn into.
+    const SDL_Surface* shown() const {
+        if (window) return SDL_GetWindowSurface(window.get());
+        return surface ? surface.get() : renderer->surface();
+    }
 };
 
-// Counts the frames the screen drew.
+// Counts the frames the screen drew, and presents them as the window does.
 struct Counting : RenderBackend {
     SdlRenderer* r = nullptr;
     int frames = 0, drawn = 0;
@@ -39,13 +66,16 @@ struct Counting : RenderBackend {
         r->draw(app);
         ++frames;
         drawn += r->drew() ? 1 : 0;
+        if (r->draws_window_surface()) r->present();
     }
 };
 
-class FrameSkip : public ::testing::Test {
+class FrameSkip : public ::testing::TestWithParam<Kind> {
   protected:
     Shell s;
-    Screen screen{1280, 720}, fresh{1280, 720};
+    Screen screen{GetParam(), 1280, 720};
+    Screen fresh{GetParam() == Kind::window_surface ? Kind::offscreen_raster : GetParam(), 1280,
+                 720};
     Counting counting;
     std::ostringstream out;
     Session session{*s.app, out};
@@ -70,15 +100,22 @@ class FrameSkip : public ::testing::Test {
     int stale_pixels() {
         fresh.renderer->invalidate();
         fresh.renderer->draw(*s.app);
-        const auto* a = static_cast<const uint32_t*>(screen.surface->pixels);
-        const auto* b = static_cast<const uint32_t*>(fresh.surface->pixels);
+        const SDL_Surface* a = screen.shown();
+        const SDL_Surface* b = fresh.shown();
         int n = 0;
-        for (int i = 0; i < 1280 * 720; ++i) n += a[i] != b[i];
+        for (int y = 0; y < 720; ++y) {
+            const auto* ra = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(a->pixels) + y * a->pitch);
+            const auto* rb = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(b->pixels) + y * b->pitch);
+            // The window's surface may have no alpha channel: colours are compared.
+            for (int x = 0; x < 1280; ++x) n += ((ra[x] ^ rb[x]) & 0x00FFFFFFu) != 0;
+        }
         return n;
     }
 };
 
-TEST_F(FrameSkip, AnIdleGunViewIsDrawnOnceAndThenLeftOnScreen) {
+TEST_P(FrameSkip, AnIdleGunViewIsDrawnOnceAndThenLeftOnScreen) {
     for (int row : {4, 9, 12}) {
         SCOPED_TRACE("row " + std::to_string(row));
         run("row " + std::to_string(row) + "\ntips off\nwait 5\n");
@@ -89,7 +126,7 @@ TEST_F(FrameSkip, AnIdleGunViewIsDrawnOnceAndThenLeftOnScreen) {
     }
 }
 
-TEST_F(FrameSkip, EverythingThatChangesOnScreenIsDrawn) {
+TEST_P(FrameSkip, EverythingThatChangesOnScreenIsDrawn) {
     run("row 9\ntips off\nwait 3\n");
     // What each does moves something on screen on most of the frames that follow.
     struct Case {
@@ -120,7 +157,7 @@ TEST_F(FrameSkip, EverythingThatChangesOnScreenIsDrawn) {
     EXPECT_EQ(stale_pixels(), 0);
 }
 
-TEST_F(FrameSkip, AWindowThatMayHaveLostItsPictureOrFlashesIsDrawn) {
+TEST_P(FrameSkip, AWindowThatMayHaveLostItsPictureOrFlashesIsDrawn) {
     run("row 9\ntips off\nwait 3\n");
     ASSERT_EQ(run("frames 10\n").second, 0);
     screen.renderer->invalidate();  // uncovered, resized, moved between screens
@@ -131,6 +168,13 @@ TEST_F(FrameSkip, AWindowThatMayHaveLostItsPictureOrFlashesIsDrawn) {
     EXPECT_LE(drawn, 8);
     EXPECT_EQ(run("frames 10\n").second, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, FrameSkip,
+                         ::testing::Values(Kind::sdl_renderer, Kind::window_surface),
+                         [](const auto& info) {
+                             return info.param == Kind::sdl_renderer ? "SdlRenderer"
+                                                                     : "WindowSurface";
+                         });
 
 }  // namespace
 }  // namespace gr::test

@@ -1,6 +1,8 @@
 // A window's renderer leaves the screen as it is while a frame would draw the same quads. A live
 // picture (a camera's, a downloaded banner) changes its pixels under the same texture, so the
-// quads alone cannot tell; these check that a new picture is drawn while all else stands still.
+// quads alone cannot tell; these check that a new picture is drawn while all else stands still,
+// for both kinds of window renderer: an SDL_Renderer's, and the CPU rasterizer's that copies its
+// frames to the window's own surface (SDL's dummy video driver gives a window such a surface).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,9 +26,12 @@ std::vector<uint8_t> solid(int w, int h, Rgba c) {
     return px;
 }
 
-class LiveRedraw : public RenderTest {
+enum class Screen { sdl_renderer, window_surface };
+
+class LiveRedraw : public RenderTest, public ::testing::WithParamInterface<Screen> {
   protected:
     sdl::Surface surface{SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_ARGB8888)};
+    sdl::Window window;
     std::unique_ptr<SdlRenderer> screen;
     std::shared_ptr<LiveImage> camera = std::make_shared<LiveImage>();
     std::shared_ptr<LiveImage> banner = std::make_shared<LiveImage>();
@@ -34,9 +39,20 @@ class LiveRedraw : public RenderTest {
 
     void SetUp() override {
         RenderTest::SetUp();
-        RenderOptions o;
-        o.software_blits = false;
-        screen = SdlRenderer::adopt(sdl::Renderer(SDL_CreateSoftwareRenderer(surface.get())), o);
+        if (GetParam() == Screen::window_surface) {
+            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+            window.reset(SDL_CreateWindow("live", 0, 0, 800, 480, SDL_WINDOW_HIDDEN));
+            ASSERT_TRUE(window) << SDL_GetError();
+            std::string err;
+            screen = SdlRenderer::for_window_surface(window.get(), &err);
+            ASSERT_TRUE(screen) << err;
+            ASSERT_TRUE(screen->draws_window_surface());
+        } else {
+            RenderOptions o;
+            o.software_blits = false;
+            screen =
+                SdlRenderer::adopt(sdl::Renderer(SDL_CreateSoftwareRenderer(surface.get())), o);
+        }
         ASSERT_TRUE(screen);
         app->set_renderer(screen.get());
         cam->size = 2.4f;
@@ -65,25 +81,34 @@ class LiveRedraw : public RenderTest {
     void TearDown() override {
         app->set_renderer(nullptr);
         screen.reset();
+        if (window) {
+            window.reset();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
         RenderTest::TearDown();
     }
-    // Frames stepped; how many of them the screen drew.
+    // Frames stepped and presented; how many of them the screen drew.
     int frames(int n) {
         int drawn = 0;
         for (int i = 0; i < n; ++i) {
             frame();
             drawn += screen->drew() ? 1 : 0;
+            screen->present();
         }
         return drawn;
     }
+    // What the screen shows: the renderer's surface, or the window's.
     Rgba at(int x, int y) const {
-        const auto* p = static_cast<const uint32_t*>(surface->pixels) + y * 800 + x;
+        const SDL_Surface* shown = window ? SDL_GetWindowSurface(window.get()) : surface.get();
+        const auto* p = reinterpret_cast<const uint32_t*>(
+                            static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch) +
+                        x;
         return {static_cast<uint8_t>(*p >> 16), static_cast<uint8_t>(*p >> 8),
                 static_cast<uint8_t>(*p), 255};
     }
 };
 
-TEST_F(LiveRedraw, ANewCameraFrameOrBannerIsDrawnOnAnOtherwiseIdleScreen) {
+TEST_P(LiveRedraw, ANewCameraFrameOrBannerIsDrawnOnAnOtherwiseIdleScreen) {
     ASSERT_EQ(frames(1), 1);
     ASSERT_EQ(frames(10), 0) << "nothing moves: nothing is drawn";
     const int cx = 400 - 200, cy = 240;  // inside the camera plane
@@ -126,6 +151,13 @@ TEST_F(LiveRedraw, ANewCameraFrameOrBannerIsDrawnOnAnOtherwiseIdleScreen) {
     EXPECT_TRUE(near(at(bx, by), kRed)) << at(bx, by);
     EXPECT_EQ(frames(10), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, LiveRedraw,
+                         ::testing::Values(Screen::sdl_renderer, Screen::window_surface),
+                         [](const auto& info) {
+                             return info.param == Screen::sdl_renderer ? "SdlRenderer"
+                                                                       : "WindowSurface";
+                         });
 
 }  // namespace
 }  // namespace gr::test
