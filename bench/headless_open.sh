@@ -1,25 +1,40 @@
 #!/usr/bin/env bash
-# Process start to a row's gun view, headless: for each row, the whole run of a one-line script
-# ("row R", which opens the gun view and runs its first frame) is timed, exit included, with the
-# process's CPU time (user + system) beside it. The stored settings go to a fresh folder under
-# $TMPDIR; on a disk their closing commit waits for the disk (fdatasync), on a tmpfs it does not.
+# Process start to a row's gun view, headless: for each row a one-line script ("row R", which
+# opens the gun view and runs its first frame) is run RUNS times. "open" is the moment the
+# session has read its script to the end (every line done), noted by the preloaded
+# libbench_session_end_stamp.so; "run" is the whole run, exit included. Medians, in ms.
+# The stored settings go to a fresh folder under $TMPDIR; on a disk their closing commit waits
+# for the disk (fdatasync), on a tmpfs (TMPDIR=/dev/shm) it does not.
 # Usage: bench/headless_open.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 BUILD=${1:-build/release}
-RUNS=${2:-5}
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-TIMEFORMAT='%3R %3U %3S'
-median() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
-for r in $(seq 0 12); do
-  printf 'row %d\n' "$r" >"$data/open.session"
-  wall=() cpu=()
-  for ((i = 0; i < RUNS; i++)); do
-    t=$({ time "$BUILD/src/gunroom" --headless --scene mainScene --data "$data" \
-      --script "$data/open.session" >/dev/null 2>&1; } 2>&1)
-    read -r w u s <<<"$t"
-    wall+=("$(awk -v w="$w" 'BEGIN {printf "%.1f", w * 1e3}')")
-    cpu+=("$(awk -v u="$u" -v s="$s" 'BEGIN {printf "%.1f", (u + s) * 1e3}')")
-  done
-  echo "row $r: median $(median "${wall[@]}") ms, cpu $(median "${cpu[@]}") ms (${wall[*]})"
-done
+RUNS=${2:-9}
+python3 - "$BUILD" "$RUNS" <<'PY'
+import os, subprocess, sys, tempfile, time
+
+build, runs = sys.argv[1], int(sys.argv[2])
+stamp = os.path.abspath(os.path.join(build, "bench", "libbench_session_end_stamp.so"))
+program = os.path.join(build, "src", "gunroom")
+with tempfile.TemporaryDirectory() as data:
+    script, end = os.path.join(data, "open.session"), os.path.join(data, "end")
+    env = dict(os.environ, LD_PRELOAD=stamp, GR_SESSION_END_FILE=end)
+    for row in range(13):
+        with open(script, "w") as f:
+            f.write(f"row {row}\n")
+        opened, whole = [], []
+        for _ in range(runs):
+            if os.path.exists(end):
+                os.remove(end)
+            t0 = time.monotonic()
+            subprocess.run([program, "--headless", "--scene", "mainScene", "--data", data,
+                            "--script", script], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, env=env, check=True)
+            whole.append((time.monotonic() - t0) * 1e3)
+            with open(end) as f:
+                opened.append((float(f.read()) - t0) * 1e3)
+        opened.sort()
+        whole.sort()
+        m = len(opened) // 2
+        print(f"row {row:2d}: open {opened[m]:.1f} ms (fastest {opened[0]:.1f}), "
+              f"run {whole[m]:.1f} ms")
+PY
