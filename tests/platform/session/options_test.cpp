@@ -43,6 +43,10 @@ TEST(Options, BadOrContradictoryOptionsAreRefusedWithOneLine) {
         {{"--script", ""}, "--script needs a file"},
         {{"--screenshot-on-exit", ""}, "--screenshot-on-exit needs a PNG path, not an empty"},
         {{"--bogus\x1b[2J"}, "unknown option '--bogus\\x1b[2J'"},
+        {{"--camera", "webcam"}, "bad --camera 'webcam' (synthetic or v4l2)"},
+        {{"--camera"}, "--camera needs synthetic or v4l2"},
+        {{"--record", ""}, "--record needs a file to write the session to"},
+        {{"--record"}, "--record needs a file to write the session to"},
     };
     for (const auto& c : cases) {
         std::string err;
@@ -62,6 +66,11 @@ TEST(Options, BadOrContradictoryOptionsAreRefusedWithOneLine) {
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->quit_after, 2.5);
     EXPECT_EQ(*o->seed, 0u);
+    EXPECT_TRUE(o->camera.empty()) << "the window's own choice of camera";
+    o = parse({"--camera", "synthetic", "--record", "play.session"}, err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->camera, "synthetic");
+    EXPECT_EQ(o->record, "play.session");
 }
 
 struct Env {
