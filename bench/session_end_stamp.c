@@ -23,7 +23,11 @@ static int is_session_file(int fd) {
 }
 
 ssize_t read(int fd, void* buf, size_t count) {
-    if (!next_read) next_read = (ssize_t (*)(int, void*, size_t))dlsym(RTLD_NEXT, "read");
+    if (!next_read) {
+        /* POSIX's way to take a function from dlsym without a cast ISO C forbids. */
+        void* f = dlsym(RTLD_NEXT, "read");
+        memcpy(&next_read, &f, sizeof f);
+    }
     const ssize_t got = next_read(fd, buf, count);
     if (got == 0 && !stamped && fd > 2 && is_session_file(fd)) {
         stamped = 1;
