@@ -2,6 +2,7 @@
 # PISTOL) and assets/prefabs/rigs/row11.json (the Twin Barrel Pocket Pistol). Edit this script,
 # never the JSON. Art: tools/art/handguns (the weapons) and tools/art/breakopen (small pieces).
 import json, math, os
+from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 OUT = os.path.join(ROOT, 'assets/prefabs/rigs')
@@ -100,8 +101,8 @@ def particles(sprite_path, **kw):
 def gui(root, capacity, counter=True, at=(CENTRE[0] + 440, CENTRE[1] - 350)):
     g = root.add(Node('gui_bullets', at,
                       [{'type': 'bulletsNo', 'brojMetkova': capacity}] if counter else []))
-    g.z = -0.1
-    g.add(Node('txt_bullets_num', g.at, [{'type': 'TextMesh', 'text': '0/%d' % capacity, 'char_size': 0.7,
+    g.z = COUNTER_Z
+    g.add(Node('txt_bullets_num', g.at, [{'type': 'TextMesh', 'outline': COUNTER_OUTLINE, 'text': '0/%d' % capacity, 'char_size': 0.7,
                                           'bold': True, 'color': [0.95, 0.9, 0.75, 1]}]))
 
 

@@ -4,6 +4,7 @@
 import json, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import contextlib, io
+from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 with contextlib.redirect_stdout(io.StringIO()):
     from rigs import Node, sprite, volume, track, r3, OUT  # the revolver generator's helpers
 
@@ -187,8 +188,8 @@ def build(g):
         track('', 'rotation', [[0, [0, 0, 0]], [0.4, [0, 0, g['load_angle']]]]), track('', 'visible', [[0, True], [0.66, False]])]}
 
     gui = root.add(Node('gui_bullets', (W - 160, 50), [{'type': 'bulletsNo', 'brojMetkova': g['capacity']}]))
-    gui.z = -0.1
-    gui.add(Node('txt_bullets_num', None, [{'type': 'TextMesh', 'text': '0/%d' % g['capacity'], 'char_size': 0.7, 'bold': True,
+    gui.z = COUNTER_Z
+    gui.add(Node('txt_bullets_num', None, [{'type': 'TextMesh', 'outline': COUNTER_OUTLINE, 'text': '0/%d' % g['capacity'], 'char_size': 0.7, 'bold': True,
                                             'color': [0.95, 0.9, 0.75, 1]}]))
 
     path_rb = 'rel_button' if lever else 'PumpRail/rel_button'

@@ -6,6 +6,7 @@ import copy, json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from magazine import Node, add3, particles, r3, rot_clip, source, sprite, track, volume  # noqa: E402
+from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
@@ -32,8 +33,8 @@ def build():
 
     root = Node('rig_row13_harrow', centre, [])
     gui = root.add(Node('gui_bullets', (W - 120, 120), [{'type': 'bulletsNo', 'brojMetkova': BELT}]))
-    gui.z = -0.1
-    gui.add(Node('txt_bullets_num', None, [{'type': 'TextMesh', 'text': '0/%d' % BELT, 'char_size': 0.9, 'bold': True,
+    gui.z = COUNTER_Z
+    gui.add(Node('txt_bullets_num', None, [{'type': 'TextMesh', 'outline': COUNTER_OUTLINE, 'text': '0/%d' % BELT, 'char_size': 0.9, 'bold': True,
                                             'color': [0.95, 0.9, 0.75, 1]}]))
     pose = root.add(Node('GunPose', centre, [{'type': 'shakeRotate'}]))
     for n in ('stock', 'bipod', 'barrel', 'grip', 'receiver'):

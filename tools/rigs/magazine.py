@@ -3,6 +3,7 @@
 # ("Brum Pistol"), from the split art under assets/art/weapons/ (tools/art/handguns,
 # tools/art/longguns, tools/art/magazine). Edit this file, never the JSON.
 import copy, json, math, os, re
+from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
@@ -157,8 +158,8 @@ def build(row):
 
     root = Node(row['root'], centre, [])
     gui = root.add(Node('gui_bullets', row.get('counter', (W - 160, 50)), [{'type': 'bulletsNo', 'brojMetkova': row['capacity']}]))
-    gui.z = -0.1
-    gui.add(Node('txt_bullets_num', None, [{'type': 'TextMesh', 'text': '0/%d' % row['capacity'], 'char_size': 0.7,
+    gui.z = COUNTER_Z
+    gui.add(Node('txt_bullets_num', None, [{'type': 'TextMesh', 'outline': COUNTER_OUTLINE, 'text': '0/%d' % row['capacity'], 'char_size': 0.7,
                                             'bold': True, 'color': [0.95, 0.9, 0.75, 1]}]))
     pose = root.add(Node('GunPose', centre, [{'type': 'shakeRotate'}]))
     # The weapon sits a little high so that the magazine, once out, stays on a 2:1 screen.

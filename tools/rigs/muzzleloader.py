@@ -8,6 +8,7 @@
 import json, math, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from rigs import Node, sprite, volume, track, r3, OUT
+from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 
 SND = 'sounds/muzzleloader/'
 
@@ -92,8 +93,8 @@ def build(w):
     root.scale = [w['s'], w['s'], 1]
 
     # The counter, drawn over the smoke of a shot so that it stays readable.
-    gui = root.add(node('gui_bullets', w['counter'], [{'type': 'bulletsNo', 'brojMetkova': 1}], z=-0.1))
-    gui.add(node('txt_bullets_num', (0, 0), [{'type': 'TextMesh', 'text': '0/1', 'char_size': 0.7, 'bold': True,
+    gui = root.add(node('gui_bullets', w['counter'], [{'type': 'bulletsNo', 'brojMetkova': 1}], z=COUNTER_Z))
+    gui.add(node('txt_bullets_num', (0, 0), [{'type': 'TextMesh', 'outline': COUNTER_OUTLINE, 'text': '0/1', 'char_size': 0.7, 'bold': True,
                                                'color': [0.95, 0.9, 0.75, 1], 'order': 90}]))
     help_at = root.add(node('HelpAnchor', (0, 0)))
 

@@ -1,5 +1,6 @@
 # Writes the three revolver rig templates (rows 8, 9 and 12).
 import json, math, os
+from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 ART = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets/art/weapons'))
 OUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets/prefabs/rigs'))
 W, H = 1200.0, 800.0
@@ -66,8 +67,8 @@ def build(row):
     root = Node(row['root'], centre, [])
     # The counter first: its per-frame text comes before the controller's, which wins.
     gui = root.add(Node('gui_bullets', (centre[0] + 480, centre[1] - 460), [{'type': 'bulletsNo', 'brojMetkova': 6}]))
-    gui.z = -0.1
-    gui.add(Node('txt_bullets_num', None, [{'type': 'TextMesh', 'text': '0/6', 'char_size': 0.7, 'bold': True, 'color': [0.95, 0.9, 0.75, 1]}]))
+    gui.z = COUNTER_Z
+    gui.add(Node('txt_bullets_num', None, [{'type': 'TextMesh', 'outline': COUNTER_OUTLINE, 'text': '0/6', 'char_size': 0.7, 'bold': True, 'color': [0.95, 0.9, 0.75, 1]}]))
 
     pose = root.add(Node('GunPose', cyl, [{'type': 'AnimController', 'controller': '#gunpose'}]))
     ctls['gunpose'] = {'default': 'gunidle', 'states': [

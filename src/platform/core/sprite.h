@@ -39,6 +39,8 @@ class SpriteRenderer : public Component, public Visual {
 
 // Text in the world (a counter on a weapon). `char_size` is the height of a line in world
 // units; the text is centred on the object unless `anchor` says otherwise (0..1, y up).
+// `outline`: a rim of that colour around the glyphs (none while its alpha is 0), so that a pale
+// text stays readable over smoke or a pale backdrop.
 class TextMesh : public Component {
   public:
     GR_COMPONENT(TextMesh)
@@ -50,6 +52,7 @@ class TextMesh : public Component {
     glm::vec2 anchor{0.5f, 0.5f};
     bool bold = false;
     int order = 0;
+    Color outline{0.0f};
 };
 
 }  // namespace gr

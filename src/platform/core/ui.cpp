@@ -19,7 +19,7 @@ glm::vec2 SpriteRenderer::world_size() const {
 }
 
 void TextMesh::describe(ClassBuilder<TextMesh>& c) {
-    GR_FIELDS(c, text, char_size, color, anchor, bold, order);
+    GR_FIELDS(c, text, char_size, color, anchor, bold, order, outline);
 }
 
 void Canvas::describe(ClassBuilder<Canvas>& c) {

@@ -488,6 +488,21 @@ void SdlRenderer::draw_text_mesh(App& app, Frame& f, const TextMesh& t, const gl
                         0.0f;
     SDL_FPoint uv[4];
     upright_uv(uv, 0.0f, 1.0f, turned, false);
+    if (t.outline.a > 0.0f) {
+        // The glyphs in the outline's colour, moved by a few pixels in eight directions, under
+        // the text itself.
+        const float d = std::max(1.0f, std::round(line_px * 0.06f));
+        const SDL_Color rim = to_sdl(t.outline);
+        for (const auto& [dx, dy] :
+             {std::pair{-1, -1}, std::pair{0, -1}, std::pair{1, -1}, std::pair{-1, 0},
+              std::pair{1, 0}, std::pair{-1, 1}, std::pair{0, 1}, std::pair{1, 1}}) {
+            SDL_FPoint moved[4];
+            for (int i = 0; i < 4; ++i)
+                moved[i] = {pts[i].x + static_cast<float>(dx) * d,
+                            pts[i].y + static_cast<float>(dy) * d};
+            quad(img->texture, moved, uv, rim, img->cpu);
+        }
+    }
     quad(img->texture, pts, uv, to_sdl(t.color), img->cpu);
     ++stats_.texts;
 }

@@ -308,6 +308,33 @@ TEST_F(WorldDraw, WorldTextDrawsAtItsObject) {
     EXPECT_EQ(count_green(-6.0f, 2.5f, -4.0f, 4.0f), 0);
 }
 
+TEST_F(WorldDraw, AnOutlinedTextHasADarkRimOverAPaleGround) {
+    open(400, 200);  // 20 pixels a unit
+    cam->background = {1, 1, 1, 1};
+    Object* o = app->scene().create("counter");
+    auto* t = o->add<TextMesh>();
+    t->text = "0/6";
+    t->char_size = 3.0f;
+    t->color = {0.95f, 0.9f, 0.75f, 1};
+    auto counts = [&] {
+        int dark = 0, pale = 0;
+        for (int y = 60; y < 140; ++y)
+            for (int x = 120; x < 280; ++x) {
+                const Rgba c = renderer->pixel(x, y);
+                dark += c.r < 80 && c.g < 80;
+                pale += c.r > 200 && c.b < 220 && c.b > 150;  // the text's own cream
+            }
+        return std::pair{dark, pale};
+    };
+    frame();
+    EXPECT_EQ(counts().first, 0) << "no rim unless asked for";
+    t->outline = {0.08f, 0.06f, 0.04f, 0.9f};
+    frame();
+    const auto [dark, pale] = counts();
+    EXPECT_GT(dark, 100) << "the rim around the glyphs";
+    EXPECT_GT(pale, 100) << "the glyphs themselves stay on top";
+}
+
 TEST_F(WorldDraw, MirroredViewMovesTextButKeepsItReadable) {
     open(400, 200);  // 20 pixels a unit
     Object* o = app->scene().create("counter");
