@@ -216,20 +216,28 @@ nlohmann::json Session::dump() const {
     return d;
 }
 
-std::string Session::execute(const std::string& raw) {
-    std::string line = raw;
-    // A comment starts at a '#' outside quotes.
+namespace {
+
+// The line without its comment (from a '#' outside quotes); false when a quote is left open.
+bool strip_comment(std::string& line) {
     bool in_quotes = false;
     for (size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '"') in_quotes = !in_quotes;
         if (line[i] == '#' && !in_quotes) {
             line.resize(i);
-            break;
+            return true;
         }
     }
-    if (in_quotes) return "a quote is not closed";
-    const auto w = split(line);
-    if (w.empty()) return {};
+    return !in_quotes;
+}
+
+bool distance(const std::string& word, double& v) {
+    return Session::number(word, v) && std::abs(v) <= Session::kMaxDistance;
+}
+
+}  // namespace
+
+std::optional<std::string> Session::pointer_command(const std::vector<std::string>& w) {
     const std::string& cmd = w[0];
     auto need = [&](size_t n) { return w.size() == n + 1; };
     double a = 0, b = 0, c = 0;
@@ -241,17 +249,14 @@ std::string Session::execute(const std::string& raw) {
     if (cmd == "release") {
         if (!need(0)) return "usage: release";
         release();
-        return {};
+        return std::string();
     }
     if (cmd == "tap") {
         if (!need(1)) return "usage: tap NAME";
         if (auto e = press_named(w[1]); !e.empty()) return e;
         release();
-        return {};
+        return std::string();
     }
-    auto distance = [](const std::string& word, double& v) {
-        return number(word, v) && std::abs(v) <= kMaxDistance;
-    };
     if (cmd == "drag") {
         if (!need(4) || !distance(w[2], a) || !distance(w[3], b))
             return "usage: drag NAME DX DY SECONDS (DX, DY within a million)";
@@ -268,7 +273,7 @@ std::string Session::execute(const std::string& raw) {
             return "usage: pointer X Y (within a million pixels)";
         in.pointer_move(from_script(app_, static_cast<float>(a), static_cast<float>(b)));
         frames(1);
-        return {};
+        return std::string();
     }
     if (cmd == "down" || cmd == "up") {
         if (!need(0)) return "usage: " + cmd;
@@ -277,49 +282,13 @@ std::string Session::execute(const std::string& raw) {
         else
             in.pointer_up(in.pointer_position());
         frames(1);
-        return {};
+        return std::string();
     }
     if (cmd == "back") {
         if (!need(0)) return "usage: back";
         in.back_key();
         frames(1);
-        return {};
-    }
-    // One input event queued for the next frame, in the App's units (pixels from the bottom
-    // left), without running a frame: what a recording is made of.
-    if (cmd == "queue") {
-        const std::string usage =
-            "usage: queue down X Y [touch] | move X Y | up X Y | cancel | leave | scroll DY | "
-            "back | keydown NAME | keyup NAME";
-        if (w.size() < 2) return usage;
-        const std::string& k = w[1];
-        Input::Event e{Input::Event::back};
-        if (k == "down" || k == "move" || k == "up") {
-            const bool touch = k == "down" && w.size() == 5 && w[4] == "touch";
-            if (!(w.size() == 4 || touch) || !distance(w[2], a) || !distance(w[3], b))
-                return usage + " (X and Y within a million pixels)";
-            e.kind = k == "down" ? Input::Event::down
-                     : k == "up" ? Input::Event::up
-                                 : Input::Event::move;
-            e.pos = {static_cast<float>(a), static_cast<float>(b)};
-            e.touch = touch;
-        } else if ((k == "cancel" || k == "leave" || k == "back") && w.size() == 2) {
-            e.kind = k == "cancel"  ? Input::Event::cancel
-                     : k == "leave" ? Input::Event::leave
-                                    : Input::Event::back;
-            e.pos = in.pointer_position();
-        } else if (k == "scroll" && w.size() == 3 && distance(w[2], a)) {
-            e.kind = Input::Event::scroll;
-            e.pos = in.pointer_position();
-            e.value = static_cast<float>(a);
-        } else if ((k == "keydown" || k == "keyup") && w.size() == 3 && w[2].size() <= 40) {
-            e.kind = k == "keydown" ? Input::Event::key_down : Input::Event::key_up;
-            e.key = Input::key_name(w[2]);
-        } else {
-            return usage;
-        }
-        in.queue(std::move(e));
-        return {};
+        return std::string();
     }
     // Keys and controller buttons by name: `key` presses and lets go, `keydown` holds.
     if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
@@ -328,13 +297,59 @@ std::string Session::execute(const std::string& raw) {
         if (cmd == "key") frames(1);
         if (cmd != "keydown") in.key_up(w[1]);
         frames(1);
-        return {};
+        return std::string();
     }
+    return std::nullopt;
+}
+
+// One input event queued for the next frame, in the App's units (pixels from the bottom
+// left), without running a frame: what a recording is made of.
+std::string Session::queue_command(const std::vector<std::string>& w) {
+    double a = 0, b = 0;
+    auto& in = app_.input();
+    const std::string usage =
+        "usage: queue down X Y [touch] | move X Y | up X Y | cancel | leave | scroll DY | "
+        "back | keydown NAME | keyup NAME";
+    if (w.size() < 2) return usage;
+    const std::string& k = w[1];
+    Input::Event e{Input::Event::back};
+    if (k == "down" || k == "move" || k == "up") {
+        const bool touch = k == "down" && w.size() == 5 && w[4] == "touch";
+        if (!(w.size() == 4 || touch) || !distance(w[2], a) || !distance(w[3], b))
+            return usage + " (X and Y within a million pixels)";
+        e.kind = k == "down" ? Input::Event::down
+                 : k == "up" ? Input::Event::up
+                             : Input::Event::move;
+        e.pos = {static_cast<float>(a), static_cast<float>(b)};
+        e.touch = touch;
+    } else if ((k == "cancel" || k == "leave" || k == "back") && w.size() == 2) {
+        e.kind = k == "cancel"  ? Input::Event::cancel
+                 : k == "leave" ? Input::Event::leave
+                                : Input::Event::back;
+        e.pos = in.pointer_position();
+    } else if (k == "scroll" && w.size() == 3 && distance(w[2], a)) {
+        e.kind = Input::Event::scroll;
+        e.pos = in.pointer_position();
+        e.value = static_cast<float>(a);
+    } else if ((k == "keydown" || k == "keyup") && w.size() == 3 && w[2].size() <= 40) {
+        e.kind = k == "keydown" ? Input::Event::key_down : Input::Event::key_up;
+        e.key = Input::key_name(w[2]);
+    } else {
+        return usage;
+    }
+    in.queue(std::move(e));
+    return {};
+}
+
+std::optional<std::string> Session::run_command(const std::vector<std::string>& w) {
+    const std::string& cmd = w[0];
+    auto need = [&](size_t n) { return w.size() == n + 1; };
+    double a = 0;
     if (cmd == "wait") {
         if (!need(1)) return "usage: wait SECONDS";
         if (auto e = seconds(w[1], a); !e.empty()) return "wait: " + e;
         wait(a);
-        return {};
+        return std::string();
     }
     if (cmd == "frames") {
         if (!need(1)) return "usage: frames N";
@@ -342,12 +357,12 @@ std::string Session::execute(const std::string& raw) {
             return "frames: a count must be a whole number from 0 to " +
                    std::to_string(kMaxFrames) + ", not " + quote(w[1], 40);
         frames(static_cast<long>(a));
-        return {};
+        return std::string();
     }
     if (cmd == "dump") {
         // Texts come from files; a byte that is not UTF-8 is shown replaced, never thrown on.
         out_ << dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-        return {};
+        return std::string();
     }
     if (cmd == "events") {
         // A ring keeps the newest events; how many older ones it let go is listed first.
@@ -355,13 +370,25 @@ std::string Session::execute(const std::string& raw) {
             out_ << nlohmann::json{{"dropped", dropped}}.dump() << "\n";
         for (auto& e : app_.events().take())
             out_ << e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-        return {};
+        return std::string();
     }
     if (cmd == "screenshot") {
         if (!need(1)) return "usage: screenshot PATH";
         if (!screenshot_) return "screenshots are not available in this build";
         return screenshot_(w[1]);
     }
+    return std::nullopt;
+}
+
+std::string Session::execute(const std::string& raw) {
+    std::string line = raw;
+    if (!strip_comment(line)) return "a quote is not closed";
+    const auto w = split(line);
+    if (w.empty()) return {};
+    const std::string& cmd = w[0];
+    if (auto r = pointer_command(w)) return *r;
+    if (cmd == "queue") return queue_command(w);
+    if (auto r = run_command(w)) return *r;
     auto it = commands_.find(cmd);
     if (it == commands_.end()) return "unknown command " + quote(cmd, 40);
     return it->second(*this, std::vector<std::string>(w.begin() + 1, w.end()));

@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,12 @@ class Session {
     static std::string seconds(const std::string& word, double& v);
 
   private:
+    // The built-in commands by kind, each given the line's words: the pointer, touch and key
+    // commands, `queue`, and the commands that run frames or print (wait, frames, dump,
+    // events, screenshot). Nullopt: not one of theirs.
+    std::optional<std::string> pointer_command(const std::vector<std::string>& w);
+    std::string queue_command(const std::vector<std::string>& w);
+    std::optional<std::string> run_command(const std::vector<std::string>& w);
     std::string drag(const std::string& name, double dx, double dy, double seconds, bool release,
                      const std::string* target);
     App& app_;
