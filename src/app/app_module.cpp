@@ -129,109 +129,126 @@ std::string reach_gun_view(Session& s) {
     return gun_view(s.app()) ? std::string() : "the main scene has no gun view";
 }
 
-void add_app_commands(Session& session) {
-    session.add_command("slot", [](Session& s, const std::vector<std::string>& a) -> std::string {
-        double v = 0;
-        if (a.size() != 1 || !Session::number(a[0], v) || v < 0 || v > 12 ||
-            v != static_cast<int>(v))
-            return "usage: slot S (0 to 12)";
-        if (auto e = reach_gun_view(s); !e.empty()) return e;
-        open_gun_view(s.app(), static_cast<int>(v));
+namespace {
+
+std::string slot_command(Session& s, const std::vector<std::string>& a) {
+    double v = 0;
+    if (a.size() != 1 || !Session::number(a[0], v) || v < 0 || v > 12 || v != static_cast<int>(v))
+        return "usage: slot S (0 to 12)";
+    if (auto e = reach_gun_view(s); !e.empty()) return e;
+    open_gun_view(s.app(), static_cast<int>(v));
+    s.frames(1);
+    return {};
+}
+
+std::string row_command(Session& s, const std::vector<std::string>& a) {
+    double v = 0;
+    if (a.size() != 1 || !Session::number(a[0], v) || v < 0 || v > kMachineGunRow ||
+        v != static_cast<int>(v))
+        return "usage: row R (0 to 12, or 13 for the machine gun)";
+    if (auto e = reach_gun_view(s); !e.empty()) return e;
+    if (v == kMachineGunRow) {
+        open_gun_view(s.app(), kMachineGunRow);
         s.frames(1);
         return {};
-    });
-    session.add_command("row", [](Session& s, const std::vector<std::string>& a) -> std::string {
-        double v = 0;
-        if (a.size() != 1 || !Session::number(a[0], v) || v < 0 || v > kMachineGunRow ||
-            v != static_cast<int>(v))
-            return "usage: row R (0 to 12, or 13 for the machine gun)";
-        if (auto e = reach_gun_view(s); !e.empty()) return e;
-        if (v == kMachineGunRow) {
-            open_gun_view(s.app(), kMachineGunRow);
-            s.frames(1);
-            return {};
-        }
-        // The slot that shows this row in this installation's order.
-        auto order = s.app().shared<save_load_GlobalSettings>().vr_Oruzja;
-        if (order.size() != 13) {
-            save_load_GlobalSettings::cold_Init(s.app());
-            order = s.app().shared<save_load_GlobalSettings>().vr_Oruzja;
-        }
-        int slot = -1;
-        for (int i = 0; i < static_cast<int>(order.size()); ++i)
-            if (order[static_cast<size_t>(i)] == static_cast<int>(v)) slot = i;
-        if (slot < 0) return "no slot shows row " + a[0] + " in the stored order";
-        open_gun_view(s.app(), slot);
-        s.frames(1);
-        return {};
-    });
-    session.add_command("switch", [](Session& s, const std::vector<std::string>& a) -> std::string {
-        double v = 0;
-        if (a.size() != 2 || !Session::number(a[0], v) || v < 0 || v > 19 ||
-            v != static_cast<int>(v) || (a[1] != "on" && a[1] != "off"))
-            return "usage: switch I on|off (I from 0 to 19)";
-        set_stored_switch(s.app(), static_cast<int>(v), a[1] == "on");
-        s.frames(1);
-        return {};
-    });
-    session.add_command("slider", [](Session& s, const std::vector<std::string>& a) -> std::string {
-        double v = 0;
-        if (a.size() != 1 || !Session::number(a[0], v) || v < 1 || v > 100)
-            return "usage: slider V (1 to 100)";
-        settings(s.app()).set_float("slider", static_cast<float>(v));
-        if (auto* m = gun_view(s.app()); m && m->object()->active_in_hierarchy())
-            m->init_obj_after_settings();
-        s.frames(1);
-        return {};
-    });
-    session.add_command("tool", [](Session& s, const std::vector<std::string>& a) -> std::string {
-        double n = 0, secs = 0;
-        const std::string usage = "usage: tool N press|release|tap|hold SECONDS (N from 1 to 9)";
-        if (a.size() < 2 || !Session::number(a[0], n) || n < 1 || n > 9 || n != static_cast<int>(n))
-            return usage;
-        if (auto e = need_gun_view(s.app()); !e.empty()) return e;
-        const std::string name = "btn_gun_meny_" + a[0];
-        if (a[1] == "press" && a.size() == 2) return s.press_named(name);
-        if (a[1] == "release" && a.size() == 2) {
-            s.release();
-            return {};
-        }
-        if (a[1] == "tap" && a.size() == 2) {
-            if (auto e = s.press_named(name); !e.empty()) return e;
-            s.release();
-            return {};
-        }
-        if (a[1] == "hold" && a.size() == 3) {
-            if (auto e = Session::seconds(a[2], secs); !e.empty()) return "tool: " + e;
-            if (auto e = s.press_named(name); !e.empty()) return e;
-            s.wait(secs);
-            s.release();
-            return {};
-        }
+    }
+    // The slot that shows this row in this installation's order.
+    auto order = s.app().shared<save_load_GlobalSettings>().vr_Oruzja;
+    if (order.size() != 13) {
+        save_load_GlobalSettings::cold_Init(s.app());
+        order = s.app().shared<save_load_GlobalSettings>().vr_Oruzja;
+    }
+    int slot = -1;
+    for (int i = 0; i < static_cast<int>(order.size()); ++i)
+        if (order[static_cast<size_t>(i)] == static_cast<int>(v)) slot = i;
+    if (slot < 0) return "no slot shows row " + a[0] + " in the stored order";
+    open_gun_view(s.app(), slot);
+    s.frames(1);
+    return {};
+}
+
+std::string switch_command(Session& s, const std::vector<std::string>& a) {
+    double v = 0;
+    if (a.size() != 2 || !Session::number(a[0], v) || v < 0 || v > 19 || v != static_cast<int>(v) ||
+        (a[1] != "on" && a[1] != "off"))
+        return "usage: switch I on|off (I from 0 to 19)";
+    set_stored_switch(s.app(), static_cast<int>(v), a[1] == "on");
+    s.frames(1);
+    return {};
+}
+
+std::string slider_command(Session& s, const std::vector<std::string>& a) {
+    double v = 0;
+    if (a.size() != 1 || !Session::number(a[0], v) || v < 1 || v > 100)
+        return "usage: slider V (1 to 100)";
+    settings(s.app()).set_float("slider", static_cast<float>(v));
+    if (auto* m = gun_view(s.app()); m && m->object()->active_in_hierarchy())
+        m->init_obj_after_settings();
+    s.frames(1);
+    return {};
+}
+
+std::string tool_command(Session& s, const std::vector<std::string>& a) {
+    double n = 0, secs = 0;
+    const std::string usage = "usage: tool N press|release|tap|hold SECONDS (N from 1 to 9)";
+    if (a.size() < 2 || !Session::number(a[0], n) || n < 1 || n > 9 || n != static_cast<int>(n))
         return usage;
-    });
-    session.add_command("theme", [](Session& s, const std::vector<std::string>& a) -> std::string {
-        const std::string t = a.size() == 1 ? a[0] : std::string();
-        if (t != "default" && t != "metal" && t != "zombie" && t != "glass")
-            return "usage: theme default|metal|zombie|glass";
-        // The choice the theme buttons make, exactly one theme set.
-        auto& sh = s.app().shared<SndChange>();
-        sh.defaultSnd = t == "default";
-        sh.metalSnd = t == "metal";
-        sh.zombieSnd = t == "zombie";
-        sh.glassSnd = t == "glass";
-        s.frames(1);
+    if (auto e = need_gun_view(s.app()); !e.empty()) return e;
+    const std::string name = "btn_gun_meny_" + a[0];
+    if (a[1] == "press" && a.size() == 2) return s.press_named(name);
+    if (a[1] == "release" && a.size() == 2) {
+        s.release();
         return {};
-    });
-    session.add_command("tips", [](Session& s, const std::vector<std::string>& a) -> std::string {
-        if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return "usage: tips on|off";
-        const bool on = a[0] == "on";
-        s.app().shared<showTips>().tipsOn = on;
-        if (Object* t = s.app().scene().find("ShowTips"))
-            if (auto* toggle = t->get<UIToggle>()) toggle->set_is_on(on, false);
-        s.frames(1);
+    }
+    if (a[1] == "tap" && a.size() == 2) {
+        if (auto e = s.press_named(name); !e.empty()) return e;
+        s.release();
         return {};
-    });
+    }
+    if (a[1] == "hold" && a.size() == 3) {
+        if (auto e = Session::seconds(a[2], secs); !e.empty()) return "tool: " + e;
+        if (auto e = s.press_named(name); !e.empty()) return e;
+        s.wait(secs);
+        s.release();
+        return {};
+    }
+    return usage;
+}
+
+std::string theme_command(Session& s, const std::vector<std::string>& a) {
+    const std::string t = a.size() == 1 ? a[0] : std::string();
+    if (t != "default" && t != "metal" && t != "zombie" && t != "glass")
+        return "usage: theme default|metal|zombie|glass";
+    // The choice the theme buttons make, exactly one theme set.
+    auto& sh = s.app().shared<SndChange>();
+    sh.defaultSnd = t == "default";
+    sh.metalSnd = t == "metal";
+    sh.zombieSnd = t == "zombie";
+    sh.glassSnd = t == "glass";
+    s.frames(1);
+    return {};
+}
+
+std::string tips_command(Session& s, const std::vector<std::string>& a) {
+    if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) return "usage: tips on|off";
+    const bool on = a[0] == "on";
+    s.app().shared<showTips>().tipsOn = on;
+    if (Object* t = s.app().scene().find("ShowTips"))
+        if (auto* toggle = t->get<UIToggle>()) toggle->set_is_on(on, false);
+    s.frames(1);
+    return {};
+}
+
+}  // namespace
+
+void add_app_commands(Session& session) {
+    session.add_command("slot", slot_command);
+    session.add_command("row", row_command);
+    session.add_command("switch", switch_command);
+    session.add_command("slider", slider_command);
+    session.add_command("tool", tool_command);
+    session.add_command("theme", theme_command);
+    session.add_command("tips", tips_command);
     session.add_dump("view", [&session]() -> nlohmann::json {
         auto* m = gun_view(session.app());
         if (m && m->object()->active_in_hierarchy()) return "gun";

@@ -300,6 +300,142 @@ int ControllerDef::parameter_index(std::string_view n) const {
     return -1;
 }
 
+namespace {
+
+// A controller's "parameters": {name: true/false, ...}, in file order.
+bool read_parameters(ControllerDef& c, const json& pj, std::string& err) {
+    if (!pj.is_object()) {
+        fail(err, "parameters", "expected {name: true/false, ...}");
+        return false;
+    }
+    for (auto it = pj.begin(); it != pj.end(); ++it) {
+        if (!it.value().is_boolean()) {
+            fail(err, at_member("parameters", it.key()), "expected true or false");
+            return false;
+        }
+        c.parameters.emplace_back(it.key(), it.value().get<bool>());
+    }
+    return true;
+}
+
+// One of "states" (`w` names it in errors): its name is new, and its clip a clip of the file or
+// one defined here.
+bool read_state(ControllerDef& c, const std::string& path, const json& s, const std::string& w,
+                std::string& err) {
+    if (!s.is_object()) {
+        fail(err, w, "expected a state {\"name\", \"clip\"}");
+        return false;
+    }
+    if (!only_members(s, {"name", "clip", "speed", "loop"}, w, err)) return false;
+    ControllerState st;
+    if (!s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) {
+        fail(err, at_member(w, "name"), "expected a state name");
+        return false;
+    }
+    st.name = s["name"].get<std::string>();
+    if (st.name == "any") {
+        fail(err, at_member(w, "name"), "\"any\" stands for every state; pick another name");
+        return false;
+    }
+    if (c.state_index(st.name) >= 0) {
+        fail(err, at_member(w, "name"), "a second state named \"" + st.name + "\"");
+        return false;
+    }
+    if (!s.contains("clip")) {
+        fail(err, w, "missing \"clip\"");
+        return false;
+    }
+    const json& cj = s["clip"];
+    if (cj.is_string() && !cj.get<std::string>().empty()) {
+        st.clip_ref = cj.get<std::string>();
+    } else if (cj.is_object()) {
+        st.clip = read_clip(path + "/" + st.name, cj, at_member(w, "clip"), err);
+        if (!st.clip) return false;
+    } else {
+        fail(err, at_member(w, "clip"), "expected a clip name or a clip definition");
+        return false;
+    }
+    if (s.contains("speed") &&
+        !read_number(s["speed"], st.speed, -1e30f, at_member(w, "speed"), err))
+        return false;
+    if (s.contains("loop")) {
+        if (!s["loop"].is_boolean()) {
+            fail(err, at_member(w, "loop"), "expected true or false");
+            return false;
+        }
+        st.loop = s["loop"].get<bool>();
+    }
+    c.states.push_back(std::move(st));
+    return true;
+}
+
+// One of "transitions": between states of the controller, on its parameters or an exit time.
+bool read_transition(ControllerDef& c, const json& t, const std::string& w, std::string& err) {
+    if (!t.is_object()) {
+        fail(err, w, "expected a transition {\"from\", \"to\", \"conditions\"}");
+        return false;
+    }
+    if (!only_members(t, {"from", "to", "conditions", "exit_time", "duration"}, w, err))
+        return false;
+    ControllerTransition tr;
+    const json& from = t.value("from", json());
+    if (!from.is_string()) {
+        fail(err, at_member(w, "from"), "expected a state name or \"any\"");
+        return false;
+    }
+    if (from.get<std::string>() != "any") {
+        tr.from = c.state_index(from.get<std::string>());
+        if (tr.from < 0) {
+            fail(err, at_member(w, "from"), "no state \"" + from.get<std::string>() + "\"");
+            return false;
+        }
+    }
+    const json& to = t.value("to", json());
+    tr.to = to.is_string() ? c.state_index(to.get<std::string>()) : -1;
+    if (tr.to < 0) {
+        fail(err, at_member(w, "to"),
+             to.is_string() ? "no state \"" + to.get<std::string>() + "\""
+                            : std::string("expected a state name"));
+        return false;
+    }
+    if (t.contains("conditions")) {
+        const json& cj = t["conditions"];
+        const std::string cw = at_member(w, "conditions");
+        if (!cj.is_object()) {
+            fail(err, cw, "expected {parameter: true/false, ...}");
+            return false;
+        }
+        for (auto it = cj.begin(); it != cj.end(); ++it) {
+            const int p = c.parameter_index(it.key());
+            if (p < 0) {
+                fail(err, at_member(cw, it.key()), "no such parameter");
+                return false;
+            }
+            if (!it.value().is_boolean()) {
+                fail(err, at_member(cw, it.key()), "expected true or false");
+                return false;
+            }
+            tr.conditions.emplace_back(p, it.value().get<bool>());
+        }
+    }
+    if (t.contains("exit_time")) {
+        float e = 0;
+        if (!read_number(t["exit_time"], e, 0.0f, at_member(w, "exit_time"), err)) return false;
+        tr.exit_time = e;
+    }
+    if (t.contains("duration") &&
+        !read_number(t["duration"], tr.duration, 0.0f, at_member(w, "duration"), err))
+        return false;
+    if (tr.conditions.empty() && !tr.exit_time) {
+        fail(err, w, "needs conditions or an exit_time (it would fire every frame)");
+        return false;
+    }
+    c.transitions.push_back(std::move(tr));
+    return true;
+}
+
+}  // namespace
+
 std::shared_ptr<ControllerDef> parse_controller(const std::string& path, const nlohmann::json& def,
                                                 std::string& err) {
     if (!def.is_object()) {
@@ -312,75 +448,15 @@ std::shared_ptr<ControllerDef> parse_controller(const std::string& path, const n
     c->path = path;
     const auto hash = path.rfind('#');
     c->name = hash == std::string::npos ? path : path.substr(hash + 1);
-
-    if (def.contains("parameters")) {
-        const json& pj = def["parameters"];
-        if (!pj.is_object()) {
-            fail(err, "parameters", "expected {name: true/false, ...}");
-            return nullptr;
-        }
-        for (auto it = pj.begin(); it != pj.end(); ++it) {
-            if (!it.value().is_boolean()) {
-                fail(err, at_member("parameters", it.key()), "expected true or false");
-                return nullptr;
-            }
-            c->parameters.emplace_back(it.key(), it.value().get<bool>());
-        }
-    }
+    if (def.contains("parameters") && !read_parameters(*c, def["parameters"], err)) return nullptr;
 
     if (!def.contains("states") || !def["states"].is_array() || def["states"].empty()) {
         fail(err, "states", "expected a list of states");
         return nullptr;
     }
     const json& sj = def["states"];
-    for (size_t i = 0; i < sj.size(); ++i) {
-        const std::string w = at_index("states", i);
-        const json& s = sj[i];
-        if (!s.is_object()) {
-            fail(err, w, "expected a state {\"name\", \"clip\"}");
-            return nullptr;
-        }
-        if (!only_members(s, {"name", "clip", "speed", "loop"}, w, err)) return nullptr;
-        ControllerState st;
-        if (!s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) {
-            fail(err, at_member(w, "name"), "expected a state name");
-            return nullptr;
-        }
-        st.name = s["name"].get<std::string>();
-        if (st.name == "any") {
-            fail(err, at_member(w, "name"), "\"any\" stands for every state; pick another name");
-            return nullptr;
-        }
-        if (c->state_index(st.name) >= 0) {
-            fail(err, at_member(w, "name"), "a second state named \"" + st.name + "\"");
-            return nullptr;
-        }
-        if (!s.contains("clip")) {
-            fail(err, w, "missing \"clip\"");
-            return nullptr;
-        }
-        const json& cj = s["clip"];
-        if (cj.is_string() && !cj.get<std::string>().empty()) {
-            st.clip_ref = cj.get<std::string>();
-        } else if (cj.is_object()) {
-            st.clip = read_clip(path + "/" + st.name, cj, at_member(w, "clip"), err);
-            if (!st.clip) return nullptr;
-        } else {
-            fail(err, at_member(w, "clip"), "expected a clip name or a clip definition");
-            return nullptr;
-        }
-        if (s.contains("speed") &&
-            !read_number(s["speed"], st.speed, -1e30f, at_member(w, "speed"), err))
-            return nullptr;
-        if (s.contains("loop")) {
-            if (!s["loop"].is_boolean()) {
-                fail(err, at_member(w, "loop"), "expected true or false");
-                return nullptr;
-            }
-            st.loop = s["loop"].get<bool>();
-        }
-        c->states.push_back(std::move(st));
-    }
+    for (size_t i = 0; i < sj.size(); ++i)
+        if (!read_state(*c, path, sj[i], at_index("states", i), err)) return nullptr;
 
     if (def.contains("default")) {
         const json& d = def["default"];
@@ -397,71 +473,8 @@ std::shared_ptr<ControllerDef> parse_controller(const std::string& path, const n
             fail(err, "transitions", "expected a list of transitions");
             return nullptr;
         }
-        for (size_t i = 0; i < tj.size(); ++i) {
-            const std::string w = at_index("transitions", i);
-            const json& t = tj[i];
-            if (!t.is_object()) {
-                fail(err, w, "expected a transition {\"from\", \"to\", \"conditions\"}");
-                return nullptr;
-            }
-            if (!only_members(t, {"from", "to", "conditions", "exit_time", "duration"}, w, err))
-                return nullptr;
-            ControllerTransition tr;
-            const json& from = t.value("from", json());
-            if (!from.is_string()) {
-                fail(err, at_member(w, "from"), "expected a state name or \"any\"");
-                return nullptr;
-            }
-            if (from.get<std::string>() != "any") {
-                tr.from = c->state_index(from.get<std::string>());
-                if (tr.from < 0) {
-                    fail(err, at_member(w, "from"), "no state \"" + from.get<std::string>() + "\"");
-                    return nullptr;
-                }
-            }
-            const json& to = t.value("to", json());
-            tr.to = to.is_string() ? c->state_index(to.get<std::string>()) : -1;
-            if (tr.to < 0) {
-                fail(err, at_member(w, "to"),
-                     to.is_string() ? "no state \"" + to.get<std::string>() + "\""
-                                    : std::string("expected a state name"));
-                return nullptr;
-            }
-            if (t.contains("conditions")) {
-                const json& cj = t["conditions"];
-                const std::string cw = at_member(w, "conditions");
-                if (!cj.is_object()) {
-                    fail(err, cw, "expected {parameter: true/false, ...}");
-                    return nullptr;
-                }
-                for (auto it = cj.begin(); it != cj.end(); ++it) {
-                    const int p = c->parameter_index(it.key());
-                    if (p < 0) {
-                        fail(err, at_member(cw, it.key()), "no such parameter");
-                        return nullptr;
-                    }
-                    if (!it.value().is_boolean()) {
-                        fail(err, at_member(cw, it.key()), "expected true or false");
-                        return nullptr;
-                    }
-                    tr.conditions.emplace_back(p, it.value().get<bool>());
-                }
-            }
-            if (t.contains("exit_time")) {
-                float e = 0;
-                if (!read_number(t["exit_time"], e, 0.0f, at_member(w, "exit_time"), err))
-                    return nullptr;
-                tr.exit_time = e;
-            }
-            if (t.contains("duration") &&
-                !read_number(t["duration"], tr.duration, 0.0f, at_member(w, "duration"), err))
-                return nullptr;
-            if (tr.conditions.empty() && !tr.exit_time) {
-                fail(err, w, "needs conditions or an exit_time (it would fire every frame)");
-                return nullptr;
-            }
-            c->transitions.push_back(std::move(tr));
-        }
+        for (size_t i = 0; i < tj.size(); ++i)
+            if (!read_transition(*c, tj[i], at_index("transitions", i), err)) return nullptr;
     }
     return c;
 }
