@@ -1,7 +1,8 @@
 // The cost of an idle screen in the real window: the menu or a row's gun view is opened, left
 // alone for a while, and the process's CPU time over the following seconds is reported with its
-// peak memory. Run under a display (Xvfb will do):
-//   bench_window_idle [menu | ROW] [SECONDS]
+// peak memory. With "redraw" every frame is drawn and presented as if everything moved, the
+// most a busy screen can cost. Run under a display (Xvfb will do):
+//   bench_window_idle [menu | ROW] [SECONDS] [redraw]
 // Prints one line: "<what> cpu <percent of a core> % over <s> s, peak <MB> MB, frames <n>".
 #include <sys/resource.h>
 
@@ -50,6 +51,7 @@ long peak_kb() {
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "menu";
     const double seconds = argc > 2 ? std::atof(argv[2]) : 5.0;
+    const bool redraw = argc > 3 && std::string(argv[3]) == "redraw";
     const double settle = 2.0;
     gr::Log early;
     auto window = gr::Window::open("Gunroom", 1280, 720, early);
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
     double cpu0 = -1, t0 = 0;
     uint64_t f0 = 0;
     app.add_pre_draw_hook([&] {
+        if (redraw && app.renderer()) app.renderer()->invalidate();
         const double t = app.unscaled_time();
         if (cpu0 < 0 && t >= settle) {
             cpu0 = cpu_seconds();
