@@ -1,5 +1,7 @@
 #include "platform/render/window.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -25,11 +27,15 @@ std::string why_cpu_drawing() {
     if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE");
         soft && *soft && std::strcmp(soft, "0") != 0)
         return "LIBGL_ALWAYS_SOFTWARE is set";
+    // A device this user may not open (not in its group) leaves Mesa in software too.
+    auto usable = [](const std::filesystem::path& p) {
+        return ::access(p.c_str(), R_OK | W_OK) == 0;
+    };
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
-        if (e.path().filename().string().rfind("renderD", 0) == 0) return "";
-    if (std::filesystem::exists("/dev/nvidia0", ec)) return "";
-    return "no graphics device";
+        if (e.path().filename().string().rfind("renderD", 0) == 0 && usable(e.path())) return "";
+    if (usable("/dev/nvidia0")) return "";
+    return "no graphics device this user may use";
 #else
     return "";
 #endif
