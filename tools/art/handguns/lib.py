@@ -1,15 +1,13 @@
-import re, json, os, math
-# Output goes into the repo's assets/art, wherever the checkout lives.
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'assets', 'art'))
+import re, json, os, math, sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from svgkit import *  # noqa: E402,F401
 DEFS = {}
 
 def lin(id, stops, x1=0, y1=0, x2=0, y2=1, extra=''):
-    s = ''.join(f'<stop offset="{o}" stop-color="{c}"/>' for o, c in stops)
-    DEFS[id] = f'<linearGradient id="{id}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}"{extra}>{s}</linearGradient>'
+    DEFS[id] = linear(id, stops, x1, y1, x2, y2, extra)
 
 def rad(id, stops, cx=.4, cy=.35, r=.7):
-    s = ''.join(f'<stop offset="{o}" stop-color="{c}"/>' for o, c in stops)
-    DEFS[id] = f'<radialGradient id="{id}" cx="{cx}" cy="{cy}" r="{r}">{s}</radialGradient>'
+    DEFS[id] = radial(id, stops, cx, cy, r)
 
 FIN = {
  'blued': dict(v=[(0,'#151a22'),(.1,'#3d4860'),(.2,'#8e9cb8'),(.27,'#b9c6dd'),(.36,'#4a566d'),(.6,'#1a2029'),(.86,'#0b0e13'),(1,'#262e3b')],
@@ -121,9 +119,7 @@ def used_defs(body):
     return ''.join(DEFS[i] for i in ids)
 
 def svg(w, h, body, title=''):
-    t = f'<title>{title}</title>' if title else ''
-    return (f'<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns="http://www.w3.org/2000/svg" '
-            f'width="{w}" height="{h}" viewBox="0 0 {w} {h}">{t}\n<defs>{used_defs(body)}</defs>\n{body}\n</svg>\n')
+    return document(w, h, body, used_defs(body), title)
 
 class Weapon:
     def __init__(self, row, short, title, w, h):
@@ -143,7 +139,7 @@ class Weapon:
     def item(self, name, w, h, body, pivot, note='', **kw):
         self.loose.append(dict(name=name, w=w, h=h, body=body, pivot=pivot, note=note, **kw))
     def write(self):
-        folder = f'{ROOT}/weapons/row{self.row:02d}_{self.short}'
+        folder = f'{ART}/weapons/row{self.row:02d}_{self.short}'
         os.makedirs(folder, exist_ok=True)
         js = dict(weapon=self.title, row=self.row, canvas=[self.w, self.h], px_per_unit=100,
                   origin_note='pivots are canvas pixels, x right, y down, from the top-left corner', parts=[], items=[])
@@ -160,7 +156,7 @@ class Weapon:
                 if it.get(k) is not None: e[k] = self.tp(it[k]) if k == 'seat' else it[k]
             js['items'].append(e)
         open(f'{folder}/parts.json', 'w').write(json.dumps(js, indent=2) + '\n')
-        os.makedirs(f'{ROOT}/scene_gun/Menu_Guns', exist_ok=True)
+        os.makedirs(f'{ART}/scene_gun/Menu_Guns', exist_ok=True)
         body = ''.join(f'<g id="{p["name"]}">{self.wrap(p["body"])}</g>' for p in self.parts)
-        open(f'{ROOT}/scene_gun/Menu_Guns/weapon_{self.row:02d}.svg', 'w').write(svg(self.w, self.h, body, self.title))
+        open(f'{ART}/scene_gun/Menu_Guns/weapon_{self.row:02d}.svg', 'w').write(svg(self.w, self.h, body, self.title))
         return folder

@@ -1,0 +1,67 @@
+"""What every art generator shares: where the art goes, the SVG file around a drawing, gradient
+markup and number formatting. A generator puts this folder on its import path and imports it:
+
+    import os, sys; sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+    from svgkit import *
+
+The committed pictures are generated: a change here must write every file byte for byte as it was
+(tools/generators.sh, then git status), unless a picture is meant to change."""
+import os
+
+# The repo's assets/art, wherever the checkout lives.
+ART = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets', 'art'))
+WEAPONS = os.path.join(ART, 'weapons')
+
+
+def f(v):
+    """A number with at most two decimals and no trailing zeros."""
+    s = ('%.2f' % v).rstrip('0').rstrip('.')
+    return '0' if s in ('-0', '') else s
+
+
+def save(path, text):
+    """Writes one generated file, making its folder if needed."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'w') as out:
+        out.write(text)
+
+
+def save_piece(folder, name, text):
+    """Writes name.svg into a weapon's folder under assets/art/weapons."""
+    save(os.path.join(WEAPONS, folder, name + '.svg'), text)
+
+
+# Two file layouts are in use and each keeps its own: the titled one (the handguns, the machine
+# gun and the rigs' small pieces) has the title on the opening line and always a <defs> line; the
+# bare one (the long guns and the effect pictures) breaks the line after the opening tag and has
+# a <defs> line only when there are defs.
+def document(w, h, body, defs='', title=''):
+    t = f'<title>{title}</title>' if title else ''
+    return (f'<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns="http://www.w3.org/2000/svg" '
+            f'width="{w}" height="{h}" viewBox="0 0 {w} {h}">{t}\n<defs>{defs}</defs>\n{body}\n</svg>\n')
+
+
+def bare_document(w, h, body, defs='', vb=None):
+    vb = vb or '0 0 %d %d' % (w, h)
+    d = '<defs>%s</defs>\n' % defs if defs else ''
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%s">\n%s%s\n</svg>\n'
+            % (w, h, vb, d, body))
+
+
+# Gradients. A stop is (offset, colour) or (offset, colour, opacity); num writes the numbers
+# (str keeps them as written in the source, f rounds them to two decimals).
+def stops(sts, num=str):
+    return ''.join('<stop offset="%s" stop-color="%s"%s/>' % (
+        num(s[0]), s[1], ' stop-opacity="%s"' % num(s[2]) if len(s) > 2 and s[2] is not None else '')
+        for s in sts)
+
+
+def linear(id_, sts, x1=0, y1=0, x2=0, y2=1, extra='', num=str):
+    return ('<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s"%s>%s</linearGradient>'
+            % (id_, num(x1), num(y1), num(x2), num(y2), extra, stops(sts, num)))
+
+
+def radial(id_, sts, cx=.5, cy=.5, r=.5, extra='', num=str):
+    return ('<radialGradient id="%s" cx="%s" cy="%s" r="%s"%s>%s</radialGradient>'
+            % (id_, num(cx), num(cy), num(r), extra, stops(sts, num)))
