@@ -35,7 +35,8 @@ def save_piece(folder, name, text):
 # gun and the rigs' small pieces) has the title on the opening line and always a <defs> line; the
 # bare one (the long guns and the effect pictures) breaks the line after the opening tag and has
 # a <defs> line only when there are defs.
-def document(w, h, body, defs='', title=''):
+def document(w, h, title, defs, body):
+    """The titled layout; an empty title leaves the <title> out."""
     t = f'<title>{title}</title>' if title else ''
     return (f'<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns="http://www.w3.org/2000/svg" '
             f'width="{w}" height="{h}" viewBox="0 0 {w} {h}">{t}\n<defs>{defs}</defs>\n{body}\n</svg>\n')

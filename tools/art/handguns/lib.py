@@ -119,7 +119,7 @@ def used_defs(body):
     return ''.join(DEFS[i] for i in ids)
 
 def svg(w, h, body, title=''):
-    return document(w, h, body, used_defs(body), title)
+    return document(w, h, title, used_defs(body), body)
 
 class Weapon:
     def __init__(self, row, short, title, w, h):

@@ -2,19 +2,8 @@
 # art: the powder stream of the pouring flask, the black-powder smoke and the cap's flash, the
 # muzzle flash, the cap tin the caps are taken from, and the Duelmark's rear set trigger.
 # Light comes from the upper left, as on the weapons.
-import os
-
-ART = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'assets/art/weapons'))
-
-
-def svg(w, h, title, defs, body):
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" '
-            'viewBox="0 0 %s %s"><title>%s</title>\n<defs>%s</defs>\n%s\n</svg>\n' % (w, h, w, h, title, defs, body))
-
-
-def write(folder, name, text):
-    with open(os.path.join(ART, folder, name + '.svg'), 'w') as f:
-        f.write(text)
+import os, sys; sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from svgkit import document, save_piece  # noqa: E402
 
 
 def stream(folder, title, w, h):
@@ -34,7 +23,7 @@ def stream(folder, title, w, h):
             '<stop offset="1" stop-color="#222" stop-opacity=".35"/></linearGradient>')
     core = '<path d="M%.1f 0L%.1f 0L%.1f %d L%.1f %d Z" fill="url(#st_core)"/>' % (w / 2 - 2.6, w / 2 + 2.6, w / 2 + 5.5, h, w / 2 - 5.5, h)
     glint = '<path d="M%.1f 2L%.1f %d" stroke="#9a9aa6" stroke-opacity=".35" stroke-width=".8"/>' % (w / 2 - 0.8, w / 2 - 2, h - 4)
-    write(folder, 'powder_stream', svg(w, h, title + ': powder stream', defs, '<g id="powder_stream">%s%s%s</g>' % (core, ''.join(grains), glint)))
+    save_piece(folder, 'powder_stream', document(w, h, title + ': powder stream', defs, '<g id="powder_stream">%s%s%s</g>' % (core, ''.join(grains), glint)))
 
 
 def smoke(folder, title):
@@ -44,15 +33,15 @@ def smoke(folder, title):
             '<stop offset="1" stop-color="#b8b5ae" stop-opacity="0"/></radialGradient>')
     body = ('<g id="smoke"><circle cx="64" cy="64" r="62" fill="url(#sm_r)"/>'
             '<circle cx="44" cy="52" r="30" fill="url(#sm_r)" opacity=".7"/><circle cx="84" cy="76" r="28" fill="url(#sm_r)" opacity=".55"/></g>')
-    write(folder, 'smoke', svg(128, 128, title + ': powder smoke', defs, body))
+    save_piece(folder, 'smoke', document(128, 128, title + ': powder smoke', defs, body))
     defs = ('<radialGradient id="fl_r" cx="0.25" cy="0.5" r="0.8"><stop offset="0" stop-color="#fffbe8"/><stop offset="0.25" stop-color="#ffe27a"/>'
             '<stop offset="0.6" stop-color="#ff8a1c" stop-opacity=".85"/><stop offset="1" stop-color="#ff3a00" stop-opacity="0"/></radialGradient>')
     body = ('<g id="muzzle_flash"><path d="M0 70L70 34L84 6L110 44L236 70L110 96L84 134L70 106Z" fill="url(#fl_r)"/>'
             '<ellipse cx="52" cy="70" rx="52" ry="34" fill="url(#fl_r)"/></g>')
-    write(folder, 'muzzle_flash', svg(240, 140, title + ': muzzle flash', defs, body))
+    save_piece(folder, 'muzzle_flash', document(240, 140, title + ': muzzle flash', defs, body))
     defs = ('<radialGradient id="sp_r" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#fff"/><stop offset="0.35" stop-color="#ffe9a0"/>'
             '<stop offset="1" stop-color="#ff9a30" stop-opacity="0"/></radialGradient>')
-    write(folder, 'spark', svg(32, 32, title + ': spark', defs, '<g id="spark"><circle cx="16" cy="16" r="16" fill="url(#sp_r)"/></g>'))
+    save_piece(folder, 'spark', document(32, 32, title + ': spark', defs, '<g id="spark"><circle cx="16" cy="16" r="16" fill="url(#sp_r)"/></g>'))
 
 
 def cap_tin(folder, title):
@@ -72,7 +61,7 @@ def cap_tin(folder, title):
             '<ellipse cx="60" cy="34" rx="54" ry="14" fill="url(#tin_in)" stroke="#9aa0a8" stroke-width="2.4"/>'
             '%s<path d="M14 30C30 22 90 22 106 30" fill="none" stroke="#fff" stroke-opacity=".35" stroke-width="1.5"/>'
             '<text x="60" y="56" font-family="serif" font-size="9" text-anchor="middle" fill="#1a1c20" opacity=".7">PERCUSSION CAPS</text></g>') % caps
-    write(folder, 'cap_tin', svg(120, 80, title + ': cap tin', defs, body))
+    save_piece(folder, 'cap_tin', document(120, 80, title + ': cap tin', defs, body))
 
 
 def set_trigger(folder, title):
@@ -84,7 +73,7 @@ def set_trigger(folder, title):
     body = ('<g id="set_trigger"><path d="%s" fill="url(#st_v)" stroke="#000" stroke-opacity=".75" stroke-width="1.2"/>'
             '<path d="M459 356C459 374 462 390 470 402" fill="none" stroke="#fff" stroke-opacity=".35" stroke-width="1"/>'
             '<circle cx="462" cy="356" r="2.6" fill="#9aa0a8" stroke="#000" stroke-opacity=".6" stroke-width=".8"/></g>') % d
-    write(folder, 'set_trigger', svg(1200, 800, title + ': set trigger', defs, body))
+    save_piece(folder, 'set_trigger', document(1200, 800, title + ': set trigger', defs, body))
 
 
 for folder, title, sw, sh in (('row10_marlow', 'MARLOW Musket', 34, 70), ('row06_duelmark', 'Duelmark Pistol', 34, 80)):
