@@ -1,16 +1,12 @@
 """Pictures of the gun view's weather and effect particles: a rain streak, a fog puff, a spark
 and a leaf. Written to assets/art/fx/ (exported to PNG by the build)."""
 import os, sys; sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from svgkit import ART, bare_document, save  # noqa: E402
-
-
-def save_fx(name, txt):
-    save(os.path.join(ART, 'fx', name), txt)
+from svgkit import bare_document, save  # noqa: E402
 
 
 # A falling drop seen as a streak: bright head, a tail that fades upwards. Particles are drawn
 # square, so the streak stands thin in a square picture.
-save_fx('rain_streak.svg', bare_document(128, 128, (
+save('fx/rain_streak.svg', bare_document(128, 128, (
     '<rect x="63" y="4" width="2" height="120" rx="1" fill="url(#tail)"/>'
     '<ellipse cx="64" cy="119" rx="1.6" ry="4.5" fill="#eef6ff" fill-opacity="0.85"/>'),
     '<linearGradient id="tail" x1="0" y1="0" x2="0" y2="1">'
@@ -22,12 +18,12 @@ lobes = ''.join('<ellipse cx="%d" cy="%d" rx="%d" ry="%d" fill="#d8dde2" fill-op
                 % (x, y, rx, ry, a) for x, y, rx, ry, a in [
                     (128, 140, 92, 58, 0.55), (84, 120, 56, 44, 0.45), (170, 116, 60, 46, 0.45),
                     (128, 100, 54, 40, 0.4), (110, 158, 70, 36, 0.35)])
-save_fx('fog_puff.svg', bare_document(256, 256, '<g filter="url(#soft)">%s</g>' % lobes,
+save('fx/fog_puff.svg', bare_document(256, 256, '<g filter="url(#soft)">%s</g>' % lobes,
                          '<filter id="soft" x="-30%" y="-30%" width="160%" height="160%">'
                          '<feGaussianBlur stdDeviation="18"/></filter>'))
 
 # A spark: a white-hot core in an orange glow.
-save_fx('spark.svg', bare_document(32, 32, (
+save('fx/spark.svg', bare_document(32, 32, (
     '<circle cx="16" cy="16" r="15" fill="url(#glow)"/>'
     '<circle cx="16" cy="16" r="3.2" fill="#fffbe8"/>'),
     '<radialGradient id="glow"><stop offset="0" stop-color="#ffd27a" stop-opacity="1"/>'
@@ -38,7 +34,7 @@ save_fx('spark.svg', bare_document(32, 32, (
 veins = ''.join('<path d="M32 %d L%d %d" stroke="#7a3a12" stroke-width="1.1" stroke-opacity="0.7"/>'
                 % (y, x, y - 7) for y, x in [(44, 18), (44, 46), (34, 20), (34, 44), (24, 24),
                                             (24, 40)])
-save_fx('leaf.svg', bare_document(64, 64, (
+save('fx/leaf.svg', bare_document(64, 64, (
     '<path d="M32 4 C46 14 54 28 48 44 C44 54 36 58 32 58 C28 58 20 54 16 44 C10 28 18 14 32 4Z"'
     ' fill="url(#blade)" stroke="#6b2e0c" stroke-width="1.2"/>'
     '<path d="M32 8 L32 62" stroke="#6b2e0c" stroke-width="1.6"/>' + veins +

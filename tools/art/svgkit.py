@@ -6,11 +6,10 @@ markup and number formatting. A generator puts this folder on its import path an
 
 The committed pictures are generated: a change here must write every file byte for byte as it was
 (tools/generators.sh, then git status), unless a picture is meant to change."""
-import os
+import json, os
 
 # The repo's assets/art, wherever the checkout lives.
 ART = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets', 'art'))
-WEAPONS = os.path.join(ART, 'weapons')
 
 
 def f(v):
@@ -19,16 +18,22 @@ def f(v):
     return '0' if s in ('-0', '') else s
 
 
-def save(path, text):
-    """Writes one generated file, making its folder if needed."""
+def save(rel, text):
+    """Writes one generated file, rel from assets/art, making its folder if needed."""
+    path = os.path.join(ART, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'w') as out:
         out.write(text)
 
 
+def save_json(rel, obj):
+    """Writes a listing (parts.json) as the rigs' generators read it: two-space indents."""
+    save(rel, json.dumps(obj, indent=2) + '\n')
+
+
 def save_piece(folder, name, text):
     """Writes name.svg into a weapon's folder under assets/art/weapons."""
-    save(os.path.join(WEAPONS, folder, name + '.svg'), text)
+    save(os.path.join('weapons', folder, name + '.svg'), text)
 
 
 # Two file layouts are in use and each keeps its own: the titled one (the handguns, the machine

@@ -1,4 +1,4 @@
-import re, json, os, math, sys
+import re, os, math, sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 from svgkit import *  # noqa: E402,F401
 DEFS = {}
@@ -139,24 +139,22 @@ class Weapon:
     def item(self, name, w, h, body, pivot, note='', **kw):
         self.loose.append(dict(name=name, w=w, h=h, body=body, pivot=pivot, note=note, **kw))
     def write(self):
-        folder = f'{ART}/weapons/row{self.row:02d}_{self.short}'
-        os.makedirs(folder, exist_ok=True)
+        folder = f'row{self.row:02d}_{self.short}'
         js = dict(weapon=self.title, row=self.row, canvas=[self.w, self.h], px_per_unit=100,
                   origin_note='pivots are canvas pixels, x right, y down, from the top-left corner', parts=[], items=[])
         for p in self.parts:
-            open(f'{folder}/{p["name"]}.svg', 'w').write(svg(self.w, self.h, f'<g id="{p["name"]}">{self.wrap(p["body"])}</g>', f'{self.title}: {p["name"]}'))
+            save_piece(folder, p['name'], svg(self.w, self.h, f'<g id="{p["name"]}">{self.wrap(p["body"])}</g>', f'{self.title}: {p["name"]}'))
             e = dict(file=p['name']+'.svg', pivot=self.tp(p['pivot']))
             for k in ('motion', 'note'):
                 if p.get(k): e[k] = p[k]
             js['parts'].append(e)
         for it in self.loose:
-            open(f'{folder}/{it["name"]}.svg', 'w').write(svg(it['w'], it['h'], f'<g id="{it["name"]}">{it["body"]}</g>', f'{self.title}: {it["name"]}'))
+            save_piece(folder, it['name'], svg(it['w'], it['h'], f'<g id="{it["name"]}">{it["body"]}</g>', f'{self.title}: {it["name"]}'))
             e = dict(file=it['name']+'.svg', canvas=[it['w'], it['h']], pivot=it['pivot'])
             for k in ('seat', 'scale', 'chambers', 'note'):
                 if it.get(k) is not None: e[k] = self.tp(it[k]) if k == 'seat' else it[k]
             js['items'].append(e)
-        open(f'{folder}/parts.json', 'w').write(json.dumps(js, indent=2) + '\n')
-        os.makedirs(f'{ART}/scene_gun/Menu_Guns', exist_ok=True)
+        save_json(f'weapons/{folder}/parts.json', js)
         body = ''.join(f'<g id="{p["name"]}">{self.wrap(p["body"])}</g>' for p in self.parts)
-        open(f'{ART}/scene_gun/Menu_Guns/weapon_{self.row:02d}.svg', 'w').write(svg(self.w, self.h, body, self.title))
-        return folder
+        save(f'scene_gun/Menu_Guns/weapon_{self.row:02d}.svg', svg(self.w, self.h, body, self.title))
+        return f'{ART}/weapons/{folder}'

@@ -1,12 +1,8 @@
 import os
 """Small SVG toolkit for the long-gun art: shared defs, metal, wood, screws."""
-import math, random, re, os, json
-
-OUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'assets/art'))
-
-def f(v):
-    s = ('%.2f' % v).rstrip('0').rstrip('.')
-    return '0' if s in ('-0', '') else s
+import math, random, re, os, sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from svgkit import *  # noqa: E402,F401
 
 class Weapon:
     def __init__(self, key, w, h):
@@ -29,26 +25,16 @@ class Weapon:
     # gradients ---------------------------------------------------------
     def lin(self, name, stops, x1=0, y1=0, x2=0, y2=1, user=False, spread=None):
         id_ = '%s_%s' % (self.key, name)
-        st = ''.join('<stop offset="%s" stop-color="%s"%s/>' % (
-            f(o), c, '' if op is None else ' stop-opacity="%s"' % f(op))
-            for o, c, op in [(s + (None,))[:3] for s in stops])
         units = ' gradientUnits="userSpaceOnUse"' if user else ''
         sp = ' spreadMethod="%s"' % spread if spread else ''
-        self.add_def(id_, '<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s"%s%s>%s</linearGradient>'
-                     % (id_, f(x1), f(y1), f(x2), f(y2), units, sp, st))
+        self.add_def(id_, linear(id_, stops, x1, y1, x2, y2, units + sp, num=f))
         return 'url(#%s)' % id_
 
     def rad(self, name, stops, cx=.5, cy=.5, r=.5, fx=None, fy=None, user=False):
         id_ = '%s_%s' % (self.key, name)
-        st = ''.join('<stop offset="%s" stop-color="%s"%s/>' % (
-            f(o), c, '' if op is None else ' stop-opacity="%s"' % f(op))
-            for o, c, op in [(s + (None,))[:3] for s in stops])
         units = ' gradientUnits="userSpaceOnUse"' if user else ''
-        fxy = ''
-        if fx is not None:
-            fxy = ' fx="%s" fy="%s"' % (f(fx), f(fy))
-        self.add_def(id_, '<radialGradient id="%s" cx="%s" cy="%s" r="%s"%s%s>%s</radialGradient>'
-                     % (id_, f(cx), f(cy), f(r), fxy, units, st))
+        fxy = ' fx="%s" fy="%s"' % (f(fx), f(fy)) if fx is not None else ''
+        self.add_def(id_, radial(id_, stops, cx, cy, r, fxy + units, num=f))
         return 'url(#%s)' % id_
 
     def clip(self, d, name='clip'):
@@ -80,40 +66,39 @@ class Weapon:
 
     def svg(self, body, w=None, h=None, vb=None):
         w = w or self.w; h = h or self.h
-        vb = vb or '0 0 %d %d' % (w, h)
-        d = self._used_defs(body)
-        defs = '<defs>%s</defs>\n' % '\n'.join(d) if d else ''
-        return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-                '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%s">\n%s%s\n</svg>\n'
-                % (w, h, vb, defs, body))
+        return bare_document(w, h, body, '\n'.join(self._used_defs(body)), vb)
 
     def write(self, folder, row, title, loose=()):
         """Writes one file per part, parts.json and the composed picture."""
-        d = os.path.join(OUT, 'weapons', folder)
-        os.makedirs(d, exist_ok=True)
         listing = []
         allbody = []
         for name, els, meta in self.parts:
             body = '<g id="%s">\n%s\n</g>' % (name, '\n'.join(els))
             allbody.append(body)
-            open(os.path.join(d, name + '.svg'), 'w').write(self.svg(body))
+            save_piece(folder, name, self.svg(body))
             ent = {'file': name + '.svg', 'name': name}
             ent.update(meta)
             listing.append(ent)
         lo = []
         for name, wobj, els, (lw, lh), meta in loose:
             body = '<g id="%s">\n%s\n</g>' % (name, '\n'.join(els))
-            open(os.path.join(d, name + '.svg'), 'w').write(wobj.svg(body, lw, lh))
+            save_piece(folder, name, wobj.svg(body, lw, lh))
             ent = {'file': name + '.svg', 'name': name, 'canvas': [lw, lh]}
             ent.update(meta)
             lo.append(ent)
         js = {'row': row, 'name': title, 'px_per_unit': 100,
               'canvas': [self.w, self.h],
               'parts': listing, 'loose': lo}
-        open(os.path.join(d, 'parts.json'), 'w').write(json.dumps(js, indent=2) + '\n')
-        mg = os.path.join(OUT, 'scene_gun', 'Menu_Guns')
-        os.makedirs(mg, exist_ok=True)
-        open(os.path.join(mg, 'weapon_%02d.svg' % row), 'w').write(self.svg('\n'.join(allbody)))
+        save_json(os.path.join('weapons', folder, 'parts.json'), js)
+        save('scene_gun/Menu_Guns/weapon_%02d.svg' % row, self.svg('\n'.join(allbody)))
+
+def write_fly(folder, loose):
+    """The thrown rounds and cases as particles: a square picture with the part across its middle
+    (a particle is drawn square, so a long picture would be squashed into it)."""
+    for name, wobj, els, (lw, lh), meta in loose:
+        body = '<g id="%s_fly">\n%s\n</g>' % (name, '\n'.join(els))
+        vb = '0 %s %d %d' % (f(-(lw - lh) / 2), lw, lw)
+        save(os.path.join('weapons', folder, name + '_fly.svg'), wobj.svg(body, lw, lw, vb))
 
 # drawing helpers ---------------------------------------------------------
 def path(d, fill='none', stroke=None, sw=None, extra=''):
