@@ -71,3 +71,19 @@ def linear(id_, sts, x1=0, y1=0, x2=0, y2=1, extra='', num=str):
 def radial(id_, sts, cx=.5, cy=.5, r=.5, extra='', num=str):
     return ('<radialGradient id="%s" cx="%s" cy="%s" r="%s"%s>%s</radialGradient>'
             % (id_, num(cx), num(cy), num(r), extra, stops(sts, num)))
+
+
+def pattern(id_, w, h, body, transform='', num=str):
+    tr = ' patternTransform="%s"' % transform if transform else ''
+    return ('<pattern id="%s" width="%s" height="%s" patternUnits="userSpaceOnUse"%s>%s</pattern>'
+            % (id_, num(w), num(h), tr, body))
+
+
+def clip_path(id_, d, rule=None):
+    r = ' clip-rule="%s"' % rule if rule else ''
+    return '<clipPath id="%s"><path d="%s"%s/></clipPath>' % (id_, d, r)
+
+
+def clipped(uid, d, inner, rule=None):
+    """inner cut to the outline d, the clip path written in place."""
+    return '<defs>%s</defs><g clip-path="url(#%s)">%s</g>' % (clip_path(uid, d, rule), uid, inner)

@@ -4,12 +4,11 @@ import math
 
 # Diamond checkering: two crossing line sets at +-32 degrees give long diamonds, as cut by hand.
 for _n, _a in (('hatch_a', 32), ('hatch_b', -32)):
-    DEFS[_n] = (f'<pattern id="{_n}" width="6" height="6" patternUnits="userSpaceOnUse" patternTransform="rotate({_a})">'
-                '<path d="M0 0.8H6" stroke="#000" stroke-opacity=".62" stroke-width="1.6"/>'
-                '<path d="M0 2.6H6" stroke="#fff" stroke-opacity=".16" stroke-width="1"/></pattern>')
+    DEFS[_n] = pattern(_n, 6, 6, '<path d="M0 0.8H6" stroke="#000" stroke-opacity=".62" stroke-width="1.6"/>'
+                       '<path d="M0 2.6H6" stroke="#fff" stroke-opacity=".16" stroke-width="1"/>', f'rotate({_a})')
 # Slanted slide serrations: dark groove with a lit back wall.
-DEFS['serr_w'] = ('<pattern id="serr_w" width="9" height="20" patternUnits="userSpaceOnUse">'
-                  '<rect width="4" height="20" fill="#000" fill-opacity=".7"/><rect x="4" width="1.6" height="20" fill="#fff" fill-opacity=".22"/></pattern>')
+DEFS['serr_w'] = pattern('serr_w', 9, 20, '<rect width="4" height="20" fill="#000" fill-opacity=".7"/>'
+                         '<rect x="4" width="1.6" height="20" fill="#fff" fill-opacity=".22"/>')
 # Moulded grip texture for polymer: fine pebbling.
 DEFS['pebble'] = ('<filter id="pebble" x="0" y="0" width="1" height="1" color-interpolation-filters="sRGB">'
                   '<feTurbulence type="fractalNoise" baseFrequency="0.45" numOctaves="2" seed="5" result="n"/>'
@@ -49,8 +48,8 @@ class Ids:
 
 
 def clip(cid, d, inner, rule='nonzero'):
-    return (f'<defs><clipPath id="{cid}"><path d="{d}" clip-rule="{rule}"/></clipPath></defs>'
-            f'<g clip-path="url(#{cid})">{inner}</g>')
+    # The pistols' clips always name their rule, the revolvers' never do: same clip, other default.
+    return clipped(cid, d, inner, rule)
 
 
 def bevel(cid, d, hi=.45, lo=.5, w=3.0, o=1.6, rule='nonzero'):

@@ -68,15 +68,13 @@ DEFS['stipple'] = ('<filter id="stipple" x="0" y="0" width="1" height="1" color-
     '<feComposite in="g" in2="SourceGraphic" operator="atop"/></filter>')
 DEFS['soft'] = '<filter id="soft" x="-.2" y="-.2" width="1.4" height="1.4"><feGaussianBlur stdDeviation="2"/></filter>'
 def checker_def(id, step=7, ang=35, dark='#000', light='#fff', op=.5):
-    DEFS[id] = (f'<pattern id="{id}" width="{step}" height="{step}" patternUnits="userSpaceOnUse" patternTransform="rotate({ang})">'
-                f'<path d="M0 0H{step}M0 0V{step}" stroke="{dark}" stroke-opacity="{op}" stroke-width="2"/>'
-                f'<path d="M0 1.6H{step}M1.6 0V{step}" stroke="{light}" stroke-opacity="{op*.4}" stroke-width="1"/></pattern>')
+    DEFS[id] = pattern(id, step, step, f'<path d="M0 0H{step}M0 0V{step}" stroke="{dark}" stroke-opacity="{op}" stroke-width="2"/>'
+                       f'<path d="M0 1.6H{step}M1.6 0V{step}" stroke="{light}" stroke-opacity="{op*.4}" stroke-width="1"/>', f'rotate({ang})')
 checker_def('chk', 7, 35)
 checker_def('chk_fine', 4.5, 45, op=.6)
-DEFS['knurl'] = ('<pattern id="knurl" width="4" height="4" patternUnits="userSpaceOnUse" patternTransform="rotate(45)">'
-    '<path d="M0 0H4M0 0V4" stroke="#000" stroke-opacity=".55" stroke-width="1.3"/></pattern>')
-DEFS['serr'] = ('<pattern id="serr" width="5" height="10" patternUnits="userSpaceOnUse">'
-    '<rect width="2.2" height="10" fill="#000" fill-opacity=".55"/><rect x="2.2" width="1" height="10" fill="#fff" fill-opacity=".18"/></pattern>')
+DEFS['knurl'] = pattern('knurl', 4, 4, '<path d="M0 0H4M0 0V4" stroke="#000" stroke-opacity=".55" stroke-width="1.3"/>', 'rotate(45)')
+DEFS['serr'] = pattern('serr', 5, 10, '<rect width="2.2" height="10" fill="#000" fill-opacity=".55"/>'
+                       '<rect x="2.2" width="1" height="10" fill="#fff" fill-opacity=".18"/>')
 
 def P(d, fill, stroke='#000', sw=1.4, so=.7, extra=''):
     st = f' stroke="{stroke}" stroke-width="{sw}" stroke-opacity="{so}" stroke-linejoin="round"' if stroke else ''
@@ -101,12 +99,8 @@ def pin(x, y, r, fin='blued'):
 
 def grain_fill(uid, d, ang, grad='walnut', cx=0, cy=0, size=700, filt='woodgrain'):
     """Wood: a gradient rect with grain noise, rotated so the grain runs at ang degrees, clipped to d."""
-    return (f'<defs><clipPath id="{uid}"><path d="{d}"/></clipPath></defs>'
-            f'<g clip-path="url(#{uid})"><g transform="rotate({ang} {cx} {cy})">'
-            f'<rect x="{cx-size/2}" y="{cy-size/2}" width="{size}" height="{size}" fill="url(#{grad})" filter="url(#{filt})"/></g></g>')
-
-def clipped(uid, d, inner):
-    return f'<defs><clipPath id="{uid}"><path d="{d}"/></clipPath></defs><g clip-path="url(#{uid})">{inner}</g>'
+    return clipped(uid, d, f'<g transform="rotate({ang} {cx} {cy})">'
+                   f'<rect x="{cx-size/2}" y="{cy-size/2}" width="{size}" height="{size}" fill="url(#{grad})" filter="url(#{filt})"/></g>')
 
 def used_defs(body):
     ids, todo = [], re.findall(r'url\(#([\w-]+)\)|href="#([\w-]+)"', body)

@@ -39,14 +39,12 @@ class Weapon:
 
     def clip(self, d, name='clip'):
         id_ = self.uid(name)
-        self.add_def(id_, '<clipPath id="%s"><path d="%s"/></clipPath>' % (id_, d))
+        self.add_def(id_, clip_path(id_, d))
         return 'url(#%s)' % id_
 
     def pattern(self, name, w, h, body, transform=''):
         id_ = '%s_%s' % (self.key, name)
-        tr = ' patternTransform="%s"' % transform if transform else ''
-        self.add_def(id_, '<pattern id="%s" width="%s" height="%s" patternUnits="userSpaceOnUse"%s>%s</pattern>'
-                     % (id_, f(w), f(h), tr, body))
+        self.add_def(id_, pattern(id_, w, h, body, transform, num=f))
         return 'url(#%s)' % id_
 
     def part(self, name, els, **meta):
