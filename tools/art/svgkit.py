@@ -87,3 +87,41 @@ def clip_path(id_, d, rule=None):
 def clipped(uid, d, inner, rule=None):
     """inner cut to the outline d, the clip path written in place."""
     return '<defs>%s</defs><g clip-path="url(#%s)">%s</g>' % (clip_path(uid, d, rule), uid, inner)
+
+
+# Elements. num writes the coordinates: f (two decimals) unless the caller keeps its numbers as
+# written (str).
+def _more(extra):
+    return ' ' + extra if extra else ''
+
+
+def path(d, fill='none', stroke=None, sw=None, extra='', num=f):
+    s = '<path d="%s" fill="%s"' % (d, fill)
+    if stroke:
+        s += ' stroke="%s"' % stroke
+        if sw is not None:
+            s += ' stroke-width="%s"' % num(sw)
+    return s + _more(extra) + '/>'
+
+
+def rect(x, y, w, h, fill, rx=0, extra='', num=f):
+    return '<rect x="%s" y="%s" width="%s" height="%s"%s fill="%s"%s/>' % (
+        num(x), num(y), num(w), num(h), ' rx="%s"' % num(rx) if rx else '', fill, _more(extra))
+
+
+def circle(x, y, r, fill, extra='', num=f):
+    return '<circle cx="%s" cy="%s" r="%s" fill="%s"%s/>' % (num(x), num(y), num(r), fill, _more(extra))
+
+
+def group(els, extra=''):
+    return '<g%s>%s</g>' % (_more(extra), ''.join(els))
+
+
+def line(x1, y1, x2, y2, stroke, sw, extra='', num=f):
+    return '<path d="M%s %sL%s %s" stroke="%s" stroke-width="%s" fill="none"%s/>' % (
+        num(x1), num(y1), num(x2), num(y2), stroke, num(sw), _more(extra))
+
+
+def poly(pts, close=True, num=f):
+    s = 'M' + ' L'.join('%s %s' % (num(x), num(y)) for x, y in pts)
+    return s + ('Z' if close else '')

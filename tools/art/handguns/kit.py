@@ -126,4 +126,4 @@ def scroll_band(x0, x1, y, r, a0=0.0):
 
 
 def screw_head(x, y, r, fin='blued', ang=30):
-    return screw(x, y, r, fin, ang) + f'<circle cx="{x}" cy="{y}" r="{r+1.2}" fill="none" stroke="#000" stroke-opacity=".35" stroke-width="1"/>'
+    return screw(x, y, r, fin, ang) + circle(x, y, r+1.2, 'none', 'stroke="#000" stroke-opacity=".35" stroke-width="1"', num=str)

@@ -76,20 +76,22 @@ DEFS['knurl'] = pattern('knurl', 4, 4, '<path d="M0 0H4M0 0V4" stroke="#000" str
 DEFS['serr'] = pattern('serr', 5, 10, '<rect width="2.2" height="10" fill="#000" fill-opacity=".55"/>'
                        '<rect x="2.2" width="1" height="10" fill="#fff" fill-opacity=".18"/>')
 
+# The numbers of these pictures stand as written (num=str); extra comes with its leading space.
 def P(d, fill, stroke='#000', sw=1.4, so=.7, extra=''):
-    st = f' stroke="{stroke}" stroke-width="{sw}" stroke-opacity="{so}" stroke-linejoin="round"' if stroke else ''
-    return f'<path d="{d}" fill="{fill}"{st}{extra}/>'
+    more = f'stroke-opacity="{so}" stroke-linejoin="round"{extra}' if stroke else extra.lstrip()
+    return path(d, fill, stroke, sw, more, num=str)
 
+# Not the long guns' hl: the committed files have the opacity before the width here.
 def HL(d, op=.45, w=2, c='#fff', cap='round'):
-    return f'<path d="{d}" fill="none" stroke="{c}" stroke-opacity="{op}" stroke-width="{w}" stroke-linecap="{cap}"/>'
+    return path(d, 'none', extra=f'stroke="{c}" stroke-opacity="{op}" stroke-width="{w}" stroke-linecap="{cap}"')
 
 def SH(d, op=.4, w=2):
     return HL(d, op, w, '#000')
 
 def screw(x, y, r, fin='blued', ang=30, slot=True):
     a = math.radians(ang); dx, dy = math.cos(a)*r*.8, math.sin(a)*r*.8
-    s = f'<circle cx="{x}" cy="{y}" r="{r}" fill="url(#{fin}_r)" stroke="#000" stroke-opacity=".75" stroke-width="1.2"/>'
-    s += f'<circle cx="{x}" cy="{y}" r="{r-1.2}" fill="none" stroke="#fff" stroke-opacity=".25" stroke-width="1"/>'
+    s = circle(x, y, r, f'url(#{fin}_r)', 'stroke="#000" stroke-opacity=".75" stroke-width="1.2"', num=str)
+    s += circle(x, y, r-1.2, 'none', 'stroke="#fff" stroke-opacity=".25" stroke-width="1"', num=str)
     if slot:
         s += f'<path d="M{x-dx:.1f} {y-dy:.1f}L{x+dx:.1f} {y+dy:.1f}" stroke="#000" stroke-opacity=".8" stroke-width="{max(1.2, r*.28):.1f}" stroke-linecap="round"/>'
     return s

@@ -98,33 +98,8 @@ def write_fly(folder, loose):
         vb = '0 %s %d %d' % (f(-(lw - lh) / 2), lw, lw)
         save(os.path.join('weapons', folder, name + '_fly.svg'), wobj.svg(body, lw, lw, vb))
 
-# drawing helpers ---------------------------------------------------------
-def path(d, fill='none', stroke=None, sw=None, extra=''):
-    s = '<path d="%s" fill="%s"' % (d, fill)
-    if stroke:
-        s += ' stroke="%s"' % stroke
-        if sw is not None:
-            s += ' stroke-width="%s"' % f(sw)
-    return s + (' ' + extra if extra else '') + '/>'
-
-def rect(x, y, w, h, fill, rx=0, extra=''):
-    return '<rect x="%s" y="%s" width="%s" height="%s"%s fill="%s"%s/>' % (
-        f(x), f(y), f(w), f(h), ' rx="%s"' % f(rx) if rx else '', fill, ' ' + extra if extra else '')
-
-def circle(x, y, r, fill, extra=''):
-    return '<circle cx="%s" cy="%s" r="%s" fill="%s"%s/>' % (f(x), f(y), f(r), fill, ' ' + extra if extra else '')
-
-def group(els, extra=''):
-    return '<g%s>%s</g>' % (' ' + extra if extra else '', ''.join(els))
-
-def line(x1, y1, x2, y2, stroke, sw, extra=''):
-    return '<path d="M%s %sL%s %s" stroke="%s" stroke-width="%s" fill="none"%s/>' % (
-        f(x1), f(y1), f(x2), f(y2), stroke, f(sw), ' ' + extra if extra else '')
-
-def poly(pts, close=True):
-    s = 'M' + ' L'.join('%s %s' % (f(x), f(y)) for x, y in pts)
-    return s + ('Z' if close else '')
-
+# The long guns' own drawing, on per-weapon defs (see Weapon). Their screws, pins, wood and
+# checkering are other pictures than the handguns' (lib.py there), not copies of them.
 def screw(wp, x, y, r, ang=30, kind='steel'):
     g = wp.rad('screw_' + kind, [(0, '#e6e9ee' if kind == 'steel' else '#fff1b8'),
                                  (.45, '#8a929e' if kind == 'steel' else '#c99a3a'),
