@@ -98,6 +98,19 @@ def write_fly(folder, loose):
         vb = '0 %s %d %d' % (f(-(lw - lh) / 2), lw, lw)
         save(os.path.join('weapons', folder, name + '_fly.svg'), wobj.svg(body, lw, lw, vb))
 
+def round_22(key, spent):
+    """A .22 rimfire round (or its spent case) for the rifles' loose pieces: its own small canvas
+    and defs named key + r (round) or c (case)."""
+    w = Weapon(key + ('c' if spent else 'r'), 48, 14)
+    brass = w.lin('brass', [(0, '#6a4a12'), (.25, '#fbe49a'), (.5, '#cf9f3e'), (1, '#4a3008')])
+    lead = w.lin('lead', [(0, '#5a5e66'), (.3, '#c5c9d0'), (.6, '#7c828c'), (1, '#2c2f35')])
+    e = [path('M1 1 L4 1 L4 13 L1 13 Z', brass), path('M4 2 L27 2 L27 12 L4 12 Z', brass), hl('M5 4.5 L26 4.5', .5, .9, '#fff7d6')]
+    if not spent:
+        e += [path('M27 2.5 L36 2.5 C42 3 46 5 46 7 C46 9 42 11 36 11.5 L27 11.5 Z', lead), line(30, 2.5, 30, 11.5, '#3c3f45', .6)]
+    else:
+        e.append('<ellipse cx="27" cy="7" rx="1.2" ry="4.6" fill="#1a1208"/>')
+    return w, e
+
 # The long guns' own drawing, on per-weapon defs (see Weapon). Their screws, pins, wood and
 # checkering are other pictures than the handguns' (lib.py there), not copies of them.
 def screw(wp, x, y, r, ang=30, kind='steel'):
