@@ -18,6 +18,12 @@ def f(v):
     return '0' if s in ('-0', '') else s
 
 
+def short(v):
+    """A number as written by hand in markup: .35 for 0.35, otherwise as Python writes it."""
+    s = str(v)
+    return s[1:] if s.startswith('0.') else '-' + s[2:] if s.startswith('-0.') else s
+
+
 def save(rel, text):
     """Writes one generated file, rel from assets/art, making its folder if needed."""
     path = os.path.join(ART, rel)
@@ -56,7 +62,8 @@ def bare_document(w, h, body, defs='', vb=None):
 
 
 # Gradients. A stop is (offset, colour) or (offset, colour, opacity); num writes the numbers
-# (str keeps them as written in the source, f rounds them to two decimals).
+# (str keeps them as Python writes them, short drops the leading zero, f rounds them to two
+# decimals).
 def stops(sts, num=str):
     return ''.join('<stop offset="%s" stop-color="%s"%s/>' % (
         num(s[0]), s[1], ' stop-opacity="%s"' % num(s[2]) if len(s) > 2 and s[2] is not None else '')

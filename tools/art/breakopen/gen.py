@@ -2,22 +2,15 @@
 # made by tools/art/handguns: the cartridge heads seen in open chambers, the pocket pistol's
 # extractor, the flare pistol's lanyard ring, the burning flare star, sparks and smoke.
 import os, sys; sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from svgkit import document, save_piece  # noqa: E402
+from svgkit import document, linear, radial, save_piece, short  # noqa: E402
 
 
 # Light from the upper left: every metal gradient runs light at the top, a specular band a
 # third of the way down, dark at the bottom.
-BRASS = ('<linearGradient id="brass_v" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#6a4a12"/>'
-         '<stop offset=".2" stop-color="#f4d27a"/><stop offset=".32" stop-color="#fff3c4"/><stop offset=".5" stop-color="#c8962e"/>'
-         '<stop offset="1" stop-color="#4a3008"/></linearGradient>')
-STEEL = ('<linearGradient id="steel_v" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#4a4f57"/>'
-         '<stop offset=".22" stop-color="#e6eaef"/><stop offset=".34" stop-color="#ffffff"/><stop offset=".55" stop-color="#9aa1aa"/>'
-         '<stop offset="1" stop-color="#2a2e34"/></linearGradient>')
-ALU = ('<linearGradient id="alu_v" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#5a5e64"/>'
-       '<stop offset=".25" stop-color="#dfe3e8"/><stop offset=".35" stop-color="#fafcff"/><stop offset=".6" stop-color="#a9aeb5"/>'
-       '<stop offset="1" stop-color="#3c4046"/></linearGradient>')
-RED = ('<linearGradient id="red_v" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#5a0808"/><stop offset=".2" stop-color="#e0402e"/>'
-       '<stop offset=".3" stop-color="#ff7a66"/><stop offset=".6" stop-color="#b01c16"/><stop offset="1" stop-color="#4a0404"/></linearGradient>')
+BRASS = linear('brass_v', [(0, '#6a4a12'), (.2, '#f4d27a'), (.32, '#fff3c4'), (.5, '#c8962e'), (1, '#4a3008')], num=short)
+STEEL = linear('steel_v', [(0, '#4a4f57'), (.22, '#e6eaef'), (.34, '#ffffff'), (.55, '#9aa1aa'), (1, '#2a2e34')], num=short)
+ALU = linear('alu_v', [(0, '#5a5e64'), (.25, '#dfe3e8'), (.35, '#fafcff'), (.6, '#a9aeb5'), (1, '#3c4046')], num=short)
+RED = linear('red_v', [(0, '#5a0808'), (.2, '#e0402e'), (.3, '#ff7a66'), (.6, '#b01c16'), (1, '#4a0404')], num=short)
 SHADOW = '<filter id="cs" x="-30%" y="-30%" width="160%" height="160%"><feGaussianBlur stdDeviation="1.6"/></filter>'
 
 
@@ -57,19 +50,15 @@ def flare():
             '<rect x="24" y="2" width="12" height="14" rx="3" fill="url(#steel_v)" stroke="#16181c" stroke-width="1"/></g>')
     save_piece(row, 'ring', document(64, 66, title + ': lanyard ring', STEEL + SHADOW, body))
     # The burning star: white-hot core, red flame and a soft glow.
-    defs = ('<radialGradient id="star_r" cx=".5" cy=".5" r=".5"><stop offset="0" stop-color="#ffffff"/><stop offset=".18" stop-color="#fff4e0"/>'
-            '<stop offset=".35" stop-color="#ff6a4a"/><stop offset=".7" stop-color="#e0100a" stop-opacity=".45"/>'
-            '<stop offset="1" stop-color="#a00000" stop-opacity="0"/></radialGradient>')
+    defs = radial('star_r', [(0, '#ffffff'), (.18, '#fff4e0'), (.35, '#ff6a4a'), (.7, '#e0100a', .45), (1, '#a00000', 0)], num=short)
     save_piece(row, 'star', document(64, 64, title + ': burning star', defs, '<g id="star"><circle cx="32" cy="32" r="32" fill="url(#star_r)"/></g>'))
     spark_smoke(row, title, '#fff0e0', '#ff3a20')
 
 
 def spark_smoke(row, title, hot, warm):
-    defs = ('<radialGradient id="sp_r" cx=".5" cy=".5" r=".5"><stop offset="0" stop-color="#fff"/><stop offset=".4" stop-color="%s"/>'
-            '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient>' % (hot, warm))
+    defs = radial('sp_r', [(0, '#fff'), (.4, hot), (1, warm, 0)], num=short)
     save_piece(row, 'spark', document(32, 32, title + ': spark', defs, '<g id="spark"><circle cx="16" cy="16" r="16" fill="url(#sp_r)"/></g>'))
-    defs = ('<radialGradient id="sm_r" cx=".45" cy=".4" r=".55"><stop offset="0" stop-color="#f0f0f0" stop-opacity=".9"/>'
-            '<stop offset=".6" stop-color="#b8b8b8" stop-opacity=".45"/><stop offset="1" stop-color="#909090" stop-opacity="0"/></radialGradient>')
+    defs = radial('sm_r', [(0, '#f0f0f0', .9), (.6, '#b8b8b8', .45), (1, '#909090', 0)], .45, .4, .55, num=short)
     save_piece(row, 'smoke', document(64, 64, title + ': smoke puff', defs, '<g id="smoke"><circle cx="32" cy="32" r="32" fill="url(#sm_r)"/></g>'))
 
 

@@ -30,12 +30,8 @@ lin('nickel_f', [(0, '#f6f8fa'), (.3, '#d4d8dd'), (.65, '#aab0b7'), (1, '#8a9098
 lin('bore_h', [(0, '#000'), (.6, '#0b0c0e'), (1, '#34383f')])
 lin('orange_dk', [(0, '#e2580e'), (.5, '#c24407'), (1, '#8a2a02')], 0, 0, .3, 1)
 lin('shadow_v', [(0, '#000'), (1, '#000')])
-DEFS['shade_lr'] = ('<linearGradient id="shade_lr" x1="0" y1="0" x2="1" y2="0">'
-    '<stop offset="0" stop-color="#000" stop-opacity=".35"/><stop offset=".25" stop-color="#000" stop-opacity="0"/>'
-    '<stop offset=".7" stop-color="#fff" stop-opacity=".0"/><stop offset="1" stop-color="#000" stop-opacity=".3"/></linearGradient>')
-DEFS['round_sh'] = ('<linearGradient id="round_sh" x1="0" y1="0" x2="0" y2="1">'
-    '<stop offset="0" stop-color="#fff" stop-opacity=".28"/><stop offset=".2" stop-color="#fff" stop-opacity=".05"/>'
-    '<stop offset=".55" stop-color="#000" stop-opacity="0"/><stop offset="1" stop-color="#000" stop-opacity=".45"/></linearGradient>')
+DEFS['shade_lr'] = linear('shade_lr', [(0, '#000', .35), (.25, '#000', 0), (.7, '#fff', .0), (1, '#000', .3)], 0, 0, 1, 0, num=short)
+DEFS['round_sh'] = linear('round_sh', [(0, '#fff', .28), (.2, '#fff', .05), (.55, '#000', 0), (1, '#000', .45)], num=short)
 
 
 class Ids:

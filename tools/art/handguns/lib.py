@@ -51,9 +51,7 @@ lin('rubber', [(0,'#2a2b2e'),(.5,'#18191b'),(1,'#0c0c0d')], 0, 0, 1, 1)
 lin('orange_plastic', [(0,'#ff8a3a'),(.5,'#ec5f14'),(1,'#b8420a')], 0, 0, 1, 1)
 lin('gloss', [(0,'#fff',),(1,'#fff')])
 lin('fade_w', [(0,'#ffffff'),(1,'#ffffff')])
-DEFS['sheen'] = ('<linearGradient id="sheen" x1="0" y1="0" x2="0" y2="1">'
-    '<stop offset="0" stop-color="#fff" stop-opacity=".35"/><stop offset=".35" stop-color="#fff" stop-opacity="0"/>'
-    '<stop offset=".8" stop-color="#000" stop-opacity="0"/><stop offset="1" stop-color="#000" stop-opacity=".35"/></linearGradient>')
+DEFS['sheen'] = linear('sheen', [(0, '#fff', .35), (.35, '#fff', 0), (.8, '#000', 0), (1, '#000', .35)], num=short)
 DEFS['woodgrain'] = ('<filter id="woodgrain" x="0" y="0" width="1" height="1" color-interpolation-filters="sRGB">'
     '<feTurbulence type="fractalNoise" baseFrequency="0.006 0.11" numOctaves="4" seed="7" result="n"/>'
     '<feColorMatrix in="n" type="matrix" values="0 0 0 0 0.16  0 0 0 0 0.06  0 0 0 0 0.01  -2.4 0 0 0 1.55" result="g"/>'
