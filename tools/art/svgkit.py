@@ -1,5 +1,7 @@
-"""What every art generator shares: where the art goes, the SVG file around a drawing, gradient
-markup and number formatting. A generator puts this folder on its import path and imports it:
+"""What every art generator shares: where the art goes and how it is written, the SVG file around
+a drawing, number formats, gradient, pattern and clip markup, and the element helpers. A
+generator one folder down puts tools/art on its import path and imports it (or a family's kit
+built on it, such as handguns.lib):
 
     import os, sys; sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
     from svgkit import *
@@ -26,9 +28,9 @@ def short(v):
 
 def save(rel, text):
     """Writes one generated file, rel from assets/art, making its folder if needed."""
-    path = os.path.join(ART, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w') as out:
+    full = os.path.join(ART, rel)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, 'w') as out:
         out.write(text)
 
 
