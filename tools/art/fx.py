@@ -1,7 +1,7 @@
 """Pictures of the gun view's weather and effect particles: a rain streak, a fog puff, a spark
 and a leaf. Written to assets/art/fx/ (exported to PNG by the build)."""
 import os, sys; sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from svgkit import bare_document, save  # noqa: E402
+from svgkit import bare_document, linear, save  # noqa: E402
 
 
 # A falling drop seen as a streak: bright head, a tail that fades upwards. Particles are drawn
@@ -9,9 +9,7 @@ from svgkit import bare_document, save  # noqa: E402
 save('fx/rain_streak.svg', bare_document(128, 128, (
     '<rect x="63" y="4" width="2" height="120" rx="1" fill="url(#tail)"/>'
     '<ellipse cx="64" cy="119" rx="1.6" ry="4.5" fill="#eef6ff" fill-opacity="0.85"/>'),
-    '<linearGradient id="tail" x1="0" y1="0" x2="0" y2="1">'
-    '<stop offset="0" stop-color="#cfe2f5" stop-opacity="0"/>'
-    '<stop offset="1" stop-color="#e6f1ff" stop-opacity="0.8"/></linearGradient>'))
+    linear('tail', [(0, '#cfe2f5', 0), (1, '#e6f1ff', .8)])))
 
 # A soft puff of fog: several overlapping blurred lobes, so that puffs never show a disc.
 lobes = ''.join('<ellipse cx="%d" cy="%d" rx="%d" ry="%d" fill="#d8dde2" fill-opacity="%.2f"/>'
@@ -40,6 +38,4 @@ save('fx/leaf.svg', bare_document(64, 64, (
     '<path d="M32 8 L32 62" stroke="#6b2e0c" stroke-width="1.6"/>' + veins +
     '<path d="M22 14 C26 10 30 8 32 7" stroke="#ffd9a0" stroke-width="1.2" fill="none"'
     ' stroke-opacity="0.6"/>'),
-    '<linearGradient id="blade" x1="0" y1="0" x2="1" y2="1">'
-    '<stop offset="0" stop-color="#e8a23a"/><stop offset="0.55" stop-color="#c4561c"/>'
-    '<stop offset="1" stop-color="#7e2a10"/></linearGradient>'))
+    linear('blade', [(0, '#e8a23a'), (.55, '#c4561c'), (1, '#7e2a10')], 0, 0, 1, 1)))

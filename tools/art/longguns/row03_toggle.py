@@ -1,11 +1,9 @@
 # The Ostra lever gun's action toggle: two round badges, a thrown lever (swipe arrow) and a
 # rotary lever (turning arrow), written to assets/art/weapons/row03_ostra/toggle_*.svg.
 import os, sys; sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from svgkit import document, save_piece  # noqa: E402
-DEFS = ('<radialGradient id="face" cx="0.38" cy="0.32" r="0.75"><stop offset="0" stop-color="#5b6673"/>'
-        '<stop offset="0.55" stop-color="#2a3038"/><stop offset="1" stop-color="#0c0e11"/></radialGradient>'
-        '<linearGradient id="rim" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#c9d2dc"/>'
-        '<stop offset="0.5" stop-color="#59626d"/><stop offset="1" stop-color="#1a1d22"/></linearGradient>')
+from svgkit import document, linear, radial, save_piece  # noqa: E402
+DEFS = (radial('face', [(0, '#5b6673'), (.55, '#2a3038'), (1, '#0c0e11')], .38, .32, .75)
+        + linear('rim', [(0, '#c9d2dc'), (.5, '#59626d'), (1, '#1a1d22')], 0, 0, 1, 1))
 BADGE = ('<circle cx="51" cy="53" r="44" fill="#000" opacity="0.45"/>'
          '<circle cx="50" cy="50" r="44" fill="url(#rim)"/><circle cx="50" cy="50" r="39" fill="url(#face)"/>'
          '<path d="M22 36 A32 32 0 0 1 70 20" fill="none" stroke="#fff" stroke-opacity="0.25" stroke-width="3" stroke-linecap="round"/>')
