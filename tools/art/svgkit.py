@@ -78,8 +78,9 @@ def linear(id_, sts, x1=0, y1=0, x2=0, y2=1, extra='', num=str):
 
 
 def radial(id_, sts, cx=.5, cy=.5, r=.5, extra='', num=str):
-    return ('<radialGradient id="%s" cx="%s" cy="%s" r="%s"%s>%s</radialGradient>'
-            % (id_, num(cx), num(cy), num(r), extra, stops(sts, num)))
+    """cx=None leaves the centre and radius to the renderer's defaults (the middle, half)."""
+    at = '' if cx is None else ' cx="%s" cy="%s" r="%s"' % (num(cx), num(cy), num(r))
+    return '<radialGradient id="%s"%s%s>%s</radialGradient>' % (id_, at, extra, stops(sts, num))
 
 
 def pattern(id_, w, h, body, transform='', num=str):
