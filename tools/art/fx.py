@@ -1,7 +1,7 @@
 """Pictures of the gun view's weather and effect particles: a rain streak, a fog puff, a spark
 and a leaf. Written to assets/art/fx/ (exported to PNG by the build)."""
 import os, sys; sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from svgkit import bare_document, linear, save  # noqa: E402
+from svgkit import bare_document, linear, radial, save  # noqa: E402
 
 
 # A falling drop seen as a streak: bright head, a tail that fades upwards. Particles are drawn
@@ -24,9 +24,7 @@ save('fx/fog_puff.svg', bare_document(256, 256, '<g filter="url(#soft)">%s</g>' 
 save('fx/spark.svg', bare_document(32, 32, (
     '<circle cx="16" cy="16" r="15" fill="url(#glow)"/>'
     '<circle cx="16" cy="16" r="3.2" fill="#fffbe8"/>'),
-    '<radialGradient id="glow"><stop offset="0" stop-color="#ffd27a" stop-opacity="1"/>'
-    '<stop offset="0.35" stop-color="#ff9a2e" stop-opacity="0.7"/>'
-    '<stop offset="1" stop-color="#ff5a00" stop-opacity="0"/></radialGradient>'))
+    radial('glow', [(0, '#ffd27a', 1), (.35, '#ff9a2e', .7), (1, '#ff5a00', 0)], None)))
 
 # An autumn leaf, lit from the upper left: blade, midrib and veins, a short stem.
 veins = ''.join('<path d="M32 %d L%d %d" stroke="#7a3a12" stroke-width="1.1" stroke-opacity="0.7"/>'
