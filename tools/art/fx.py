@@ -1,58 +1,39 @@
 """Pictures of the gun view's weather and effect particles: a rain streak, a fog puff, a spark
 and a leaf. Written to assets/art/fx/ (exported to PNG by the build)."""
-import os
-
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets', 'art', 'fx')
-
-
-def doc(w, h, body, defs=''):
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
-            '%s%s\n</svg>\n' % (w, h, w, h, '<defs>%s</defs>\n' % defs if defs else '', body))
-
-
-def save(name, txt):
-    os.makedirs(OUT, exist_ok=True)
-    with open(os.path.join(OUT, name), 'w') as f:
-        f.write(txt)
+import os, sys; sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from svgkit import bare_document, linear, radial, save  # noqa: E402
 
 
 # A falling drop seen as a streak: bright head, a tail that fades upwards. Particles are drawn
 # square, so the streak stands thin in a square picture.
-save('rain_streak.svg', doc(128, 128, (
+save('fx/rain_streak.svg', bare_document(128, 128, (
     '<rect x="63" y="4" width="2" height="120" rx="1" fill="url(#tail)"/>'
     '<ellipse cx="64" cy="119" rx="1.6" ry="4.5" fill="#eef6ff" fill-opacity="0.85"/>'),
-    '<linearGradient id="tail" x1="0" y1="0" x2="0" y2="1">'
-    '<stop offset="0" stop-color="#cfe2f5" stop-opacity="0"/>'
-    '<stop offset="1" stop-color="#e6f1ff" stop-opacity="0.8"/></linearGradient>'))
+    linear('tail', [(0, '#cfe2f5', 0), (1, '#e6f1ff', .8)])))
 
 # A soft puff of fog: several overlapping blurred lobes, so that puffs never show a disc.
 lobes = ''.join('<ellipse cx="%d" cy="%d" rx="%d" ry="%d" fill="#d8dde2" fill-opacity="%.2f"/>'
                 % (x, y, rx, ry, a) for x, y, rx, ry, a in [
                     (128, 140, 92, 58, 0.55), (84, 120, 56, 44, 0.45), (170, 116, 60, 46, 0.45),
                     (128, 100, 54, 40, 0.4), (110, 158, 70, 36, 0.35)])
-save('fog_puff.svg', doc(256, 256, '<g filter="url(#soft)">%s</g>' % lobes,
+save('fx/fog_puff.svg', bare_document(256, 256, '<g filter="url(#soft)">%s</g>' % lobes,
                          '<filter id="soft" x="-30%" y="-30%" width="160%" height="160%">'
                          '<feGaussianBlur stdDeviation="18"/></filter>'))
 
 # A spark: a white-hot core in an orange glow.
-save('spark.svg', doc(32, 32, (
+save('fx/spark.svg', bare_document(32, 32, (
     '<circle cx="16" cy="16" r="15" fill="url(#glow)"/>'
     '<circle cx="16" cy="16" r="3.2" fill="#fffbe8"/>'),
-    '<radialGradient id="glow"><stop offset="0" stop-color="#ffd27a" stop-opacity="1"/>'
-    '<stop offset="0.35" stop-color="#ff9a2e" stop-opacity="0.7"/>'
-    '<stop offset="1" stop-color="#ff5a00" stop-opacity="0"/></radialGradient>'))
+    radial('glow', [(0, '#ffd27a', 1), (.35, '#ff9a2e', .7), (1, '#ff5a00', 0)], None)))
 
 # An autumn leaf, lit from the upper left: blade, midrib and veins, a short stem.
 veins = ''.join('<path d="M32 %d L%d %d" stroke="#7a3a12" stroke-width="1.1" stroke-opacity="0.7"/>'
                 % (y, x, y - 7) for y, x in [(44, 18), (44, 46), (34, 20), (34, 44), (24, 24),
                                             (24, 40)])
-save('leaf.svg', doc(64, 64, (
+save('fx/leaf.svg', bare_document(64, 64, (
     '<path d="M32 4 C46 14 54 28 48 44 C44 54 36 58 32 58 C28 58 20 54 16 44 C10 28 18 14 32 4Z"'
     ' fill="url(#blade)" stroke="#6b2e0c" stroke-width="1.2"/>'
     '<path d="M32 8 L32 62" stroke="#6b2e0c" stroke-width="1.6"/>' + veins +
     '<path d="M22 14 C26 10 30 8 32 7" stroke="#ffd9a0" stroke-width="1.2" fill="none"'
     ' stroke-opacity="0.6"/>'),
-    '<linearGradient id="blade" x1="0" y1="0" x2="1" y2="1">'
-    '<stop offset="0" stop-color="#e8a23a"/><stop offset="0.55" stop-color="#c4561c"/>'
-    '<stop offset="1" stop-color="#7e2a10"/></linearGradient>'))
+    linear('blade', [(0, '#e8a23a'), (.55, '#c4561c'), (1, '#7e2a10')], 0, 0, 1, 1)))

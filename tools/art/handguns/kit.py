@@ -4,12 +4,11 @@ import math
 
 # Diamond checkering: two crossing line sets at +-32 degrees give long diamonds, as cut by hand.
 for _n, _a in (('hatch_a', 32), ('hatch_b', -32)):
-    DEFS[_n] = (f'<pattern id="{_n}" width="6" height="6" patternUnits="userSpaceOnUse" patternTransform="rotate({_a})">'
-                '<path d="M0 0.8H6" stroke="#000" stroke-opacity=".62" stroke-width="1.6"/>'
-                '<path d="M0 2.6H6" stroke="#fff" stroke-opacity=".16" stroke-width="1"/></pattern>')
+    DEFS[_n] = pattern(_n, 6, 6, '<path d="M0 0.8H6" stroke="#000" stroke-opacity=".62" stroke-width="1.6"/>'
+                       '<path d="M0 2.6H6" stroke="#fff" stroke-opacity=".16" stroke-width="1"/>', f'rotate({_a})')
 # Slanted slide serrations: dark groove with a lit back wall.
-DEFS['serr_w'] = ('<pattern id="serr_w" width="9" height="20" patternUnits="userSpaceOnUse">'
-                  '<rect width="4" height="20" fill="#000" fill-opacity=".7"/><rect x="4" width="1.6" height="20" fill="#fff" fill-opacity=".22"/></pattern>')
+DEFS['serr_w'] = pattern('serr_w', 9, 20, '<rect width="4" height="20" fill="#000" fill-opacity=".7"/>'
+                         '<rect x="4" width="1.6" height="20" fill="#fff" fill-opacity=".22"/>')
 # Moulded grip texture for polymer: fine pebbling.
 DEFS['pebble'] = ('<filter id="pebble" x="0" y="0" width="1" height="1" color-interpolation-filters="sRGB">'
                   '<feTurbulence type="fractalNoise" baseFrequency="0.45" numOctaves="2" seed="5" result="n"/>'
@@ -31,12 +30,8 @@ lin('nickel_f', [(0, '#f6f8fa'), (.3, '#d4d8dd'), (.65, '#aab0b7'), (1, '#8a9098
 lin('bore_h', [(0, '#000'), (.6, '#0b0c0e'), (1, '#34383f')])
 lin('orange_dk', [(0, '#e2580e'), (.5, '#c24407'), (1, '#8a2a02')], 0, 0, .3, 1)
 lin('shadow_v', [(0, '#000'), (1, '#000')])
-DEFS['shade_lr'] = ('<linearGradient id="shade_lr" x1="0" y1="0" x2="1" y2="0">'
-    '<stop offset="0" stop-color="#000" stop-opacity=".35"/><stop offset=".25" stop-color="#000" stop-opacity="0"/>'
-    '<stop offset=".7" stop-color="#fff" stop-opacity=".0"/><stop offset="1" stop-color="#000" stop-opacity=".3"/></linearGradient>')
-DEFS['round_sh'] = ('<linearGradient id="round_sh" x1="0" y1="0" x2="0" y2="1">'
-    '<stop offset="0" stop-color="#fff" stop-opacity=".28"/><stop offset=".2" stop-color="#fff" stop-opacity=".05"/>'
-    '<stop offset=".55" stop-color="#000" stop-opacity="0"/><stop offset="1" stop-color="#000" stop-opacity=".45"/></linearGradient>')
+DEFS['shade_lr'] = linear('shade_lr', [(0, '#000', .35), (.25, '#000', 0), (.7, '#fff', .0), (1, '#000', .3)], 0, 0, 1, 0, num=short)
+DEFS['round_sh'] = linear('round_sh', [(0, '#fff', .28), (.2, '#fff', .05), (.55, '#000', 0), (1, '#000', .45)], num=short)
 
 
 class Ids:
@@ -49,8 +44,8 @@ class Ids:
 
 
 def clip(cid, d, inner, rule='nonzero'):
-    return (f'<defs><clipPath id="{cid}"><path d="{d}" clip-rule="{rule}"/></clipPath></defs>'
-            f'<g clip-path="url(#{cid})">{inner}</g>')
+    # The pistols' clips always name their rule, the revolvers' never do: same clip, other default.
+    return clipped(cid, d, inner, rule)
 
 
 def bevel(cid, d, hi=.45, lo=.5, w=3.0, o=1.6, rule='nonzero'):
@@ -127,4 +122,4 @@ def scroll_band(x0, x1, y, r, a0=0.0):
 
 
 def screw_head(x, y, r, fin='blued', ang=30):
-    return screw(x, y, r, fin, ang) + f'<circle cx="{x}" cy="{y}" r="{r+1.2}" fill="none" stroke="#000" stroke-opacity=".35" stroke-width="1"/>'
+    return screw(x, y, r, fin, ang) + circle(x, y, r+1.2, 'none', 'stroke="#000" stroke-opacity=".35" stroke-width="1"', num=str)

@@ -1,15 +1,13 @@
-import re, json, os, math
-# Output goes into the repo's assets/art, wherever the checkout lives.
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'assets', 'art'))
+import re, os, math, sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from svgkit import *  # noqa: E402,F401
 DEFS = {}
 
 def lin(id, stops, x1=0, y1=0, x2=0, y2=1, extra=''):
-    s = ''.join(f'<stop offset="{o}" stop-color="{c}"/>' for o, c in stops)
-    DEFS[id] = f'<linearGradient id="{id}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}"{extra}>{s}</linearGradient>'
+    DEFS[id] = linear(id, stops, x1, y1, x2, y2, extra)
 
 def rad(id, stops, cx=.4, cy=.35, r=.7):
-    s = ''.join(f'<stop offset="{o}" stop-color="{c}"/>' for o, c in stops)
-    DEFS[id] = f'<radialGradient id="{id}" cx="{cx}" cy="{cy}" r="{r}">{s}</radialGradient>'
+    DEFS[id] = radial(id, stops, cx, cy, r)
 
 FIN = {
  'blued': dict(v=[(0,'#151a22'),(.1,'#3d4860'),(.2,'#8e9cb8'),(.27,'#b9c6dd'),(.36,'#4a566d'),(.6,'#1a2029'),(.86,'#0b0e13'),(1,'#262e3b')],
@@ -53,9 +51,7 @@ lin('rubber', [(0,'#2a2b2e'),(.5,'#18191b'),(1,'#0c0c0d')], 0, 0, 1, 1)
 lin('orange_plastic', [(0,'#ff8a3a'),(.5,'#ec5f14'),(1,'#b8420a')], 0, 0, 1, 1)
 lin('gloss', [(0,'#fff',),(1,'#fff')])
 lin('fade_w', [(0,'#ffffff'),(1,'#ffffff')])
-DEFS['sheen'] = ('<linearGradient id="sheen" x1="0" y1="0" x2="0" y2="1">'
-    '<stop offset="0" stop-color="#fff" stop-opacity=".35"/><stop offset=".35" stop-color="#fff" stop-opacity="0"/>'
-    '<stop offset=".8" stop-color="#000" stop-opacity="0"/><stop offset="1" stop-color="#000" stop-opacity=".35"/></linearGradient>')
+DEFS['sheen'] = linear('sheen', [(0, '#fff', .35), (.35, '#fff', 0), (.8, '#000', 0), (1, '#000', .35)], num=short)
 DEFS['woodgrain'] = ('<filter id="woodgrain" x="0" y="0" width="1" height="1" color-interpolation-filters="sRGB">'
     '<feTurbulence type="fractalNoise" baseFrequency="0.006 0.11" numOctaves="4" seed="7" result="n"/>'
     '<feColorMatrix in="n" type="matrix" values="0 0 0 0 0.16  0 0 0 0 0.06  0 0 0 0 0.01  -2.4 0 0 0 1.55" result="g"/>'
@@ -70,30 +66,30 @@ DEFS['stipple'] = ('<filter id="stipple" x="0" y="0" width="1" height="1" color-
     '<feComposite in="g" in2="SourceGraphic" operator="atop"/></filter>')
 DEFS['soft'] = '<filter id="soft" x="-.2" y="-.2" width="1.4" height="1.4"><feGaussianBlur stdDeviation="2"/></filter>'
 def checker_def(id, step=7, ang=35, dark='#000', light='#fff', op=.5):
-    DEFS[id] = (f'<pattern id="{id}" width="{step}" height="{step}" patternUnits="userSpaceOnUse" patternTransform="rotate({ang})">'
-                f'<path d="M0 0H{step}M0 0V{step}" stroke="{dark}" stroke-opacity="{op}" stroke-width="2"/>'
-                f'<path d="M0 1.6H{step}M1.6 0V{step}" stroke="{light}" stroke-opacity="{op*.4}" stroke-width="1"/></pattern>')
+    DEFS[id] = pattern(id, step, step, f'<path d="M0 0H{step}M0 0V{step}" stroke="{dark}" stroke-opacity="{op}" stroke-width="2"/>'
+                       f'<path d="M0 1.6H{step}M1.6 0V{step}" stroke="{light}" stroke-opacity="{op*.4}" stroke-width="1"/>', f'rotate({ang})')
 checker_def('chk', 7, 35)
 checker_def('chk_fine', 4.5, 45, op=.6)
-DEFS['knurl'] = ('<pattern id="knurl" width="4" height="4" patternUnits="userSpaceOnUse" patternTransform="rotate(45)">'
-    '<path d="M0 0H4M0 0V4" stroke="#000" stroke-opacity=".55" stroke-width="1.3"/></pattern>')
-DEFS['serr'] = ('<pattern id="serr" width="5" height="10" patternUnits="userSpaceOnUse">'
-    '<rect width="2.2" height="10" fill="#000" fill-opacity=".55"/><rect x="2.2" width="1" height="10" fill="#fff" fill-opacity=".18"/></pattern>')
+DEFS['knurl'] = pattern('knurl', 4, 4, '<path d="M0 0H4M0 0V4" stroke="#000" stroke-opacity=".55" stroke-width="1.3"/>', 'rotate(45)')
+DEFS['serr'] = pattern('serr', 5, 10, '<rect width="2.2" height="10" fill="#000" fill-opacity=".55"/>'
+                       '<rect x="2.2" width="1" height="10" fill="#fff" fill-opacity=".18"/>')
 
+# The numbers of these pictures stand as written (num=str); extra comes with its leading space.
 def P(d, fill, stroke='#000', sw=1.4, so=.7, extra=''):
-    st = f' stroke="{stroke}" stroke-width="{sw}" stroke-opacity="{so}" stroke-linejoin="round"' if stroke else ''
-    return f'<path d="{d}" fill="{fill}"{st}{extra}/>'
+    more = f'stroke-opacity="{so}" stroke-linejoin="round"{extra}' if stroke else extra.lstrip()
+    return path(d, fill, stroke, sw, more, num=str)
 
+# Not the long guns' hl: the committed files have the opacity before the width here.
 def HL(d, op=.45, w=2, c='#fff', cap='round'):
-    return f'<path d="{d}" fill="none" stroke="{c}" stroke-opacity="{op}" stroke-width="{w}" stroke-linecap="{cap}"/>'
+    return path(d, 'none', extra=f'stroke="{c}" stroke-opacity="{op}" stroke-width="{w}" stroke-linecap="{cap}"')
 
 def SH(d, op=.4, w=2):
     return HL(d, op, w, '#000')
 
 def screw(x, y, r, fin='blued', ang=30, slot=True):
     a = math.radians(ang); dx, dy = math.cos(a)*r*.8, math.sin(a)*r*.8
-    s = f'<circle cx="{x}" cy="{y}" r="{r}" fill="url(#{fin}_r)" stroke="#000" stroke-opacity=".75" stroke-width="1.2"/>'
-    s += f'<circle cx="{x}" cy="{y}" r="{r-1.2}" fill="none" stroke="#fff" stroke-opacity=".25" stroke-width="1"/>'
+    s = circle(x, y, r, f'url(#{fin}_r)', 'stroke="#000" stroke-opacity=".75" stroke-width="1.2"', num=str)
+    s += circle(x, y, r-1.2, 'none', 'stroke="#fff" stroke-opacity=".25" stroke-width="1"', num=str)
     if slot:
         s += f'<path d="M{x-dx:.1f} {y-dy:.1f}L{x+dx:.1f} {y+dy:.1f}" stroke="#000" stroke-opacity=".8" stroke-width="{max(1.2, r*.28):.1f}" stroke-linecap="round"/>'
     return s
@@ -103,12 +99,8 @@ def pin(x, y, r, fin='blued'):
 
 def grain_fill(uid, d, ang, grad='walnut', cx=0, cy=0, size=700, filt='woodgrain'):
     """Wood: a gradient rect with grain noise, rotated so the grain runs at ang degrees, clipped to d."""
-    return (f'<defs><clipPath id="{uid}"><path d="{d}"/></clipPath></defs>'
-            f'<g clip-path="url(#{uid})"><g transform="rotate({ang} {cx} {cy})">'
-            f'<rect x="{cx-size/2}" y="{cy-size/2}" width="{size}" height="{size}" fill="url(#{grad})" filter="url(#{filt})"/></g></g>')
-
-def clipped(uid, d, inner):
-    return f'<defs><clipPath id="{uid}"><path d="{d}"/></clipPath></defs><g clip-path="url(#{uid})">{inner}</g>'
+    return clipped(uid, d, f'<g transform="rotate({ang} {cx} {cy})">'
+                   f'<rect x="{cx-size/2}" y="{cy-size/2}" width="{size}" height="{size}" fill="url(#{grad})" filter="url(#{filt})"/></g>')
 
 def used_defs(body):
     ids, todo = [], re.findall(r'url\(#([\w-]+)\)|href="#([\w-]+)"', body)
@@ -121,9 +113,7 @@ def used_defs(body):
     return ''.join(DEFS[i] for i in ids)
 
 def svg(w, h, body, title=''):
-    t = f'<title>{title}</title>' if title else ''
-    return (f'<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns="http://www.w3.org/2000/svg" '
-            f'width="{w}" height="{h}" viewBox="0 0 {w} {h}">{t}\n<defs>{used_defs(body)}</defs>\n{body}\n</svg>\n')
+    return document(w, h, title, used_defs(body), body)
 
 class Weapon:
     def __init__(self, row, short, title, w, h):
@@ -143,24 +133,22 @@ class Weapon:
     def item(self, name, w, h, body, pivot, note='', **kw):
         self.loose.append(dict(name=name, w=w, h=h, body=body, pivot=pivot, note=note, **kw))
     def write(self):
-        folder = f'{ROOT}/weapons/row{self.row:02d}_{self.short}'
-        os.makedirs(folder, exist_ok=True)
+        folder = f'row{self.row:02d}_{self.short}'
         js = dict(weapon=self.title, row=self.row, canvas=[self.w, self.h], px_per_unit=100,
                   origin_note='pivots are canvas pixels, x right, y down, from the top-left corner', parts=[], items=[])
         for p in self.parts:
-            open(f'{folder}/{p["name"]}.svg', 'w').write(svg(self.w, self.h, f'<g id="{p["name"]}">{self.wrap(p["body"])}</g>', f'{self.title}: {p["name"]}'))
+            save_piece(folder, p['name'], svg(self.w, self.h, f'<g id="{p["name"]}">{self.wrap(p["body"])}</g>', f'{self.title}: {p["name"]}'))
             e = dict(file=p['name']+'.svg', pivot=self.tp(p['pivot']))
             for k in ('motion', 'note'):
                 if p.get(k): e[k] = p[k]
             js['parts'].append(e)
         for it in self.loose:
-            open(f'{folder}/{it["name"]}.svg', 'w').write(svg(it['w'], it['h'], f'<g id="{it["name"]}">{it["body"]}</g>', f'{self.title}: {it["name"]}'))
+            save_piece(folder, it['name'], svg(it['w'], it['h'], f'<g id="{it["name"]}">{it["body"]}</g>', f'{self.title}: {it["name"]}'))
             e = dict(file=it['name']+'.svg', canvas=[it['w'], it['h']], pivot=it['pivot'])
             for k in ('seat', 'scale', 'chambers', 'note'):
                 if it.get(k) is not None: e[k] = self.tp(it[k]) if k == 'seat' else it[k]
             js['items'].append(e)
-        open(f'{folder}/parts.json', 'w').write(json.dumps(js, indent=2) + '\n')
-        os.makedirs(f'{ROOT}/scene_gun/Menu_Guns', exist_ok=True)
+        save_json(f'weapons/{folder}/parts.json', js)
         body = ''.join(f'<g id="{p["name"]}">{self.wrap(p["body"])}</g>' for p in self.parts)
-        open(f'{ROOT}/scene_gun/Menu_Guns/weapon_{self.row:02d}.svg', 'w').write(svg(self.w, self.h, body, self.title))
-        return folder
+        save(f'scene_gun/Menu_Guns/weapon_{self.row:02d}.svg', svg(self.w, self.h, body, self.title))
+        return f'{ART}/weapons/{folder}'

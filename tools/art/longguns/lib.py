@@ -1,12 +1,8 @@
 import os
 """Small SVG toolkit for the long-gun art: shared defs, metal, wood, screws."""
-import math, random, re, os, json
-
-OUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'assets/art'))
-
-def f(v):
-    s = ('%.2f' % v).rstrip('0').rstrip('.')
-    return '0' if s in ('-0', '') else s
+import math, random, re, os, sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from svgkit import *  # noqa: E402,F401
 
 class Weapon:
     def __init__(self, key, w, h):
@@ -29,38 +25,26 @@ class Weapon:
     # gradients ---------------------------------------------------------
     def lin(self, name, stops, x1=0, y1=0, x2=0, y2=1, user=False, spread=None):
         id_ = '%s_%s' % (self.key, name)
-        st = ''.join('<stop offset="%s" stop-color="%s"%s/>' % (
-            f(o), c, '' if op is None else ' stop-opacity="%s"' % f(op))
-            for o, c, op in [(s + (None,))[:3] for s in stops])
         units = ' gradientUnits="userSpaceOnUse"' if user else ''
         sp = ' spreadMethod="%s"' % spread if spread else ''
-        self.add_def(id_, '<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s"%s%s>%s</linearGradient>'
-                     % (id_, f(x1), f(y1), f(x2), f(y2), units, sp, st))
+        self.add_def(id_, linear(id_, stops, x1, y1, x2, y2, units + sp, num=f))
         return 'url(#%s)' % id_
 
     def rad(self, name, stops, cx=.5, cy=.5, r=.5, fx=None, fy=None, user=False):
         id_ = '%s_%s' % (self.key, name)
-        st = ''.join('<stop offset="%s" stop-color="%s"%s/>' % (
-            f(o), c, '' if op is None else ' stop-opacity="%s"' % f(op))
-            for o, c, op in [(s + (None,))[:3] for s in stops])
         units = ' gradientUnits="userSpaceOnUse"' if user else ''
-        fxy = ''
-        if fx is not None:
-            fxy = ' fx="%s" fy="%s"' % (f(fx), f(fy))
-        self.add_def(id_, '<radialGradient id="%s" cx="%s" cy="%s" r="%s"%s%s>%s</radialGradient>'
-                     % (id_, f(cx), f(cy), f(r), fxy, units, st))
+        fxy = ' fx="%s" fy="%s"' % (f(fx), f(fy)) if fx is not None else ''
+        self.add_def(id_, radial(id_, stops, cx, cy, r, fxy + units, num=f))
         return 'url(#%s)' % id_
 
     def clip(self, d, name='clip'):
         id_ = self.uid(name)
-        self.add_def(id_, '<clipPath id="%s"><path d="%s"/></clipPath>' % (id_, d))
+        self.add_def(id_, clip_path(id_, d))
         return 'url(#%s)' % id_
 
     def pattern(self, name, w, h, body, transform=''):
         id_ = '%s_%s' % (self.key, name)
-        tr = ' patternTransform="%s"' % transform if transform else ''
-        self.add_def(id_, '<pattern id="%s" width="%s" height="%s" patternUnits="userSpaceOnUse"%s>%s</pattern>'
-                     % (id_, f(w), f(h), tr, body))
+        self.add_def(id_, pattern(id_, w, h, body, transform, num=f))
         return 'url(#%s)' % id_
 
     def part(self, name, els, **meta):
@@ -80,68 +64,55 @@ class Weapon:
 
     def svg(self, body, w=None, h=None, vb=None):
         w = w or self.w; h = h or self.h
-        vb = vb or '0 0 %d %d' % (w, h)
-        d = self._used_defs(body)
-        defs = '<defs>%s</defs>\n' % '\n'.join(d) if d else ''
-        return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-                '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%s">\n%s%s\n</svg>\n'
-                % (w, h, vb, defs, body))
+        return bare_document(w, h, body, '\n'.join(self._used_defs(body)), vb)
 
     def write(self, folder, row, title, loose=()):
         """Writes one file per part, parts.json and the composed picture."""
-        d = os.path.join(OUT, 'weapons', folder)
-        os.makedirs(d, exist_ok=True)
         listing = []
         allbody = []
         for name, els, meta in self.parts:
             body = '<g id="%s">\n%s\n</g>' % (name, '\n'.join(els))
             allbody.append(body)
-            open(os.path.join(d, name + '.svg'), 'w').write(self.svg(body))
+            save_piece(folder, name, self.svg(body))
             ent = {'file': name + '.svg', 'name': name}
             ent.update(meta)
             listing.append(ent)
         lo = []
         for name, wobj, els, (lw, lh), meta in loose:
             body = '<g id="%s">\n%s\n</g>' % (name, '\n'.join(els))
-            open(os.path.join(d, name + '.svg'), 'w').write(wobj.svg(body, lw, lh))
+            save_piece(folder, name, wobj.svg(body, lw, lh))
             ent = {'file': name + '.svg', 'name': name, 'canvas': [lw, lh]}
             ent.update(meta)
             lo.append(ent)
         js = {'row': row, 'name': title, 'px_per_unit': 100,
               'canvas': [self.w, self.h],
               'parts': listing, 'loose': lo}
-        open(os.path.join(d, 'parts.json'), 'w').write(json.dumps(js, indent=2) + '\n')
-        mg = os.path.join(OUT, 'scene_gun', 'Menu_Guns')
-        os.makedirs(mg, exist_ok=True)
-        open(os.path.join(mg, 'weapon_%02d.svg' % row), 'w').write(self.svg('\n'.join(allbody)))
+        save_json(os.path.join('weapons', folder, 'parts.json'), js)
+        save('scene_gun/Menu_Guns/weapon_%02d.svg' % row, self.svg('\n'.join(allbody)))
 
-# drawing helpers ---------------------------------------------------------
-def path(d, fill='none', stroke=None, sw=None, extra=''):
-    s = '<path d="%s" fill="%s"' % (d, fill)
-    if stroke:
-        s += ' stroke="%s"' % stroke
-        if sw is not None:
-            s += ' stroke-width="%s"' % f(sw)
-    return s + (' ' + extra if extra else '') + '/>'
+def write_fly(folder, loose):
+    """The thrown rounds and cases as particles: a square picture with the part across its middle
+    (a particle is drawn square, so a long picture would be squashed into it)."""
+    for name, wobj, els, (lw, lh), meta in loose:
+        body = '<g id="%s_fly">\n%s\n</g>' % (name, '\n'.join(els))
+        vb = '0 %s %d %d' % (f(-(lw - lh) / 2), lw, lw)
+        save(os.path.join('weapons', folder, name + '_fly.svg'), wobj.svg(body, lw, lw, vb))
 
-def rect(x, y, w, h, fill, rx=0, extra=''):
-    return '<rect x="%s" y="%s" width="%s" height="%s"%s fill="%s"%s/>' % (
-        f(x), f(y), f(w), f(h), ' rx="%s"' % f(rx) if rx else '', fill, ' ' + extra if extra else '')
+def round_22(key, spent):
+    """A .22 rimfire round (or its spent case) for the rifles' loose pieces: its own small canvas
+    and defs named key + r (round) or c (case)."""
+    w = Weapon(key + ('c' if spent else 'r'), 48, 14)
+    brass = w.lin('brass', [(0, '#6a4a12'), (.25, '#fbe49a'), (.5, '#cf9f3e'), (1, '#4a3008')])
+    lead = w.lin('lead', [(0, '#5a5e66'), (.3, '#c5c9d0'), (.6, '#7c828c'), (1, '#2c2f35')])
+    e = [path('M1 1 L4 1 L4 13 L1 13 Z', brass), path('M4 2 L27 2 L27 12 L4 12 Z', brass), hl('M5 4.5 L26 4.5', .5, .9, '#fff7d6')]
+    if not spent:
+        e += [path('M27 2.5 L36 2.5 C42 3 46 5 46 7 C46 9 42 11 36 11.5 L27 11.5 Z', lead), line(30, 2.5, 30, 11.5, '#3c3f45', .6)]
+    else:
+        e.append('<ellipse cx="27" cy="7" rx="1.2" ry="4.6" fill="#1a1208"/>')
+    return w, e
 
-def circle(x, y, r, fill, extra=''):
-    return '<circle cx="%s" cy="%s" r="%s" fill="%s"%s/>' % (f(x), f(y), f(r), fill, ' ' + extra if extra else '')
-
-def group(els, extra=''):
-    return '<g%s>%s</g>' % (' ' + extra if extra else '', ''.join(els))
-
-def line(x1, y1, x2, y2, stroke, sw, extra=''):
-    return '<path d="M%s %sL%s %s" stroke="%s" stroke-width="%s" fill="none"%s/>' % (
-        f(x1), f(y1), f(x2), f(y2), stroke, f(sw), ' ' + extra if extra else '')
-
-def poly(pts, close=True):
-    s = 'M' + ' L'.join('%s %s' % (f(x), f(y)) for x, y in pts)
-    return s + ('Z' if close else '')
-
+# The long guns' own drawing, on per-weapon defs (see Weapon). Their screws, pins, wood and
+# checkering are other pictures than the handguns' (lib.py there), not copies of them.
 def screw(wp, x, y, r, ang=30, kind='steel'):
     g = wp.rad('screw_' + kind, [(0, '#e6e9ee' if kind == 'steel' else '#fff1b8'),
                                  (.45, '#8a929e' if kind == 'steel' else '#c99a3a'),

@@ -144,10 +144,4 @@ wc, case_els = shell(True)
 loose = [('shell', ws, shell_els, (120, 36), {'pivot': [60, 18], 'place': [596, 141], 'note': 'live 12-gauge shell; place = top-left on the weapon canvas when chambered'}),
          ('casing', wc, case_els, (120, 36), {'pivot': [60, 18], 'place': [700, 141], 'note': 'fired hull thrown from the port'})]
 W.write('row00_brask', 0, 'Brask Shotgun', loose)
-
-# The thrown rounds and cases as particles: a square picture with the part across its middle (a
-# particle is drawn square, so a long picture would be squashed into it).
-for name, wobj, els, (lw, lh), meta in loose:
-    body = '<g id="%s_fly">\n%s\n</g>' % (name, '\n'.join(els))
-    vb = '0 %s %d %d' % (f(-(lw - lh) / 2), lw, lw)
-    open(os.path.join(OUT, 'weapons', 'row00_brask', name + '_fly.svg'), 'w').write(wobj.svg(body, lw, lw, vb))
+write_fly('row00_brask', loose)

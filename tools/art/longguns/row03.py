@@ -125,10 +125,4 @@ wc, ce = cart(True)
 loose = [('cartridge', wr, re_, (124, 30), {'pivot': [62, 15], 'place': [590, 132], 'note': '.45-70 round; place = top-left when chambered'}),
          ('casing', wc, ce, (124, 30), {'pivot': [50, 15], 'place': [640, 130], 'note': 'fired case thrown from the top-right port'})]
 W.write('row03_ostra', 3, 'OSTRA LEVER', loose)
-
-# The thrown rounds and cases as particles: a square picture with the part across its middle (a
-# particle is drawn square, so a long picture would be squashed into it).
-for name, wobj, els, (lw, lh), meta in loose:
-    body = '<g id="%s_fly">\n%s\n</g>' % (name, '\n'.join(els))
-    vb = '0 %s %d %d' % (f(-(lw - lh) / 2), lw, lw)
-    open(os.path.join(OUT, 'weapons', 'row03_ostra', name + '_fly.svg'), 'w').write(wobj.svg(body, lw, lw, vb))
+write_fly('row03_ostra', loose)

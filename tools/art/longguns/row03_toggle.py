@@ -1,11 +1,9 @@
 # The Ostra lever gun's action toggle: two round badges, a thrown lever (swipe arrow) and a
 # rotary lever (turning arrow), written to assets/art/weapons/row03_ostra/toggle_*.svg.
-import os
-OUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'assets/art/weapons/row03_ostra'))
-DEFS = ('<radialGradient id="face" cx="0.38" cy="0.32" r="0.75"><stop offset="0" stop-color="#5b6673"/>'
-        '<stop offset="0.55" stop-color="#2a3038"/><stop offset="1" stop-color="#0c0e11"/></radialGradient>'
-        '<linearGradient id="rim" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#c9d2dc"/>'
-        '<stop offset="0.5" stop-color="#59626d"/><stop offset="1" stop-color="#1a1d22"/></linearGradient>')
+import os, sys; sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from svgkit import document, linear, radial, save_piece  # noqa: E402
+DEFS = (radial('face', [(0, '#5b6673'), (.55, '#2a3038'), (1, '#0c0e11')], .38, .32, .75)
+        + linear('rim', [(0, '#c9d2dc'), (.5, '#59626d'), (1, '#1a1d22')], 0, 0, 1, 1))
 BADGE = ('<circle cx="51" cy="53" r="44" fill="#000" opacity="0.45"/>'
          '<circle cx="50" cy="50" r="44" fill="url(#rim)"/><circle cx="50" cy="50" r="39" fill="url(#face)"/>'
          '<path d="M22 36 A32 32 0 0 1 70 20" fill="none" stroke="#fff" stroke-opacity="0.25" stroke-width="3" stroke-linecap="round"/>')
@@ -13,13 +11,11 @@ GOLD = '#f2d27a'
 
 
 def svg(name, title, body):
-    doc = ('<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" '
-           'viewBox="0 0 100 100"><title>OSTRA LEVER: %s</title>\n<defs>%s</defs>\n%s%s\n</svg>\n' % (title, DEFS, BADGE, body))
-    open(os.path.join(OUT, name), 'w').write(doc)
+    save_piece('row03_ostra', name, document(100, 100, 'OSTRA LEVER: ' + title, DEFS, BADGE + body))
 
 
-svg('toggle_swipe.svg', 'thrown lever', '<path d="M24 58 H68" stroke="%s" stroke-width="7" stroke-linecap="round"/>'
+svg('toggle_swipe', 'thrown lever', '<path d="M24 58 H68" stroke="%s" stroke-width="7" stroke-linecap="round"/>'
     '<path d="M62 46 L78 58 L62 70 Z" fill="%s"/><circle cx="30" cy="40" r="5" fill="%s" opacity="0.8"/>' % (GOLD, GOLD, GOLD))
-svg('toggle_rotary.svg', 'rotary lever', '<path d="M30 64 A24 24 0 1 1 66 66" fill="none" stroke="%s" stroke-width="7" stroke-linecap="round"/>'
+svg('toggle_rotary', 'rotary lever', '<path d="M30 64 A24 24 0 1 1 66 66" fill="none" stroke="%s" stroke-width="7" stroke-linecap="round"/>'
     '<path d="M56 60 L72 76 L76 56 Z" fill="%s"/><circle cx="50" cy="50" r="6" fill="%s"/>' % (GOLD, GOLD, GOLD))
 print('ok')

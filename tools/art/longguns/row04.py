@@ -82,17 +82,7 @@ W.part('safety', saf, pivot=[610, 238], moves='slide', travel=[0, 7], rig='lock'
        note='crossbolt: at rest it covers the red ring (safe); moved 7 px down-right it uncovers it (fire)')
 
 # ---- loose: .22 LR round and case --------------------------------------------
-def r22(spent):
-    w = Weapon('r04' + ('c' if spent else 'r'), 48, 14)
-    brass = w.lin('brass', [(0, '#6a4a12'), (.25, '#fbe49a'), (.5, '#cf9f3e'), (1, '#4a3008')])
-    lead = w.lin('lead', [(0, '#5a5e66'), (.3, '#c5c9d0'), (.6, '#7c828c'), (1, '#2c2f35')])
-    e = [path('M1 1 L4 1 L4 13 L1 13 Z', brass), path('M4 2 L27 2 L27 12 L4 12 Z', brass), hl('M5 4.5 L26 4.5', .5, .9, '#fff7d6')]
-    if not spent:
-        e += [path('M27 2.5 L36 2.5 C42 3 46 5 46 7 C46 9 42 11 36 11.5 L27 11.5 Z', lead), line(30, 2.5, 30, 11.5, '#3c3f45', .6)]
-    else:
-        e.append('<ellipse cx="27" cy="7" rx="1.2" ry="4.6" fill="#1a1208"/>')
-    return w, e
-wr, rr = r22(False); wc, cc = r22(True)
+wr, rr = round_22('r04', False); wc, cc = round_22('r04', True)
 loose = [('cartridge', wr, rr, (48, 14), {'pivot': [24, 7], 'place': [660, 145], 'note': '.22 LR round'}),
          ('casing', wc, cc, (48, 14), {'pivot': [14, 7], 'place': [700, 145], 'note': 'spent .22 case thrown from the port'})]
 W.write('row04_carvel', 4, 'CARVEL WOOD FINISH', loose)

@@ -1,25 +1,16 @@
 import sys, os, math, random; sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lib import *
 
-def doc(w, h, body, defs=''):
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
-            '%s%s\n</svg>\n' % (w, h, w, h, '<defs>%s</defs>\n' % defs if defs else '', body))
-
-def save(rel, txt):
-    p = os.path.join(OUT, rel); os.makedirs(os.path.dirname(p), exist_ok=True); open(p, 'w').write(txt)
-
 # ---- tool-button icons ---------------------------------------------------------
-BTN_DEFS = ('<linearGradient id="bg" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#3a424c"/><stop offset="0.5" stop-color="#20252b"/>'
-            '<stop offset="1" stop-color="#111417"/></linearGradient>'
-            '<linearGradient id="gl" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffffff" stop-opacity="0.22"/>'
-            '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></linearGradient>')
+BTN_DEFS = (linear('bg', [(0, '#3a424c'), (.5, '#20252b'), (1, '#111417')])
+            + linear('gl', [(0, '#ffffff', .22), (1, '#ffffff', 0)]))
 def button(glyph, dim=False):
     b = ('<rect x="2" y="2" width="60" height="60" rx="13" fill="url(#bg)"/>'
          '<rect x="2.75" y="2.75" width="58.5" height="58.5" rx="12.5" fill="none" stroke="#6c7884" stroke-width="1.5"/>'
          '<path d="M6 16 Q6 6 16 6 L48 6 Q58 6 58 16 L58 24 Q32 30 6 24 Z" fill="url(#gl)"/>')
     if dim:
-        return doc(64, 64, '<g opacity="0.35">%s</g>' % b, BTN_DEFS)
-    return doc(64, 64, b + '<g fill="#f2f4f6" stroke="none">%s</g>' % glyph, BTN_DEFS)
+        return bare_document(64, 64, '<g opacity="0.35">%s</g>' % b, BTN_DEFS)
+    return bare_document(64, 64, b + '<g fill="#f2f4f6" stroke="none">%s</g>' % glyph, BTN_DEFS)
 
 W_ = '#f2f4f6'
 icons = {}
@@ -79,15 +70,14 @@ def bokeh(rnd, n, x0, x1, y0, y1, cols, rmin, rmax, opmax):
     return ''.join(out)
 
 rnd = random.Random(5)
-defs = ('<linearGradient id="wall" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#1c1814"/><stop offset="0.45" stop-color="#2a2119"/>'
-        '<stop offset="0.62" stop-color="#17130f"/><stop offset="1" stop-color="#0b0a09"/></linearGradient>'
-        '<linearGradient id="floor" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#2b241c"/><stop offset="1" stop-color="#0d0b09"/></linearGradient>'
-        '<radialGradient id="bw"><stop offset="0" stop-color="#ffd89a" stop-opacity="0.9"/><stop offset="0.7" stop-color="#ffb45a" stop-opacity="0.35"/><stop offset="1" stop-color="#ff9a3a" stop-opacity="0"/></radialGradient>'
-        '<radialGradient id="bo"><stop offset="0" stop-color="#ffb070" stop-opacity="0.7"/><stop offset="0.75" stop-color="#e07a3a" stop-opacity="0.25"/><stop offset="1" stop-color="#c05a20" stop-opacity="0"/></radialGradient>'
-        '<radialGradient id="bc"><stop offset="0" stop-color="#fff4e0" stop-opacity="0.8"/><stop offset="0.6" stop-color="#ffe0b0" stop-opacity="0.3"/><stop offset="1" stop-color="#ffd090" stop-opacity="0"/></radialGradient>'
-        '<radialGradient id="lamp" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#fff0d0" stop-opacity="0.85"/><stop offset="0.35" stop-color="#ffc878" stop-opacity="0.35"/><stop offset="1" stop-color="#ff9a40" stop-opacity="0"/></radialGradient>'
-        '<radialGradient id="vig" cx="0.5" cy="0.45" r="0.75"><stop offset="0.45" stop-color="#000" stop-opacity="0"/><stop offset="1" stop-color="#000" stop-opacity="0.75"/></radialGradient>'
-        '<filter id="soft" x="-5%" y="-5%" width="110%" height="110%"><feGaussianBlur stdDeviation="14"/></filter>')
+defs = (linear('wall', [(0, '#1c1814'), (.45, '#2a2119'), (.62, '#17130f'), (1, '#0b0a09')])
+        + linear('floor', [(0, '#2b241c'), (1, '#0d0b09')])
+        + radial('bw', [(0, '#ffd89a', .9), (.7, '#ffb45a', .35), (1, '#ff9a3a', 0)], None)
+        + radial('bo', [(0, '#ffb070', .7), (.75, '#e07a3a', .25), (1, '#c05a20', 0)], None)
+        + radial('bc', [(0, '#fff4e0', .8), (.6, '#ffe0b0', .3), (1, '#ffd090', 0)], None)
+        + radial('lamp', [(0, '#fff0d0', .85), (.35, '#ffc878', .35), (1, '#ff9a40', 0)])
+        + radial('vig', [(.45, '#000', 0), (1, '#000', .75)], .5, .45, .75)
+        + '<filter id="soft" x="-5%" y="-5%" width="110%" height="110%"><feGaussianBlur stdDeviation="14"/></filter>')
 lanes = []
 vx, vy = 960, 470
 for i in range(-7, 8):
@@ -110,17 +100,16 @@ for i in range(9):
 body += bokeh(rnd, 60, 0, 1920, 60, 560, ['bw', 'bo', 'bc'], 18, 70, .55)
 body += bokeh(rnd, 14, 0, 1920, 600, 1000, ['bo', 'bw'], 40, 110, .25)
 body += '<rect width="1920" height="1080" fill="#000" opacity="0.25"/><rect width="1920" height="1080" fill="url(#vig)"/>'
-save('scene_gun/Menu_Guns/blur.svg', doc(1920, 1080, body, defs))
+save('scene_gun/Menu_Guns/blur.svg', bare_document(1920, 1080, body, defs))
 
 rnd = random.Random(9)
-defs2 = ('<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#1b2b44"/><stop offset="0.45" stop-color="#4a6a8a"/>'
-         '<stop offset="0.62" stop-color="#c8a27a"/><stop offset="0.66" stop-color="#7a6a50"/></linearGradient>'
-         '<linearGradient id="field" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#5a5a32"/><stop offset="0.35" stop-color="#3a4024"/><stop offset="1" stop-color="#11140c"/></linearGradient>'
-         '<radialGradient id="sun" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#fff2d0" stop-opacity="0.9"/><stop offset="0.25" stop-color="#ffd8a0" stop-opacity="0.5"/><stop offset="1" stop-color="#ffb070" stop-opacity="0"/></radialGradient>'
-         '<radialGradient id="bl"><stop offset="0" stop-color="#fff0c8" stop-opacity="0.6"/><stop offset="0.7" stop-color="#ffd890" stop-opacity="0.2"/><stop offset="1" stop-color="#ffd890" stop-opacity="0"/></radialGradient>'
-         '<radialGradient id="bg2"><stop offset="0" stop-color="#c8e0a0" stop-opacity="0.35"/><stop offset="1" stop-color="#90b060" stop-opacity="0"/></radialGradient>'
-         '<radialGradient id="vig" cx="0.5" cy="0.45" r="0.75"><stop offset="0.45" stop-color="#000" stop-opacity="0"/><stop offset="1" stop-color="#000" stop-opacity="0.7"/></radialGradient>'
-         '<filter id="soft" x="-5%" y="-5%" width="110%" height="110%"><feGaussianBlur stdDeviation="16"/></filter>')
+defs2 = (linear('sky', [(0, '#1b2b44'), (.45, '#4a6a8a'), (.62, '#c8a27a'), (.66, '#7a6a50')])
+         + linear('field', [(0, '#5a5a32'), (.35, '#3a4024'), (1, '#11140c')])
+         + radial('sun', [(0, '#fff2d0', .9), (.25, '#ffd8a0', .5), (1, '#ffb070', 0)])
+         + radial('bl', [(0, '#fff0c8', .6), (.7, '#ffd890', .2), (1, '#ffd890', 0)], None)
+         + radial('bg2', [(0, '#c8e0a0', .35), (1, '#90b060', 0)], None)
+         + radial('vig', [(.45, '#000', 0), (1, '#000', .7)], .5, .45, .75)
+         + '<filter id="soft" x="-5%" y="-5%" width="110%" height="110%"><feGaussianBlur stdDeviation="16"/></filter>')
 trees = []
 for layer, (yb, col, amp) in enumerate([(640, '#2c3a34', 60), (690, '#1c2620', 110)]):
     pts = [(0, 1080), (0, yb)]
@@ -143,7 +132,7 @@ body2 = ('<rect width="1920" height="1080" fill="url(#sky)"/>'
 body2 += bokeh(rnd, 30, 900, 1920, 380, 760, ['bl'], 20, 80, .6)
 body2 += bokeh(rnd, 16, 0, 1920, 780, 1060, ['bg2'], 40, 120, .5)
 body2 += '<rect width="1920" height="1080" fill="#000" opacity="0.3"/><rect width="1920" height="1080" fill="url(#vig)"/>'
-save('scene_gun/Menu_Guns/blur2.svg', doc(1920, 1080, body2, defs2))
+save('scene_gun/Menu_Guns/blur2.svg', bare_document(1920, 1080, body2, defs2))
 
 # ---- engine test sprite --------------------------------------------------------------
 t = ''
@@ -152,32 +141,32 @@ for r, c in [(120, '#f4f1ea'), (100, '#1c1c1c'), (80, '#f4f1ea'), (60, '#c62828'
 t += '<path d="M128 4 L128 252 M4 128 L252 128" stroke="#6a6a6a" stroke-width="1.5" opacity="0.6"/>'
 t += path('M150 112 L212 112 L212 92 L250 128 L150 128 Z', '#ffc107', '#3a2a00', 2, 'stroke-linejoin="round"')   # barb only on top: flips show
 t += rect(8, 8, 28, 28, '#1e88e5', 4) + circle(22, 22, 7, '#ffffff')
-save('test/test_sprite.svg', doc(256, 256, t))
+save('test/test_sprite.svg', bare_document(256, 256, t))
 
 # ---- UI pieces --------------------------------------------------------------------------
-g_btn = ('<linearGradient id="b" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#46505c"/><stop offset="0.5" stop-color="#262c33"/><stop offset="1" stop-color="#15181c"/></linearGradient>'
-         '<linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#fff" stop-opacity="0.25"/><stop offset="1" stop-color="#fff" stop-opacity="0"/></linearGradient>')
-save('ui/button.svg', doc(240, 64, '<rect x="1.5" y="1.5" width="237" height="61" rx="14" fill="url(#b)" stroke="#7c8894" stroke-width="2"/>'
+g_btn = (linear('b', [(0, '#46505c'), (.5, '#262c33'), (1, '#15181c')])
+         + linear('g', [(0, '#fff', .25), (1, '#fff', 0)]))
+save('ui/button.svg', bare_document(240, 64, '<rect x="1.5" y="1.5" width="237" height="61" rx="14" fill="url(#b)" stroke="#7c8894" stroke-width="2"/>'
                       '<path d="M8 20 Q8 6 22 6 L218 6 Q232 6 232 20 L232 26 Q120 34 8 26 Z" fill="url(#g)"/>'
                       '<rect x="1.5" y="1.5" width="237" height="61" rx="14" fill="none" stroke="#000" stroke-opacity="0.5" stroke-width="0.8"/>', g_btn))
-save('ui/panel.svg', doc(512, 512, '<rect x="2" y="2" width="508" height="508" rx="26" fill="#0e1216" stroke="#ffffff" stroke-opacity="0.16" stroke-width="3"/>'
+save('ui/panel.svg', bare_document(512, 512, '<rect x="2" y="2" width="508" height="508" rx="26" fill="#0e1216" stroke="#ffffff" stroke-opacity="0.16" stroke-width="3"/>'
                      '<rect x="10" y="10" width="492" height="492" rx="20" fill="none" stroke="#000" stroke-opacity="0.4" stroke-width="2"/>'))
-kn = ('<radialGradient id="k" cx="0.4" cy="0.35" r="0.7"><stop offset="0" stop-color="#ffffff"/><stop offset="0.6" stop-color="#c9ced4"/><stop offset="1" stop-color="#6e757e"/></radialGradient>')
-save('ui/toggle_on.svg', doc(64, 64, '<rect x="4" y="18" width="56" height="28" rx="14" fill="#2e9d4a" stroke="#164d24" stroke-width="1.5"/>'
+kn = radial('k', [(0, '#ffffff'), (.6, '#c9ced4'), (1, '#6e757e')], .4, .35, .7)
+save('ui/toggle_on.svg', bare_document(64, 64, '<rect x="4" y="18" width="56" height="28" rx="14" fill="#2e9d4a" stroke="#164d24" stroke-width="1.5"/>'
                          '<rect x="6" y="20" width="52" height="10" rx="5" fill="#fff" opacity="0.18"/>' + circle(46, 32, 12, 'url(#k)', 'stroke="#3a4048" stroke-width="1"'), kn))
-save('ui/toggle_off.svg', doc(64, 64, '<rect x="4" y="18" width="56" height="28" rx="14" fill="#3a4048" stroke="#1a1d21" stroke-width="1.5"/>'
+save('ui/toggle_off.svg', bare_document(64, 64, '<rect x="4" y="18" width="56" height="28" rx="14" fill="#3a4048" stroke="#1a1d21" stroke-width="1.5"/>'
                           '<rect x="6" y="20" width="52" height="10" rx="5" fill="#fff" opacity="0.08"/>' + circle(18, 32, 12, 'url(#k)', 'stroke="#22262b" stroke-width="1"'), kn))
-save('ui/slider_track.svg', doc(400, 24, '<rect x="2" y="6" width="396" height="12" rx="6" fill="#0c0e11" stroke="#5a6470" stroke-width="1.5"/>'
+save('ui/slider_track.svg', bare_document(400, 24, '<rect x="2" y="6" width="396" height="12" rx="6" fill="#0c0e11" stroke="#5a6470" stroke-width="1.5"/>'
                             '<rect x="4" y="14" width="392" height="3" rx="1.5" fill="#fff" opacity="0.12"/>'))
-save('ui/slider_knob.svg', doc(40, 40, circle(20, 21, 17, '#000', 'opacity="0.35"') + circle(20, 20, 16, 'url(#k)', 'stroke="#3a4048" stroke-width="1.5"') +
+save('ui/slider_knob.svg', bare_document(40, 40, circle(20, 21, 17, '#000', 'opacity="0.35"') + circle(20, 20, 16, 'url(#k)', 'stroke="#3a4048" stroke-width="1.5"') +
                            circle(20, 20, 5, '#8a929c'), kn))
-cb = ('<linearGradient id="p" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#2d333a"/><stop offset="1" stop-color="#0f1215"/></linearGradient>'
-      '<linearGradient id="r" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#f2d68a"/><stop offset="0.5" stop-color="#b08a3a"/><stop offset="1" stop-color="#5a3f10"/></linearGradient>')
+cb = (linear('p', [(0, '#2d333a'), (1, '#0f1215')])
+      + linear('r', [(0, '#f2d68a'), (.5, '#b08a3a'), (1, '#5a3f10')]))
 riv = ''.join(circle(x, y, 3, 'url(#r)') for x, y in [(12, 12), (188, 12), (12, 48), (188, 48)])
-save('ui/counter_bg.svg', doc(200, 60, '<rect x="1.5" y="1.5" width="197" height="57" rx="10" fill="url(#r)"/>'
+save('ui/counter_bg.svg', bare_document(200, 60, '<rect x="1.5" y="1.5" width="197" height="57" rx="10" fill="url(#r)"/>'
                           '<rect x="5" y="5" width="190" height="50" rx="7" fill="url(#p)"/>'
                           '<rect x="9" y="9" width="182" height="42" rx="5" fill="#000" opacity="0.35"/>' + riv, cb))
-ar = ('<radialGradient id="a" cx="0.5" cy="0.35" r="0.7"><stop offset="0" stop-color="#4a545f"/><stop offset="1" stop-color="#15181c"/></radialGradient>')
+ar = radial('a', [(0, '#4a545f'), (1, '#15181c')], .5, .35, .7)
 base = '<circle cx="48" cy="48" r="44" fill="url(#a)" fill-opacity="0.9" stroke="#8a96a2" stroke-width="2.5"/>'
-save('ui/arrow_right.svg', doc(96, 96, base + '<path d="M40 26 L62 48 L40 70" fill="none" stroke="#f2f4f6" stroke-width="9" stroke-linecap="round" stroke-linejoin="round"/>', ar))
-save('ui/arrow_left.svg', doc(96, 96, base + '<path d="M56 26 L34 48 L56 70" fill="none" stroke="#f2f4f6" stroke-width="9" stroke-linecap="round" stroke-linejoin="round"/>', ar))
+save('ui/arrow_right.svg', bare_document(96, 96, base + '<path d="M40 26 L62 48 L40 70" fill="none" stroke="#f2f4f6" stroke-width="9" stroke-linecap="round" stroke-linejoin="round"/>', ar))
+save('ui/arrow_left.svg', bare_document(96, 96, base + '<path d="M56 26 L34 48 L56 70" fill="none" stroke="#f2f4f6" stroke-width="9" stroke-linecap="round" stroke-linejoin="round"/>', ar))

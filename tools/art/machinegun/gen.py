@@ -1,9 +1,10 @@
 # Draws the belt-fed machine gun ("Harrow Belt-Fed", catalogue position 13) into
 # assets/art/weapons/row13_harrow/: every part on the full canvas, lit from the upper left,
 # with the belt's cartridges, a link, a casing and the effect pictures as loose items.
+# It is drawn like the handguns, with their finishes and kit (svgkit under it).
 import math, os, sys, zlib
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'handguns'))
-from lib import *  # noqa: E402,F401
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from handguns.lib import *  # noqa: E402,F401
 
 W, H = 1700, 720
 w = Weapon(13, 'harrow', 'Harrow Belt-Fed', W, H)

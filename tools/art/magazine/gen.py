@@ -1,34 +1,23 @@
 # Writes the small effect pictures of the magazine-fed rigs (rows 1, 4, 5, 7) beside their
 # weapon art: the muzzle spark, a smoke puff, and the see-through magazine's spring of row 5.
-import os
+import os, sys; sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from svgkit import document, linear, radial, save_piece  # noqa: E402
 
-ART = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..',
-                                    'assets/art/weapons'))
 ROWS = {'row01_velo': 'Velo Wood', 'row04_carvel': 'CARVEL WOOD FINISH',
         'row05_tessa': 'Tessa TAN Finish', 'row07_brum': 'Brum Pistol'}
 
 
-def svg(w, h, title, defs, body):
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns="http://www.w3.org/2000/svg" '
-            'width="%d" height="%d" viewBox="0 0 %d %d"><title>%s</title>\n<defs>%s</defs>\n%s\n'
-            '</svg>\n' % (w, h, w, h, title, defs, body))
-
-
 def spark(title):
-    defs = ('<radialGradient id="sp" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#fff"/>'
-            '<stop offset="0.35" stop-color="#ffe48a"/><stop offset="0.7" stop-color="#ff8a20" '
-            'stop-opacity="0.6"/><stop offset="1" stop-color="#ff5000" stop-opacity="0"/></radialGradient>')
-    return svg(32, 32, title + ': muzzle spark', defs, '<circle cx="16" cy="16" r="16" fill="url(#sp)"/>')
+    defs = radial('sp', [(0, '#fff'), (.35, '#ffe48a'), (.7, '#ff8a20', .6), (1, '#ff5000', 0)])
+    return document(32, 32, title + ': muzzle spark', defs, '<circle cx="16" cy="16" r="16" fill="url(#sp)"/>')
 
 
 def puff(title):
     # A soft, lumpy puff lit from the upper left.
-    defs = ('<radialGradient id="pf" cx="0.4" cy="0.35" r="0.65"><stop offset="0" stop-color="#f2f2f0" '
-            'stop-opacity="0.9"/><stop offset="0.55" stop-color="#b9bab8" stop-opacity="0.55"/>'
-            '<stop offset="1" stop-color="#8a8c8c" stop-opacity="0"/></radialGradient>')
+    defs = radial('pf', [(0, '#f2f2f0', .9), (.55, '#b9bab8', .55), (1, '#8a8c8c', 0)], .4, .35, .65)
     body = ('<circle cx="30" cy="34" r="26" fill="url(#pf)"/><circle cx="40" cy="26" r="20" fill="url(#pf)"/>'
             '<circle cx="22" cy="24" r="16" fill="url(#pf)"/>')
-    return svg(64, 64, title + ': smoke puff', defs, body)
+    return document(64, 64, title + ': smoke puff', defs, body)
 
 
 def spring(title):
@@ -36,18 +25,16 @@ def spring(title):
     pts = []
     for i in range(9):
         pts.append('%d,%d' % (4 + (i % 2) * 40, 4 + i * 9))
-    defs = ('<linearGradient id="st" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#3a3d42"/>'
-            '<stop offset="0.45" stop-color="#c9ced6"/><stop offset="1" stop-color="#2a2c30"/></linearGradient>')
+    defs = linear('st', [(0, '#3a3d42'), (.45, '#c9ced6'), (1, '#2a2c30')], 0, 0, 1, 0)
     body = ('<polyline points="%s" fill="none" stroke="#111" stroke-width="5" stroke-linejoin="round" '
             'stroke-opacity="0.6" transform="translate(1,1)"/><polyline points="%s" fill="none" '
             'stroke="url(#st)" stroke-width="3.5" stroke-linejoin="round"/>' % (' '.join(pts), ' '.join(pts)))
-    return svg(48, 82, title + ': magazine spring', defs, body)
+    return document(48, 82, title + ': magazine spring', defs, body)
 
 
 for row, title in ROWS.items():
-    d = os.path.join(ART, row)
-    open(os.path.join(d, 'spark.svg'), 'w').write(spark(title))
-    open(os.path.join(d, 'smoke_puff.svg'), 'w').write(puff(title))
+    save_piece(row, 'spark', spark(title))
+    save_piece(row, 'smoke_puff', puff(title))
     if row == 'row05_tessa':
-        open(os.path.join(d, 'spring.svg'), 'w').write(spring(title))
+        save_piece(row, 'spring', spring(title))
 print('ok')
