@@ -6,7 +6,8 @@ source scripts/deps.sh
 gr_install_deps
 
 BUILD=${GR_TEST_BUILD:-build/test}
-JOBS=$(nproc 2>/dev/null || echo 2)
+# JOBS=4 ./test.sh builds and tests with four jobs; the default is one a core.
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGR_SANITIZE=ON -DGR_WERROR=ON \
   -DGR_BENCH=ON >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
