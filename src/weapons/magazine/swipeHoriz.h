@@ -68,8 +68,4 @@ class swipeHoriz : public Behaviour {
     Routine view_move();
 };
 
-// The swipe of a press on a lever: the normalised difference of the pointer at release and at
-// press, (0, 0) when the two are the same point.
-glm::vec2 swipe_of(glm::vec2 from, glm::vec2 to);
-
 }  // namespace gr
