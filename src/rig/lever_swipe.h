@@ -3,6 +3,10 @@
 // directions it passes, and the two-position lever with end stops that the safeties share.
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/anim.h"
+#include "platform/core/audio.h"
 
 namespace gr::rig {
 
@@ -52,5 +56,29 @@ void end_stop_swipe(glm::vec2 swipe, bool vertical, bool invert, const bool& at_
     if (d.up) toward(true);
     if (d.down) toward(false);
 }
+
+// What a swiped lever configures and keeps. A lever class derives from it, so that its fields
+// register as the lever's own.
+struct LeverFields {
+    SoundRef on;                     // played as the lever moves
+    SoundRef off;                    // played when a swipe is refused (the lever is at its stop)
+    bool lockFree = false;           // the weapon has no safety: the lever starts at fire
+    glm::vec2 firstPressPos{0.0f};   // the pointer at the press (pixels)
+    glm::vec2 secondPressPos{0.0f};  // the pointer at the release (pixels)
+    glm::vec2 currentSwipe{0.0f};    // the last swipe, normalised (`swipe_of`)
+};
+
+// The safety lever with end stops of the magazine weapons and the long guns.
+struct EndStopLeverFields : LeverFields {
+    bool zoomLock = false;            // a move also shifts the zoomed view (`movePosOnZoom`)
+    bool vertical = false;            // the lever takes only upward and downward swipes
+    bool invert = false;              // right and up go towards safe instead of fire
+    glm::vec3 movePosOnZoom{0.0f};    // the zoomed view's shift on wide screens (world units)
+    glm::vec3 movePosOnZoom43{0.0f};  // the same on 4:3 screens (world units)
+    bool done = false;                // the lever stands at fire
+    bool OnClick = false;             // the press came from the tool button, not a finger
+    Ref<ClipPlayer> anim;             // the lever's clip player
+    Ref<AudioSource> aud;             // the lever's sound source
+};
 
 }  // namespace gr::rig
