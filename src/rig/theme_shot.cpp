@@ -68,27 +68,21 @@ Routine glass_after(Behaviour& self, ShotTune tune, const ThemeSounds& sounds,
 
 void theme_shot(Behaviour& self, const ShotTune& tune, const ThemeSounds& sounds,
                 const ShotVoices& voices, ShotDraw draw, std::string tail_name) {
-    Random& rnd = self.random();
-    switch (shell(self.app()).theme()) {
-        case ShotTheme::normal:
-            shoot(rnd, voices.normal, voices.normal_clip, tune.low, tune.high, 1.0f, draw.pitch);
-            break;
-        case ShotTheme::metal:
-            shoot(rnd, voices.metal, voices.metal_clip, tune.low, tune.high, 1.0f, draw.pitch);
-            break;
-        case ShotTheme::zombie:
-            shoot(rnd, voices.normal, voices.normal_clip, tune.themed_low, tune.high,
-                  tune.zombie_volume, draw.pitch);
-            self.start_routine(std::move(tail_name),
-                               zombie_after(self, tune, sounds, voices.after, draw));
-            break;
-        case ShotTheme::glass:
-            shoot(rnd, voices.normal, voices.normal_clip, tune.themed_low, tune.glass_high,
-                  tune.glass_volume, draw.pitch);
-            self.start_routine(std::move(tail_name),
-                               glass_after(self, tune, sounds, voices.after, draw));
-            break;
-    }
+    const ShotTheme theme = shell(self.app()).theme();
+    const bool metal = theme == ShotTheme::metal;
+    const bool zombie = theme == ShotTheme::zombie;
+    const bool glass = theme == ShotTheme::glass;
+    const float low = zombie || glass ? tune.themed_low : tune.low;
+    const float volume = zombie ? tune.zombie_volume : glass ? tune.glass_volume : 1.0f;
+    shoot(self.random(), metal ? voices.metal : voices.normal,
+          metal ? voices.metal_clip : voices.normal_clip, low, glass ? tune.glass_high : tune.high,
+          volume, draw.pitch);
+    if (zombie)
+        self.start_routine(std::move(tail_name),
+                           zombie_after(self, tune, sounds, voices.after, draw));
+    if (glass)
+        self.start_routine(std::move(tail_name),
+                           glass_after(self, tune, sounds, voices.after, draw));
 }
 
 }  // namespace gr::rig
