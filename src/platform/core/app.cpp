@@ -84,9 +84,10 @@ bool App::send_message(Object* target, std::string_view name, const MsgArg& arg,
         if (need_receiver) log_.warn("message '" + std::string(name) + "' sent to no object");
         return false;
     }
-    if (events_.enabled())
-        events_.add(
-            {{"type", "message"}, {"object", target->name()}, {"name", name}, {"time", time_}});
+    using K = EventField::Kind;
+    static const EventShape kShape{
+        "message", {{"object", K::text}, {"name", K::text}, {"time", K::real}}};
+    events_.add(kShape, {target->name(), name, time_});
     bool any = false;
     if (target->active_in_hierarchy() && !target->destroying()) {
         Ref<Object> alive(target);

@@ -116,11 +116,10 @@ void tell(App& app, TouchVolume& self, TouchVolume& other, bool enter) {
         else
             b->on_volume_exit(other);
     }
-    if (app.events().enabled())
-        app.events().add({{"type", enter ? "volume_enter" : "volume_exit"},
-                          {"object", o->name()},
-                          {"other", other.object()->name()},
-                          {"time", app.time()}});
+    using K = EventField::Kind;
+    static const EventShape kEnter{"volume_enter", {{"object", K::text}, {"other", K::text}, {"time", K::real}}};
+    static const EventShape kExit{"volume_exit", {{"object", K::text}, {"other", K::text}, {"time", K::real}}};
+    app.events().add(enter ? kEnter : kExit, {o->name(), other.object()->name(), app.time()});
 }
 
 // Both volumes of each pair, the second only if the first one's handlers left both alive.
