@@ -93,7 +93,7 @@ bool App::send_message(Object* target, std::string_view name, const MsgArg& arg,
         Ref<Object> alive(target);
         std::vector<Ref<Component>> list;
         for (const auto& c : target->components())
-            if (dynamic_cast<Behaviour*>(c.get())) list.emplace_back(c.get());
+            if (component_cast<Behaviour>(c.get())) list.emplace_back(c.get());
         for (auto& rc : list) {
             Component* c = rc.get();
             if (!c || !alive) continue;
