@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_module.h"
 #include "app/InitGroups.h"
+#include "app/app_module.h"
 #include "app/catalogue.h"
 #include "app/stored_settings.h"
 #include "game/game_app.h"

@@ -34,7 +34,8 @@ double since(Clock::time_point t0) {
 }
 
 void BM_TouchToShotSound(benchmark::State& state) {
-    const fs::path dir = fs::temp_directory_path() / ("gr-shot-bench-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("gr-shot-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path wav = dir / "out.wav";
     gr::OpenALConfig cfg;
@@ -97,8 +98,8 @@ void BM_TouchToShotSound(benchmark::State& state) {
                 }
                 app->step(frame);
                 ++i;
-                std::this_thread::sleep_until(t0 + std::chrono::duration<double>(
-                                                       frame * static_cast<double>(i)));
+                std::this_thread::sleep_until(
+                    t0 + std::chrono::duration<double>(frame * static_cast<double>(i)));
             }
             app->run_seconds(0.5);
         }  // the device closes and finishes the file

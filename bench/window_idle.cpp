@@ -25,8 +25,8 @@
 #include "platform/core/app.h"
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
-#include "platform/core/volumes.h"
 #include "platform/core/log.h"
+#include "platform/core/volumes.h"
 #include "platform/render/window.h"
 
 namespace fs = std::filesystem;

@@ -85,8 +85,8 @@ bool App::send_message(Object* target, std::string_view name, const MsgArg& arg,
         return false;
     }
     using K = EventField::Kind;
-    static const EventShape kShape{
-        "message", {{"object", K::text}, {"name", K::text}, {"time", K::real}}};
+    static const EventShape kShape{"message",
+                                   {{"object", K::text}, {"name", K::text}, {"time", K::real}}};
     events_.add(kShape, {target->name(), name, time_});
     bool any = false;
     if (target->active_in_hierarchy() && !target->destroying()) {

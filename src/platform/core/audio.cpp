@@ -69,9 +69,9 @@ void AudioSource::record(const char* kind, const std::string& field, const Audio
                                     {"pitch", K::single},
                                     {"volume", K::single},
                                     {"variant", K::integer}}};
-    ev.add(kShape, {kind, field.empty() && c ? c->name : field, c ? c->path : std::string(),
-                    object()->name(), app().time(), effective_pitch(), vol,
-                    c ? c->variant + 1 : 0});
+    ev.add(kShape,
+           {kind, field.empty() && c ? c->name : field, c ? c->path : std::string(),
+            object()->name(), app().time(), effective_pitch(), vol, c ? c->variant + 1 : 0});
 }
 
 void AudioSource::play() {

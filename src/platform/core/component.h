@@ -66,8 +66,8 @@ uint32_t type_index() {
 struct ClassInfo {
     std::string name;
     std::type_index type = typeid(void);
-    uint32_t index = 0;         // type_index of the class
-    bool late_update = false;   // a behaviour whose class has its own late_update
+    uint32_t index = 0;        // type_index of the class
+    bool late_update = false;  // a behaviour whose class has its own late_update
     // By type index: 0 not known yet, 1 when the class is that type or derives from it, 2 when
     // not. Filled on the first lookup of each type (component_cast).
     mutable std::vector<uint8_t> is_a;

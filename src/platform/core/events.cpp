@@ -24,10 +24,18 @@ void EventLog::add(const EventShape& shape, std::initializer_list<EventValue> va
             return v.kind == K::real ? v.real : v.kind == K::single ? v.single : v.integer;
         };
         switch (shape.fields[i].kind) {
-            case K::text: slot.text = text_id(v.kind == K::text ? v.text : std::string_view()); break;
-            case K::real: slot.real = number(); break;
-            case K::single: slot.single = v.kind == K::single ? v.single : static_cast<float>(number()); break;
-            case K::integer: slot.integer = v.kind == K::integer ? v.integer : static_cast<int>(number()); break;
+            case K::text:
+                slot.text = text_id(v.kind == K::text ? v.text : std::string_view());
+                break;
+            case K::real:
+                slot.real = number();
+                break;
+            case K::single:
+                slot.single = v.kind == K::single ? v.single : static_cast<float>(number());
+                break;
+            case K::integer:
+                slot.integer = v.kind == K::integer ? v.integer : static_cast<int>(number());
+                break;
         }
         ++i;
     }
@@ -49,10 +57,18 @@ nlohmann::json EventLog::format(const Record& r) const {
         const EventField& f = r.shape->fields[i];
         const auto& slot = r.slots[i];
         switch (f.kind) {
-            case EventField::Kind::text: j[f.name] = *texts_[slot.text]; break;
-            case EventField::Kind::real: j[f.name] = slot.real; break;
-            case EventField::Kind::single: j[f.name] = slot.single; break;
-            case EventField::Kind::integer: j[f.name] = slot.integer; break;
+            case EventField::Kind::text:
+                j[f.name] = *texts_[slot.text];
+                break;
+            case EventField::Kind::real:
+                j[f.name] = slot.real;
+                break;
+            case EventField::Kind::single:
+                j[f.name] = slot.single;
+                break;
+            case EventField::Kind::integer:
+                j[f.name] = slot.integer;
+                break;
         }
     }
     return j;

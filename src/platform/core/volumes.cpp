@@ -117,8 +117,7 @@ void Volumes::mark_stale(TouchVolume* v) {
 
 void Volumes::moved(Object& o) {
     for (const auto& c : o.components())
-        if (auto* v = component_cast<TouchVolume>(c.get()); v && v->listed_)
-            mark_stale(v);
+        if (auto* v = component_cast<TouchVolume>(c.get()); v && v->listed_) mark_stale(v);
 }
 
 bool Volumes::touching(const TouchVolume& a, const TouchVolume& b) const {
@@ -141,8 +140,10 @@ void tell(App& app, TouchVolume& self, TouchVolume& other, bool enter) {
             b->on_volume_exit(other);
     }
     using K = EventField::Kind;
-    static const EventShape kEnter{"volume_enter", {{"object", K::text}, {"other", K::text}, {"time", K::real}}};
-    static const EventShape kExit{"volume_exit", {{"object", K::text}, {"other", K::text}, {"time", K::real}}};
+    static const EventShape kEnter{"volume_enter",
+                                   {{"object", K::text}, {"other", K::text}, {"time", K::real}}};
+    static const EventShape kExit{"volume_exit",
+                                  {{"object", K::text}, {"other", K::text}, {"time", K::real}}};
     app.events().add(enter ? kEnter : kExit, {o->name(), other.object()->name(), app.time()});
 }
 
@@ -418,8 +419,8 @@ void Volumes::refresh_grid() const {
             ++counted;
         }
     }
-    cell_ = counted ? static_cast<float>(std::max(extent / static_cast<double>(counted), 1e-3))
-                    : 1.0f;
+    cell_ =
+        counted ? static_cast<float>(std::max(extent / static_cast<double>(counted), 1e-3)) : 1.0f;
     built_for_ = n;
     grid_.clear();
     wide_list_.clear();
@@ -440,7 +441,8 @@ const std::vector<TouchVolume*>& Volumes::candidates(const glm::vec2& w) const {
     refresh_grid();
     found_here_.assign(wide_list_.begin(), wide_list_.end());
     auto it = grid_.find(cell_key(cell_of(w.x, cell_), cell_of(w.y, cell_)));
-    if (it != grid_.end()) found_here_.insert(found_here_.end(), it->second.begin(), it->second.end());
+    if (it != grid_.end())
+        found_here_.insert(found_here_.end(), it->second.begin(), it->second.end());
     std::sort(found_here_.begin(), found_here_.end(),
               [](const TouchVolume* a, const TouchVolume* b) { return a->seq_ < b->seq_; });
     return found_here_;

@@ -53,7 +53,7 @@ class TouchVolume : public Component {
     VolumeBox box_{};
     // Where the pick grid lists the volume: its cells, or the wide list. The volume's object
     // moving makes it stale, and the next pick lists it again.
-    uint64_t seq_ = 0;  // order of making, as in Volumes::all()
+    uint64_t seq_ = 0;     // order of making, as in Volumes::all()
     bool listed_ = false;  // in Volumes::all()
     bool stale_ = false;
     bool binned_ = false;

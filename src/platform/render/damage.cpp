@@ -9,8 +9,7 @@ namespace gr::raster {
 namespace {
 
 Rect unite(const Rect& a, const Rect& b) {
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-            std::max(a.y1, b.y1)};
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
 // What merging two rectangles costs: the pixels drawn again that neither needed.
@@ -130,8 +129,10 @@ Damage find_damage(const std::vector<Prepared>& before, const std::vector<Prepar
     const int m = static_cast<int>(after.size() - head - tail);
     if (n == 0 && m == 0) return out;
     std::vector<uint64_t> ka(static_cast<size_t>(n)), kb(static_cast<size_t>(m));
-    for (int i = 0; i < n; ++i) ka[static_cast<size_t>(i)] = key_of(before[head + static_cast<size_t>(i)]);
-    for (int i = 0; i < m; ++i) kb[static_cast<size_t>(i)] = key_of(after[head + static_cast<size_t>(i)]);
+    for (int i = 0; i < n; ++i)
+        ka[static_cast<size_t>(i)] = key_of(before[head + static_cast<size_t>(i)]);
+    for (int i = 0; i < m; ++i)
+        kb[static_cast<size_t>(i)] = key_of(after[head + static_cast<size_t>(i)]);
     std::vector<int> only_a, only_b;
     constexpr int kMaxEdits = 400;
     if (!diff(before.data() + head, ka.data(), n, after.data() + head, kb.data(), m, kMaxEdits,
@@ -139,8 +140,10 @@ Damage find_damage(const std::vector<Prepared>& before, const std::vector<Prepar
         out.whole = true;
         return out;
     }
-    for (int i : only_a) add_rect(out.rects, rect_of(before[head + static_cast<size_t>(i)], w, h), max_rects);
-    for (int i : only_b) add_rect(out.rects, rect_of(after[head + static_cast<size_t>(i)], w, h), max_rects);
+    for (int i : only_a)
+        add_rect(out.rects, rect_of(before[head + static_cast<size_t>(i)], w, h), max_rects);
+    for (int i : only_b)
+        add_rect(out.rects, rect_of(after[head + static_cast<size_t>(i)], w, h), max_rects);
     long long area = 0;
     for (const Rect& r : out.rects) area += r.area();
     if (2 * area > static_cast<long long>(w) * h) {

@@ -133,7 +133,9 @@ sdl::Texture PictureCache::make_texture(SDL_Surface* s) {
 SDL_Texture* texture_for(SDL_Renderer* renderer, SDL_Surface* s, bool cpu) {
     // The CPU rasterizer draws from its own copy of the pixels: the texture only names the
     // picture, and a texel is enough for that.
-    if (cpu) return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (cpu)
+        return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1,
+                                 1);
     return SDL_CreateTextureFromSurface(renderer, s);
 }
 

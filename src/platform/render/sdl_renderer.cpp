@@ -261,8 +261,8 @@ void SdlRenderer::draw(App& app) {
             if (!have_last_ || background_ != last_background_ || live_shown_ != last_live_shown_)
                 damage_.whole = true;
             else
-                damage_ = raster::find_damage(last_cpu_quads_, cpu_quads_, surface_->w,
-                                              surface_->h);
+                damage_ =
+                    raster::find_damage(last_cpu_quads_, cpu_quads_, surface_->w, surface_->h);
             if (damage_.whole) {
                 unshown_.whole = true;
                 unshown_.rects.clear();

@@ -59,9 +59,9 @@ struct RenderStats {
     int texts = 0;  // world and UI texts
     int particles = 0;
     int ui_images = 0;
-    int geometry_calls = 0;  // SDL_RenderGeometry calls (batches of quads on one texture)
-    int blits = 0;           // quads drawn as copies of a picture (software renderers)
-    int raster_quads = 0;    // quads that cover pixels, drawn by the CPU rasterizer
+    int geometry_calls = 0;   // SDL_RenderGeometry calls (batches of quads on one texture)
+    int blits = 0;            // quads drawn as copies of a picture (software renderers)
+    int raster_quads = 0;     // quads that cover pixels, drawn by the CPU rasterizer
     long long repainted = 0;  // pixels the CPU rasterizer drew again (all of them, untracked)
 };
 

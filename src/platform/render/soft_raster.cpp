@@ -351,10 +351,10 @@ Picture from_surface(const SDL_Surface* s, bool nearest, bool mips) {
     if (!rgba) return {};
     Picture p;
     p.nearest = nearest;
-    start_levels(p,
-                 level_from_rgba(rgba->w, rgba->h, static_cast<const uint8_t*>(rgba->pixels),
-                                 rgba->pitch),
-                 mips);
+    start_levels(
+        p,
+        level_from_rgba(rgba->w, rgba->h, static_cast<const uint8_t*>(rgba->pixels), rgba->pitch),
+        mips);
     return p;
 }
 

@@ -198,9 +198,12 @@ TEST_P(FrameSkip, EveryFrameOfARandomSessionEqualsTheWholeFrame) {
                     script += "up\n";
                     break;
                 case 3:
-                    if (pick(0, 6) == 0) script += "back\nframes 20\nrow " + std::to_string(row) + "\n";
+                    if (pick(0, 6) == 0)
+                        script += "back\nframes 20\nrow " + std::to_string(row) + "\n";
                     break;
-                default: script += "frames " + std::to_string(pick(1, 12)) + "\n"; break;
+                default:
+                    script += "frames " + std::to_string(pick(1, 12)) + "\n";
+                    break;
             }
         }
         int frames = 0, wrong = 0, first_wrong = -1, damaged = 0;

@@ -50,14 +50,29 @@ TEST(WorldTransforms, KeptValuesFollowEveryKindOfChange) {
     for (int step = 0; step < 3000; ++step) {
         Object* o = all[rng() % all.size()];
         switch (rng() % 8) {
-            case 0: o->set_local_position({uni(-3, 3), uni(-3, 3), uni(-1, 1)}); break;
-            case 1: o->set_local_rotation(quat_from_euler({uni(0, 360), 0, uni(0, 360)})); break;
-            case 2: o->set_local_scale({uni(0.5f, 2), uni(0.5f, 2), 1}); break;
-            case 3: o->set_parent(rng() % 4 ? all[rng() % all.size()] : nullptr, rng() % 2); break;
-            case 4: o->set_active(!o->active_self()); break;
-            case 5: o->set_position({uni(-3, 3), uni(-3, 3), 0}); break;
-            case 6: o->set_rotation(quat_from_euler({0, 0, uni(0, 360)})); break;
-            default: break;
+            case 0:
+                o->set_local_position({uni(-3, 3), uni(-3, 3), uni(-1, 1)});
+                break;
+            case 1:
+                o->set_local_rotation(quat_from_euler({uni(0, 360), 0, uni(0, 360)}));
+                break;
+            case 2:
+                o->set_local_scale({uni(0.5f, 2), uni(0.5f, 2), 1});
+                break;
+            case 3:
+                o->set_parent(rng() % 4 ? all[rng() % all.size()] : nullptr, rng() % 2);
+                break;
+            case 4:
+                o->set_active(!o->active_self());
+                break;
+            case 5:
+                o->set_position({uni(-3, 3), uni(-3, 3), 0});
+                break;
+            case 6:
+                o->set_rotation(quat_from_euler({0, 0, uni(0, 360)}));
+                break;
+            default:
+                break;
         }
         const Object* r = all[rng() % all.size()];
         ASSERT_TRUE(near(r->world_matrix(), world_from_scratch(r))) << "step " << step;
@@ -84,9 +99,9 @@ TouchVolume* pick_by_walking(App& app, const Camera& cam, glm::vec2 screen) {
         if (!v->pickable || !v->is_active_and_enabled() || !v->contains(glm::vec2(w))) continue;
         const float z = v->world_z();
         if (cam.depth_of(glm::vec3(w.x, w.y, z)) < cam.near_clip) continue;
-        if (best && !(std::fabs(z - best_z) > 1e-6f
-                          ? z < best_z
-                          : v->object()->serial() > best->object()->serial()))
+        if (best &&
+            !(std::fabs(z - best_z) > 1e-6f ? z < best_z
+                                            : v->object()->serial() > best->object()->serial()))
             continue;
         best = v;
         best_z = z;
@@ -129,7 +144,9 @@ TEST(PickGrid, AnswersAsAWalkOverEveryVolumeWhilePartsMoveComeAndGo) {
     for (int step = 0; step < 600; ++step) {
         Object* o = parts[rng() % parts.size()].get();
         switch (rng() % 7) {
-            case 0: add_part(); break;
+            case 0:
+                add_part();
+                break;
             case 1:
                 if (o) app.scene().destroy_now(o);
                 o = nullptr;

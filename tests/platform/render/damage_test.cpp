@@ -57,8 +57,8 @@ struct Maker {
             Quad tint;
             tint.a = static_cast<uint8_t>(rng() % 2 ? 255 : 170);
             const Level& l = ramp.levels[0];
-            prepare_copy(l, static_cast<int>(rng() % (kW - 40)), static_cast<int>(rng() % (kH - 40)),
-                         tint, 30, 30, p);
+            prepare_copy(l, static_cast<int>(rng() % (kW - 40)),
+                         static_cast<int>(rng() % (kH - 40)), tint, 30, 30, p);
             return p;
         }
         Quad q;
@@ -94,12 +94,23 @@ TEST(Damage, RedrawingTheDamageGivesTheWholeFramesPixels) {
         std::vector<Prepared> next = frame;
         const size_t i = m.rng() % next.size();
         switch (m.rng() % 6) {
-            case 0: next[i] = m.quad(); break;                                    // moved, new
-            case 1: next.erase(next.begin() + static_cast<ptrdiff_t>(i)); break;  // gone
-            case 2: next.insert(next.begin() + static_cast<ptrdiff_t>(i), m.quad()); break;
-            case 3: std::swap(next[i], next[(i + 1) % next.size()]); break;  // drawn in turn
-            case 4: next[i].flat ^= 0x00FF0000u; next[i].tint[1] ^= 0xFF; break;  // recoloured
-            default:  // several particles at once
+            case 0:
+                next[i] = m.quad();
+                break;  // moved, new
+            case 1:
+                next.erase(next.begin() + static_cast<ptrdiff_t>(i));
+                break;  // gone
+            case 2:
+                next.insert(next.begin() + static_cast<ptrdiff_t>(i), m.quad());
+                break;
+            case 3:
+                std::swap(next[i], next[(i + 1) % next.size()]);
+                break;  // drawn in turn
+            case 4:
+                next[i].flat ^= 0x00FF0000u;
+                next[i].tint[1] ^= 0xFF;
+                break;  // recoloured
+            default:    // several particles at once
                 for (int k = 0; k < 5; ++k) next[m.rng() % next.size()] = m.quad();
                 break;
         }
