@@ -39,19 +39,32 @@ double rss_mb() {
     return 0;
 }
 
-void BM_RevolverSoak(benchmark::State& state) {
-    const char* env = std::getenv("GR_SOAK_MINUTES");
-    const int minutes = env && std::atoi(env) > 0 ? std::atoi(env) : 120;
-    for (auto _ : state) {
-        const fs::path data =
-            fs::temp_directory_path() / ("gr-soak-bench-" + std::to_string(::getpid()));
+// A game with events recorded, its data in a fresh folder named for `what`, on mainScene.
+struct SoakGame {
+    fs::path data;
+    std::unique_ptr<gr::App> owner;
+    explicit SoakGame(const std::string& what)
+        : data(fs::temp_directory_path() /
+               ("gr-" + what + "-bench-" + std::to_string(::getpid()))) {
         fs::remove_all(data);
         gr::GameSetup setup;
         setup.config.data_dir = data;
         setup.config.record_events = true;
-        auto owner = gr::make_game_app(std::move(setup));
-        gr::App& app = *owner;
-        app.open_scene("mainScene");
+        owner = gr::make_game_app(std::move(setup));
+        owner->open_scene("mainScene");
+    }
+    ~SoakGame() {
+        owner.reset();
+        fs::remove_all(data);
+    }
+};
+
+void BM_RevolverSoak(benchmark::State& state) {
+    const char* env = std::getenv("GR_SOAK_MINUTES");
+    const int minutes = env && std::atoi(env) > 0 ? std::atoi(env) : 120;
+    for (auto _ : state) {
+        SoakGame game("soak");
+        gr::App& app = *game.owner;
         std::ostringstream out, err;
         gr::Session s(app, out);
         gr::add_app_commands(s);
@@ -121,7 +134,6 @@ void BM_RevolverSoak(benchmark::State& state) {
         state.counters["rss_first_minute_mb"] = first;
         state.counters["rss_peak_after_mb"] = peak;
         state.counters["peak_over_first"] = first > 0 ? peak / first : 0;
-        fs::remove_all(data);
     }
 }
 BENCHMARK(BM_RevolverSoak)->Iterations(1)->Unit(benchmark::kSecond);
@@ -134,15 +146,8 @@ void BM_MachineGunBurst(benchmark::State& state) {
     const char* env = std::getenv("GR_BURST_SECONDS");
     const double seconds = env && std::atof(env) > 60 ? std::atof(env) : 2560.0;
     for (auto _ : state) {
-        const fs::path data =
-            fs::temp_directory_path() / ("gr-burst-bench-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        gr::GameSetup setup;
-        setup.config.data_dir = data;
-        setup.config.record_events = true;
-        auto owner = gr::make_game_app(std::move(setup));
-        gr::App& app = *owner;
-        app.open_scene("mainScene");
+        SoakGame game("burst");
+        gr::App& app = *game.owner;
         std::ostringstream out;
         gr::Session s(app, out);
         gr::add_app_commands(s);
@@ -172,7 +177,6 @@ void BM_MachineGunBurst(benchmark::State& state) {
         state.counters["rss_first_minute_mb"] = first;
         state.counters["rss_peak_after_mb"] = peak;
         state.counters["peak_over_first"] = first > 0 ? peak / first : 0;
-        fs::remove_all(data);
     }
 }
 BENCHMARK(BM_MachineGunBurst)->Iterations(1)->Unit(benchmark::kSecond);
