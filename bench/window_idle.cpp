@@ -6,7 +6,8 @@
 // pause. Run under a display (Xvfb will do):
 //   bench_window_idle [menu | ROW] [SECONDS] [redraw | fire]
 // Prints one line: "<what> cpu <percent of a core> % over <s> s, peak <MB> MB, frames <n>,
-// repainted <percent of the window's pixels drawn again, over the frames drawn> %".
+// drawn <frames drawn>, repainted <percent of the window's pixels drawn again, over the frames
+// drawn> %".
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
         gr::bench::open_menu_with_every_row(app);
         gr::open_gun_view(app, std::atoi(what.c_str()));
     }
+    glm::vec2 press_at{-1.0f, -1.0f};
+    bool pressed = false;
     if (fire) {
         app.run_seconds(1.0);
         for (int b : {4, 2, 3}) {
@@ -105,14 +108,22 @@ int main(int argc, char** argv) {
         }
         const glm::vec3 p = app.main_camera()->world_to_screen(
             trigger->transform_point(glm::vec3(vol->center, 0.0f)));
-        app.input().pointer_down({p.x, p.y});
+        press_at = {p.x, p.y};
     }
     long long repainted = 0, drawn = 0;
+    double w0 = -1;
     gr::SdlRenderer& screen = window->renderer();
     double cpu0 = -1, t0 = 0;
     uint64_t f0 = 0;
     app.add_pre_draw_hook([&] {
         if (redraw && app.renderer()) app.renderer()->invalidate();
+        // Pressed once the window runs (its first events would cancel an earlier press), and
+        // held from then on.
+        if (w0 < 0) w0 = app.unscaled_time();
+        if (fire && !pressed && app.unscaled_time() - w0 >= 0.5) {
+            app.input().pointer_down(press_at);
+            pressed = true;
+        }
         if (cpu0 >= 0 && screen.drew()) {
             ++drawn;
 #if __has_include("platform/render/damage.h")
@@ -121,7 +132,7 @@ int main(int argc, char** argv) {
             repainted += 1280LL * 720;
 #endif
         }
-        const double t = app.unscaled_time();
+        const double t = app.unscaled_time() - w0;  // since the window's first frame
         if (cpu0 < 0 && t >= settle) {
             cpu0 = cpu_seconds();
             t0 = t;
@@ -129,9 +140,10 @@ int main(int argc, char** argv) {
         } else if (cpu0 >= 0 && t >= t0 + seconds) {
             const double used = cpu_seconds() - cpu0;
             std::printf(
-                "%s cpu %.1f %% over %.1f s, peak %.1f MB, frames %llu, repainted %.1f %%\n",
+                "%s cpu %.1f %% over %.1f s, peak %.1f MB, frames %llu, drawn %lld, repainted "
+                "%.1f %%\n",
                 what.c_str(), 100.0 * used / (t - t0), t - t0, peak_kb() / 1024.0,
-                static_cast<unsigned long long>(app.frame() - f0),
+                static_cast<unsigned long long>(app.frame() - f0), drawn,
                 drawn ? 100.0 * static_cast<double>(repainted) / (1280.0 * 720.0 * drawn) : 0.0);
             app.quit();
         }
