@@ -320,7 +320,7 @@ void SdlRenderer::rasterize() {
     // two overlap the second draws the same pixels again.
     for (const raster::Rect& r : damage_.rects) stats_.repainted += r.area();
     const std::vector<raster::Rect>& rects = damage_.rects;
-    pool_->run(bands, [&](int band) {
+    const auto job = [&](int band) {
         const int y0 = band * kBandRows, y1 = std::min(t.h, y0 + kBandRows);
         for (const raster::Rect& r : rects) {
             const int ya = std::max(y0, r.y0), yb = std::min(y1, r.y1);
@@ -330,7 +330,13 @@ void SdlRenderer::rasterize() {
                 if (q.y0 < yb && q.y1 > ya && q.x0 - 1 < r.x1 && q.x1 + 1 > r.x0)
                     raster::draw_rows(t, ya, yb, r.x0, r.x1, q);
         }
-    });
+    };
+    // Waking the other threads costs more than they save on a small part of the frame.
+    if (4 * stats_.repainted < static_cast<long long>(t.w) * t.h) {
+        for (int band = 0; band < bands; ++band) job(band);
+    } else {
+        pool_->run(bands, job);
+    }
     cpu_quads_.clear();
 }
 
