@@ -39,7 +39,13 @@ void EventLog::add(const EventShape& shape, std::initializer_list<EventValue> va
         }
         ++i;
     }
-    for (; i < shape.fields.size() && i < kMaxFields; ++i) r.slots[i].real = 0;
+    // Fields left out hold nothing: an empty text, zero.
+    for (; i < shape.fields.size() && i < kMaxFields; ++i) {
+        if (shape.fields[i].kind == K::text)
+            r.slots[i].text = text_id({});
+        else
+            r.slots[i].real = 0;
+    }
     items_.push_back(std::move(r));
 }
 
