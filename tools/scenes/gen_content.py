@@ -657,21 +657,6 @@ def menu_groups():
     return node("Init1", [], [start]), node("InitMenu", [], [canvas])
 
 
-def recoil_clips():
-    """The whole weapon's kick on "MasterParent": the muzzle rises and the rig comes back."""
-    rest = [-0.5, 0, -3]
-
-    def kick(up, back, length):
-        at = [rest[0] - back, rest[1] + up * 0.02, rest[2]]
-        return {"length": length, "tracks": [
-            {"path": "", "property": "rotation",
-             "keys": [[0, [0, 0, 0]], [0.04, [0, 0, up]], [length, [0, 0, 0]]]},
-            {"path": "", "property": "position",
-             "keys": [[0, rest], [0.035, at], [length, rest]]}]}
-    return {"Braskrecoil": kick(7, 0.22, 0.42), "Ostra_recoil": kick(6, 0.16, 0.36),
-            "recoil": kick(4, 0.1, 0.3)}
-
-
 def menu_animation():
     clips, controllers = {}, {}
     for name in ("menu1", "menu2"):
@@ -803,6 +788,8 @@ def recoil_clips():
              "keys": [[0, at(0, 0)], [0.03, at(-back, back * 0.3)], [length, at(0, 0)]]}]}
     return {"PistolRecoil": kick(7, 0.1, 0.3), "Carvel_Recoil": kick(3, 0.08, 0.3),
             "Tessa Recoil": kick(2.5, 0.07, 0.28), "Brum recoil": kick(9, 0.14, 0.32),
+            # The long guns from the shoulder: the pump gun's heavy kick, the lever gun's lighter.
+            "Braskrecoil": kick(7, 0.22, 0.42), "Ostra_recoil": kick(6, 0.16, 0.36),
             # The belt-fed gun on its bipod: a short shove back, little climb.
             "recoil": kick(1.2, 0.06, 0.1)}
 
