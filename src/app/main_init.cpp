@@ -14,6 +14,7 @@
 #include "app/save_load_GlobalSettings.h"
 #include "app/start_init.h"
 #include "app/stored_settings.h"
+#include "host/HostDialog.h"
 #include "host/host.h"
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
@@ -304,7 +305,7 @@ void main_init::btn_menu_back() {
 }
 
 void main_init::update() {
-    if (app().input().back_pressed()) back_key();
+    if (app().input().back_pressed() && !HostDialog::showing(app())) back_key();
 }
 
 void main_init::back_key() {
