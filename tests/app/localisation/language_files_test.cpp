@@ -196,6 +196,30 @@ TEST(LanguageFiles, DataSheetsCarryTheCatalogueNameAndStatLines) {
     }
 }
 
+// The muzzle-loaders' whole tips follow their loading order: the cap goes on at half cock, so
+// the half cock comes before the cap and the full cock after it.
+TEST(LanguageFiles, TheMuzzleLoadersTipsPutHalfCockBeforeTheCap) {
+    struct Words {
+        const char* file;
+        const char* half;
+        const char* cap;
+        const char* full;
+    };
+    for (const Words w : {Words{"local_en", "half cock", "cap on", "cock the hammer fully"},
+                          Words{"local_de", "Halbspannung", "Zündhütchen", "ganz spannen"}}) {
+        const auto table = TextManager::Parse(read(kLanguages / (std::string(w.file) + ".txt"))).table;
+        for (const char* key : {"Tip06", "Tip10"}) {
+            const std::string& t = table.at(key);
+            const size_t half = t.find(w.half), cap = t.find(w.cap), full = t.find(w.full);
+            ASSERT_NE(half, std::string::npos) << w.file << " " << key << ": " << t;
+            ASSERT_NE(cap, std::string::npos) << w.file << " " << key << ": " << t;
+            ASSERT_NE(full, std::string::npos) << w.file << " " << key << ": " << t;
+            EXPECT_LT(half, cap) << w.file << " " << key << ": " << t;
+            EXPECT_LT(cap, full) << w.file << " " << key << ": " << t;
+        }
+    }
+}
+
 TEST(LanguageFiles, TheProgramLoadsThemFromItsAssetFolder) {
     App app(loc_config({fs::path(GR_SOURCE_DIR) / "assets"}));
     for (const char* file : kFiles) {
