@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/ReadinessPanel.h"
+#include "app/TipGuide.h"
 #include "app/ShotTimer.h"
 #include "app/_drag.h"
 #include "app/_toolScript.h"
@@ -51,6 +52,8 @@ glm::vec3 main_init::rig_scale(float aspect, glm::vec3 t) {
 }
 
 void main_init::on_enable() {
+    // The tips that lead run beside the view: they read the weapon on screen each frame.
+    if (!object()->get<TipGuide>()) object()->add<TipGuide>();
     // Opening and closing the settings panel makes its component load the stored values, store
     // them back and announce them to this view.
     if (Object* p = PanelSettings.get()) {
@@ -99,6 +102,7 @@ Routine main_init::setup() {
     if (order.empty()) row = 1;  // the permutation's default reads 1 everywhere
     row = std::clamp(row, 0, kCatalogueRows - 1);
     if (slot == kMachineGunRow) row = kMachineGunRow;  // the slot after the permutation's
+    shown_row = row;
 
     shared<btn_Zoom>().zoom_ratio = 0;
     Camera* cam = app().main_camera();
