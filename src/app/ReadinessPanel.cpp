@@ -1,8 +1,8 @@
 #include "app/ReadinessPanel.h"
 
-#include "app/overlay_ui.h"
 #include <functional>
 #include <vector>
+#include "app/overlay_ui.h"
 
 #include "platform/core/camera.h"
 #include "platform/core/ui.h"

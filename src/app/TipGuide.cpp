@@ -19,17 +19,26 @@ enum class Kind { pump, lever, magazine, belt, flare, pocket, muzzle, revolver, 
 
 Kind kind_of(int row) {
     switch (row) {
-        case 0: return Kind::pump;
-        case 3: return Kind::lever;
-        case 2: return Kind::flare;
-        case 11: return Kind::pocket;
+        case 0:
+            return Kind::pump;
+        case 3:
+            return Kind::lever;
+        case 2:
+            return Kind::flare;
+        case 11:
+            return Kind::pocket;
         case 6:
-        case 10: return Kind::muzzle;
+        case 10:
+            return Kind::muzzle;
         case 8:
-        case 9: return Kind::revolver;
-        case 12: return Kind::single;
-        case 13: return Kind::belt;
-        default: return Kind::magazine;  // 1, 4, 5, 7
+        case 9:
+            return Kind::revolver;
+        case 12:
+            return Kind::single;
+        case 13:
+            return Kind::belt;
+        default:
+            return Kind::magazine;  // 1, 4, 5, 7
     }
 }
 
@@ -42,7 +51,9 @@ bool has(const rig::Readiness& r, const char* done) {
     return std::find(r.charge.begin(), r.charge.end(), done) != r.charge.end();
 }
 
-bool starts(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool starts(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 }  // namespace
 
@@ -82,8 +93,7 @@ std::optional<TipStep> next_tip(int row, const rig::Readiness& r) {
                 return step(belt ? "TipBelt" : "TipMagazine", "clip", "HelpUp", {"tool 4 tap"});
             if (!live) return step("TipSlide", "rel_button", "HelpInv", {"tool 2 tap"});
             if (r.safety == "on" || r.selector == "safe")
-                return step(belt ? "TipSelector" : "TipSafety", "lock", "HelpDown",
-                            {"tool 3 tap"});
+                return step(belt ? "TipSelector" : "TipSafety", "lock", "HelpDown", {"tool 3 tap"});
             if (!r.hammer.empty() && !cocked)
                 return step("TipCockHammer", "Oroz", "HelpDown", {"tap Oroz"});
             return std::nullopt;
@@ -91,8 +101,9 @@ std::optional<TipStep> next_tip(int row, const rig::Readiness& r) {
         case Kind::flare:
             if (!live && r.action == "closed")
                 return step("TipBreakOpen", "Cev", "HelpDown", {"tool 2 tap"});
-            if (!live) return step("TipLoadChamber", "Granata", "HelpBullet",
-                                   {"drop Granata chamber 0.3"});
+            if (!live)
+                return step("TipLoadChamber", "Granata", "HelpBullet",
+                            {"drop Granata chamber 0.3"});
             if (r.action == "open") return step("TipCloseBarrel", "Cev", "HelpUp", {"tap Cev"});
             if (!cocked) return step("TipCockHammer", "Oroz", "HelpDown", {"tap Oroz"});
             return std::nullopt;

@@ -12,9 +12,9 @@ namespace gr {
 // language key), the part the hand shows, how the hand moves, and the session lines that take
 // the step the way a finger would (a scripted first session follows them).
 struct TipStep {
-    std::string text;     // language key of the short text, "TipSafety"
-    std::string part;     // the object the hand sits on, "lock"
-    std::string gesture;  // the hand's state in "HelpMeS", "HelpDown"
+    std::string text;                // language key of the short text, "TipSafety"
+    std::string part;                // the object the hand sits on, "lock"
+    std::string gesture;             // the hand's state in "HelpMeS", "HelpDown"
     std::vector<std::string> lines;  // "drag lock -0.8 0 0.1", "release"
 };
 

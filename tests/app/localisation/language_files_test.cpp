@@ -207,7 +207,8 @@ TEST(LanguageFiles, TheMuzzleLoadersTipsPutHalfCockBeforeTheCap) {
     };
     for (const Words w : {Words{"local_en", "half cock", "cap on", "cock the hammer fully"},
                           Words{"local_de", "Halbspannung", "Zündhütchen", "ganz spannen"}}) {
-        const auto table = TextManager::Parse(read(kLanguages / (std::string(w.file) + ".txt"))).table;
+        const auto table =
+            TextManager::Parse(read(kLanguages / (std::string(w.file) + ".txt"))).table;
         for (const char* key : {"Tip06", "Tip10"}) {
             const std::string& t = table.at(key);
             const size_t half = t.find(w.half), cap = t.find(w.cap), full = t.find(w.full);

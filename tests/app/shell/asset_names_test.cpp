@@ -78,8 +78,9 @@ TEST(AssetNames, ASceneWithoutARecoilClipFailsTheCheckOnTheRigThatPlaysIt) {
         const char* clip;
         const char* rig;
     };
-    for (const Case c : {Case{"Braskrecoil", "rigs/row00.json"}, Case{"Ostra_recoil", "rigs/row03.json"},
-                         Case{"Brum recoil", "rigs/row07.json"}, Case{"recoil", "rigs/row13.json"}}) {
+    for (const Case c :
+         {Case{"Braskrecoil", "rigs/row00.json"}, Case{"Ostra_recoil", "rigs/row03.json"},
+          Case{"Brum recoil", "rigs/row07.json"}, Case{"recoil", "rigs/row13.json"}}) {
         test::TempDir dir(c.clip);
         std::ifstream in(std::string(GR_SOURCE_DIR) + "/assets/scenes/mainScene.json");
         std::string text((std::istreambuf_iterator<char>(in)), {});

@@ -118,23 +118,24 @@ TEST_P(FirstHour, TheTipsLeadFromEmptyToAShotAndThroughTheReload) {
         EXPECT_EQ(l.find("no clip"), std::string::npos) << w.name << ": " << l;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryWeapon, FirstHour,
-    ::testing::Values(Weapon{"Brask", 0, "tool 1 tap", nullptr},
-                      Weapon{"Velo", 1, "tool 1 tap", "TipMagazineOut"},
-                      Weapon{"Lumen", 2, "tool 1 hold 0.1", nullptr},
-                      Weapon{"Ostra", 3, "tool 1 tap", nullptr},
-                      Weapon{"Carvel", 4, "tool 1 tap", "TipMagazineOut"},
-                      Weapon{"Tessa", 5, "tool 1 tap", "TipMagazineOut"},
-                      Weapon{"Duelmark", 6, "tool 1 tap", nullptr},
-                      Weapon{"Brum", 7, "tool 1 tap", "TipMagazineOut"},
-                      Weapon{"Corvan", 8, "tool 1 tap", "TipEjector"},
-                      Weapon{"Serpa", 9, "tool 1 tap", "TipEjector"},
-                      Weapon{"Marlow", 10, "tool 1 tap", nullptr},
-                      Weapon{"Twin", 11, "tool 1 hold 0.1", "TipExtract"},
-                      Weapon{"Ranch", 12, "tool 1 tap", "TipEjector"},
-                      Weapon{"Harrow", 13, "tool 1 tap", nullptr}),
-    [](const ::testing::TestParamInfo<Weapon>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryWeapon, FirstHour,
+                         ::testing::Values(Weapon{"Brask", 0, "tool 1 tap", nullptr},
+                                           Weapon{"Velo", 1, "tool 1 tap", "TipMagazineOut"},
+                                           Weapon{"Lumen", 2, "tool 1 hold 0.1", nullptr},
+                                           Weapon{"Ostra", 3, "tool 1 tap", nullptr},
+                                           Weapon{"Carvel", 4, "tool 1 tap", "TipMagazineOut"},
+                                           Weapon{"Tessa", 5, "tool 1 tap", "TipMagazineOut"},
+                                           Weapon{"Duelmark", 6, "tool 1 tap", nullptr},
+                                           Weapon{"Brum", 7, "tool 1 tap", "TipMagazineOut"},
+                                           Weapon{"Corvan", 8, "tool 1 tap", "TipEjector"},
+                                           Weapon{"Serpa", 9, "tool 1 tap", "TipEjector"},
+                                           Weapon{"Marlow", 10, "tool 1 tap", nullptr},
+                                           Weapon{"Twin", 11, "tool 1 hold 0.1", "TipExtract"},
+                                           Weapon{"Ranch", 12, "tool 1 tap", "TipEjector"},
+                                           Weapon{"Harrow", 13, "tool 1 tap", nullptr}),
+                         [](const ::testing::TestParamInfo<Weapon>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace
 }  // namespace gr::test

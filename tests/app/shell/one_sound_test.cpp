@@ -11,7 +11,7 @@ namespace gr::test {
 namespace {
 
 struct Step {
-    const char* line;   // the session lines that work the part, split by ';' 
+    const char* line;   // the session lines that work the part, split by ';'
     const char* sound;  // the sound's clip, as the event names it
 };
 
@@ -50,12 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
     Parts, OneSound,
     ::testing::Values(
         // The Ranch: half cock, full cock, let down from full cock.
-        Case{"RanchHammer", 12,
+        Case{"RanchHammer",
+             12,
              {{"tap Oroz", "sounds/rev/half_cock"},
               {"tap Oroz", "sounds/rev/cock"},
               {"tap Oroz", "sounds/rev/half_cock"}}},
         // The Harrow's selector: off safe by the tool button and back, then by swipes.
-        Case{"HarrowSelector", 13,
+        Case{"HarrowSelector",
+             13,
              {{"tool 3 tap", "sounds/mech/safety_on"},
               {"tool 3 tap", "sounds/mech/safety_on"},
               {"drag lock 0 -0.6 0.1;release", "sounds/mech/safety_on"},
