@@ -59,6 +59,7 @@ class main_init : public Behaviour {
     static glm::vec3 rig_scale(float aspect, glm::vec3 template_scale);
 
   private:
+    void label_tool_key(Object* button, int tool);
     Routine setup();
     Routine view_size();
     Routine bind_tools();
