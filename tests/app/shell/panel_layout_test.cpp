@@ -60,7 +60,8 @@ TEST(PanelLayout, TheReadoutAndTheBindingsPanelCoverNoButtonNorPart) {
         Session session{*s.app, out};
         add_app_commands(session);
         for (int row = 0; row <= 13; ++row) {
-            std::istringstream in("row " + std::to_string(row) + "\nwait 1\nswitch 2 on\nwait 0.2\n");
+            std::istringstream in("row " + std::to_string(row) +
+                                  "\nwait 1\nswitch 2 on\nwait 0.2\n");
             ASSERT_EQ(session.run(in, err), 0) << err.str();
             ASSERT_TRUE(ReadinessPanel::find(*s.app)) << row;
             const UIRect readout = panel_rect(*s.app, "ReadinessPanel");
@@ -81,7 +82,8 @@ TEST(PanelLayout, TheReadoutAndTheBindingsPanelCoverNoButtonNorPart) {
             if (Object* counter = s.app->scene().find("txt_bullets_num")) {
                 const glm::vec3 at = cam->world_to_screen(counter->position());
                 EXPECT_FALSE(readout.contains(glm::vec2(at)))
-                    << size.x << "x" << size.y << " row " << row << ": the readout covers the counter";
+                    << size.x << "x" << size.y << " row " << row
+                    << ": the readout covers the counter";
             }
             std::istringstream f4("key f4\nwait 0.2\n");
             ASSERT_EQ(session.run(f4, err), 0) << err.str();
@@ -93,6 +95,41 @@ TEST(PanelLayout, TheReadoutAndTheBindingsPanelCoverNoButtonNorPart) {
             }
             std::istringstream close("key f4\nwait 0.2\nswitch 2 off\n");
             ASSERT_EQ(session.run(close, err), 0) << err.str();
+        }
+    }
+}
+
+// Every zoom step keeps the counter where it rests on screen, at the same size: no step pushes
+// it off the top edge or hides it.
+TEST(PanelLayout, TheCounterStaysInPlaceAtEveryZoomStep) {
+    Shell s{{}, 1280, 720, true, Entry::intro};
+    s.identity_order();
+    std::ostringstream out, err;
+    Session session{*s.app, out};
+    add_app_commands(session);
+    for (int row : {6, 8, 0, 13}) {
+        std::istringstream in("row " + std::to_string(row) + "\nwait 1\n");
+        ASSERT_EQ(session.run(in, err), 0) << err.str();
+        Object* counter = s.app->scene().find("txt_bullets_num");
+        const Camera* cam = s.app->main_camera();
+        ASSERT_TRUE(counter && cam) << row;
+        const glm::vec2 rest(cam->world_to_screen(counter->position()));
+        const float rest_scale = counter->parent()->local_scale().x / cam->size;
+        for (int step = 1; step <= 3; ++step) {
+            std::istringstream zoom("tap menu_Zoom\nwait 0.5\n");
+            ASSERT_EQ(session.run(zoom, err), 0) << err.str();
+            const glm::vec2 at(cam->world_to_screen(counter->position()));
+            // The third click is the unzoomed view again: the counter rides on the rig there.
+            if (step < 3) {
+                EXPECT_NEAR(at.x, rest.x, 2.0f) << "row " << row << " zoom click " << step;
+                EXPECT_NEAR(at.y, rest.y, 2.0f) << "row " << row << " zoom click " << step;
+            }
+            EXPECT_GT(at.x, 0.0f);
+            EXPECT_LT(at.x, 1280.0f);
+            EXPECT_GT(at.y, 0.0f);
+            EXPECT_LT(at.y, 720.0f);
+            EXPECT_NEAR(counter->parent()->local_scale().x / cam->size, rest_scale, 1e-3f)
+                << "row " << row << " zoom click " << step << ": the counter keeps its size";
         }
     }
 }
