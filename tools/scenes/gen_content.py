@@ -248,13 +248,14 @@ def gun_canvas():
     ], [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text("Back", 13),
                        {"type": "tx_LOC", "STRING": "MenuBack"}])])
     open_settings = node("btn_settings", [
-        rect((1, 1), (1, 1), (-40, -20), (70, 28)), image("ui/button"),
+        # Wide enough for the longest word it carries ("Einstellungen").
+        rect((1, 1), (1, 1), (-52, -20), (94, 28)), image("ui/button"),
         button(on_click=[{"target": f"{c}/btn_settings", "handler": "Show"}]),
         {"type": "ActiveSwitch", "target": f"{c}/PanelSettings"},
     ], [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text("Settings", 12),
                        {"type": "tx_LOC", "STRING": "SettingsTitle"}])])
     effects = node("btn_effects", [
-        rect((1, 1), (1, 1), (-120, -20), (80, 28)), image("ui/button"),
+        rect((1, 1), (1, 1), (-144, -20), (80, 28)), image("ui/button"),
         button(on_click=[{"target": f"{c}/btn_effects", "handler": "Show"}]),
         {"type": "ActiveSwitch", "target": f"{c}/PanelMediaMenu"},
     ], [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text("Effects", 12),
@@ -327,12 +328,14 @@ def camera_plane():
 def camera_buttons():
     # Stacked in the bottom-left corner, below the tool buttons and clear of every weapon.
     out = []
-    for i, (name, caption, handler) in enumerate([("btn_cam_front", "Front camera", "turnOnFrontCamera"),
-                                                  ("btn_cam_rear", "Rear camera", "turnOnRearCamera"),
-                                                  ("btn_cam_off", "Camera off", "turnOFF")]):
+    for i, (name, caption, handler, key) in enumerate(
+            [("btn_cam_front", "Front camera", "turnOnFrontCamera", "CameraFront"),
+             ("btn_cam_rear", "Rear camera", "turnOnRearCamera", "CameraRear"),
+             ("btn_cam_off", "Camera off", "turnOFF", "CameraOff")]):
         out.append(node(name, [rect((0, 0), (0, 0), (48, 90 - 30 * i), (88, 26)), image("ui/button"),
                                button(on_click=[{"target": CAMERA_PLANE, "handler": handler}])],
-                        [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text(caption, 11)])]))
+                        [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text(caption, 11),
+                                        {"type": "tx_LOC", "STRING": key}])]))
     return out
 
 
