@@ -294,6 +294,15 @@ void gizmoShotgun::update() {
         s.isOn = true;
     }
     object()->set_local_position({glm::clamp(px, XlockMax, XlockMin), 0.0f, 0.0f});
+    // The action's state follows the fore-end: once it is home with no finger on it (sprung
+    // forward after a release, or let go there) the action is closed and the gun may fire. A
+    // stroke of tool button 2 (`desno` clear) closes with its own forward stroke.
+    if (desno && !s.prstDole && px >= XlockMin - 0.02f && (s.MaxLeftPos || s.reloaded)) {
+        s.MaxLeftPos = false;
+        s.reloaded = false;
+        s.isOn = true;
+        app().shared<mguntrigger>().zadnjiMetak = false;
+    }
 }
 
 void gizmoShotgun::TouchEnded() {

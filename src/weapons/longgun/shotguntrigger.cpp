@@ -38,6 +38,9 @@ void shotguntrigger::describe(ClassBuilder<shotguntrigger>& c) {
     c.finds(kSmoke);
     c.finds(kCaseSprite);
     c.finds_in_scene(kMaster);
+    c.plays_clip_in_scene(kMaster, kBraskRecoil, [](const T& t) { return t.brask; });
+    c.plays_clip_in_scene(kMaster, kOstraRecoil, [](const T& t) { return !t.brask && t.Ostra; });
+    c.plays_clip_in_scene(kMaster, kRecoil, [](const T& t) { return !t.brask && !t.Ostra; });
     c.finds_in_scene(kRain);
     c.finds_in_scene(kRainPiece);
     c.plays_own_clip(kBack);
