@@ -64,15 +64,16 @@ node -e 'const s=JSON.parse(require("fs").readFileSync(process.argv[1]));
   process.exit(s[1] && s[1].includes("not json") && JSON.parse(s[0]).format ? 0 : 1)' \
   "$tmp/store.json" || { echo "the damaged text was not kept aside in slot 1"; bad=1; }
 
-# One damaged entry reads as its default and leaves the others.
+# One damaged entry (a switch byte that is neither 0 nor 1) reads as its default and leaves
+# the others.
 web "$tmp/first.session" --store "$tmp/one.json" >/dev/null
 node -e 'const fs=require("fs");const f=process.argv[1];const s=JSON.parse(fs.readFileSync(f));
-  const v=JSON.parse(s[0]);v.values.slider=[2,"b","zz"];s[0]=JSON.stringify(v);
+  const v=JSON.parse(s[0]);v.values.checkKontrole[2]="02"+v.values.checkKontrole[2].slice(2);s[0]=JSON.stringify(v);
   fs.writeFileSync(f,JSON.stringify(s));' "$tmp/one.json"
 web "$tmp/second.session" --store "$tmp/one.json" >"$tmp/one.out" 2>"$tmp/one.err"
-grep -q 'key "slider" does not decode' "$tmp/one.err" ||
+grep -q 'key "checkKontrole" does not decode' "$tmp/one.err" ||
   { echo "no log line for the damaged entry:"; cat "$tmp/one.err"; bad=1; }
-cmp -s "$tmp/one.out" "$tmp/web.out" && { echo "the damaged slider was still read"; bad=1; }
+cmp -s "$tmp/one.out" "$tmp/web.out" && { echo "the damaged switches were still read"; bad=1; }
 cmp -s "$tmp/one.out" "$tmp/fresh.out" && { echo "the other stored keys were lost"; bad=1; }
 
 # Storage switched off: the defaults, one log line, no failure.
