@@ -294,10 +294,7 @@ struct PrefsStore::Impl {
 
     template <class T>
     std::optional<T> get(std::string_view key) const {
-        const auto it = values.find(key);
-        if (it == values.end()) return std::nullopt;
-        if (const T* v = std::get_if<T>(&it->second)) return *v;
-        return std::nullopt;
+        return codec::typed_value<T>(values, key);
     }
 
     bool writable_key(std::string_view key, const char* action) const {
