@@ -49,4 +49,16 @@ Decoded decode(std::int64_t type, const Cell& cell);
 
 const char* kind_name(Kind kind);
 
+// The value a store holds for `key` when it is a T; nullopt when absent or of another type.
+template <class T, class Map>
+std::optional<T> typed_value(const Map& values, std::string_view key) {
+    const auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    return std::nullopt;
+}
+
+// A key as a log line shows it: quoted, control bytes escaped, cut at 80 bytes.
+std::string key_for_log(std::string_view key);
+
 }  // namespace gr::prefs_codec
