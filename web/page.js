@@ -1,0 +1,378 @@
+// The page around the module: the canvas at the device's pixel ratio, fingers, mouse and keys,
+// the browser's Back, sound, stored settings, the host's calls, banners, the camera, full
+// screen, the "turn the phone" card and every failure shown on the page.
+
+import { LoadFailure, compileModule, fetchAssets, instantiate, startArgs } from './module.js';
+import { WebAudio } from './audio.js';
+import { SettingsStore } from './store.js';
+import { Camera } from './camera.js';
+import { Display } from './display.js';
+
+const $ = (id) => document.getElementById(id);
+const log = [];
+function say(line) {
+  log.push(line);
+  console.log(line);
+}
+
+// What the tests read: the log, the sound started, the state of the page.
+const hook = { log, state: 'loading', frames: 0, draws: 0 };
+globalThis.gunroom = hook;
+
+function fail(text) {
+  hook.state = 'failed';
+  hook.failure = text;
+  say(`page: ${text}`);
+  $('failure-text').textContent = text;
+  $('failure').hidden = false;
+  $('loading').hidden = true;
+  $('screen').hidden = true;
+}
+
+// Keys by KeyboardEvent.code, as SDL names their scancodes.
+function keyName(code) {
+  if (/^Key[A-Z]$/.test(code)) return code.slice(3);
+  if (/^Digit[0-9]$/.test(code)) return code.slice(5);
+  if (/^F([1-9]|1[0-2])$/.test(code)) return code;
+  return {
+    Space: 'Space', Enter: 'Return', NumpadEnter: 'Return', Backspace: 'Backspace',
+    Escape: 'Escape', ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down',
+    BracketLeft: '[', BracketRight: ']', Tab: 'Tab',
+  }[code];
+}
+
+const params = new URLSearchParams(location.search);
+
+class Game {
+  constructor(module, assets) {
+    this.module = module;
+    this.assets = assets;
+    this.canvas = $('screen');
+    this.display = new Display(this.canvas, params.get('draw'));
+    this.audio = new WebAudio(say);
+    this.store = new SettingsStore(say);
+    this.camera = new Camera(say, (pixels, w, h) => this.cameraFrame(pixels, w, h));
+    this.said = new Set();
+    this.fingers = new Set();
+    this.gestured = false;
+  }
+
+  once(what, line) {
+    if (this.said.has(what)) return;
+    this.said.add(what);
+    say(line);
+  }
+
+  imports() {
+    const m = () => this.g.mem;
+    return {
+      audio_load: (clip, ptr, len) => this.audio.loadWav(clip, m().bytes().slice(ptr, ptr + len)),
+      audio_play: (src, clip, pitch, volume, loop) => this.audio.play(src, clip, pitch, volume, !!loop),
+      audio_stop: (src) => this.audio.stop(src),
+      audio_set: (src, pitch, volume) => this.audio.set(src, pitch, volume),
+      audio_playing: (src) => (this.audio.playing(src) ? 1 : 0),
+      store_read: (slot, out, cap) => {
+        const bytes = this.store.read(slot);
+        if (bytes === undefined) return -2;
+        if (bytes === null) return -1;
+        if (bytes.length <= cap) m().bytes().set(bytes, out);
+        return bytes.length;
+      },
+      store_write: (slot, ptr, len) => (this.store.write(slot, m().bytes().slice(ptr, ptr + len)) ? 1 : 0),
+      host_call: (np, nl, ap, al) => this.hostCall(m().str(np, nl), m().str(ap, al)),
+      open_url: (ptr, len) => this.openUrl(m().str(ptr, len)),
+      http_get: (req, ptr, len, max) => this.httpGet(req, m().str(ptr, len), max),
+      camera_start: (facing) => this.camera.start(facing),
+      camera_stop: () => this.camera.stop(),
+    };
+  }
+
+  hostCall(name, arg) {
+    switch (name) {
+      case 'Vibrate':
+        if (typeof navigator.vibrate !== 'function') {
+          this.once('vibrate', 'page: this browser cannot vibrate');
+          return 0;
+        }
+        return navigator.vibrate(Math.min(Math.max(Number(arg) || 0, 0), 5000)) ? 1 : 0;
+      case 'Flash':
+        this.once('flash', 'page: a web page has no camera flash; the flash is left off');
+        return 0;
+      case 'Quit':
+        // A page cannot close itself: the game starts again on its intro card.
+        this.quit = true;
+        return 1;
+      case 'Analytics':
+        return 1;
+      default:
+        this.once(`host:${name}`, `page: no host call "${name}" on the web`);
+        return 0;
+    }
+  }
+
+  openUrl(text) {
+    let url;
+    try {
+      url = new URL(text);
+    } catch {
+      url = null;
+    }
+    // The module checks this too; a page opens nothing but a plain web address either way.
+    if (!url || (url.protocol !== 'http:' && url.protocol !== 'https:') || url.username || url.password) {
+      this.once(`url:${text}`, `page: not opening ${JSON.stringify(text.slice(0, 200))}: not a plain http or https address`);
+      return;
+    }
+    const w = window.open(url.href, '_blank', 'noopener,noreferrer');
+    if (!w) say(`page: the browser blocked a new tab for ${url.origin}`);
+  }
+
+  async httpGet(req, text, max) {
+    const done = (status, body) => {
+      if (this.dead) return;
+      if (!body || !body.length) {
+        this.g.exports.gr_http_done(req, status, 0, 0);
+        return;
+      }
+      const [ptr, len] = this.g.mem.put(body);
+      this.g.exports.gr_http_done(req, status, ptr, len);
+    };
+    let url;
+    try {
+      url = new URL(text);
+    } catch {
+      url = null;
+    }
+    if (!url || (url.protocol !== 'http:' && url.protocol !== 'https:')) {
+      queueMicrotask(() => done(0, null));
+      return;
+    }
+    const abort = new AbortController();
+    const timer = setTimeout(() => abort.abort(), 20000);
+    try {
+      const res = await fetch(url.href, {
+        signal: abort.signal, credentials: 'omit', referrerPolicy: 'no-referrer', cache: 'no-cache',
+      });
+      const declared = Number(res.headers.get('content-length'));
+      if (declared > max) {
+        abort.abort();
+        done(-1, null);
+        return;
+      }
+      const reader = res.body.getReader();
+      const parts = [];
+      let total = 0;
+      for (;;) {
+        const { done: end, value } = await reader.read();
+        if (end) break;
+        total += value.length;
+        if (total > max) {
+          abort.abort();
+          done(-1, null);
+          return;
+        }
+        parts.push(value);
+      }
+      const body = new Uint8Array(total);
+      let at = 0;
+      for (const p of parts) {
+        body.set(p, at);
+        at += p.length;
+      }
+      done(res.status, body);
+    } catch {
+      // A server without CORS looks the same as no server: the module says it once.
+      done(0, null);
+    } finally {
+      clearTimeout(timer);
+    }
+  }
+
+  cameraFrame(pixels, w, h) {
+    if (this.dead || !this.g) return;
+    const [ptr] = this.g.mem.put(pixels);
+    this.g.exports.gr_camera_frame(ptr, w, h);
+  }
+
+  async start() {
+    this.dead = false;
+    this.quit = false;
+    this.g = await instantiate(this.module, {
+      assets: this.assets,
+      gunroom: this.imports(),
+      stdout: say,
+      stderr: say,
+    });
+    const words = ['--data', '/data'];
+    for (const k of ['seed', 'scene']) if (params.get(k)) words.push(`--${k}`, params.get(k));
+    this.resize();
+    words.push('--size', `${this.display.pixelW}x${this.display.pixelH}`);
+    const rc = this.guard(() => this.g.mem.with(startArgs(words), (p, n) => this.g.exports.gr_start(p, n)));
+    if (rc === undefined) return;
+    if (rc !== 0) {
+      fail(`The game could not start (code ${rc}): ${log.slice(-1)[0] ?? ''}`);
+      return;
+    }
+    this.resize();
+    hook.state = 'running';
+    $('loading').hidden = true;
+    this.canvas.hidden = false;
+    this.loop();
+  }
+
+  // Runs a call into the module; a crash inside it ends the game with a message.
+  guard(fn) {
+    if (this.dead) return undefined;
+    try {
+      return fn();
+    } catch (e) {
+      this.dead = true;
+      this.camera.stop();
+      this.g?.wasi.flush();
+      fail(`The game stopped with an error inside it: ${e.message}`);
+      return undefined;
+    }
+  }
+
+  loop() {
+    const step = (now) => {
+      if (this.dead) return;
+      this.guard(() => {
+        const ex = this.g.exports;
+        if (this.resizePending) this.resize();
+        hook.frames++;
+        if (ex.gr_frame(now)) {
+          hook.draws++;
+          this.display.show(ex.memory.buffer, ex.gr_framebuffer(), ex.gr_width(), ex.gr_height());
+        }
+        if (this.quit || (ex.gr_quit_requested && ex.gr_quit_requested())) this.restart();
+      });
+      if (!this.dead) requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  }
+
+  // The exit question answered yes: a new game on its intro card.
+  restart() {
+    this.dead = true;
+    this.camera.stop();
+    for (const id of this.audio.sources.keys()) this.audio.stop(id);
+    say('page: the game was left; starting again on the intro card');
+    hook.restarts = (hook.restarts ?? 0) + 1;
+    this.start().catch((e) => fail(`The game could not start again: ${e.message}`));
+  }
+
+  resize() {
+    this.resizePending = false;
+    const r = this.display.fit();
+    if (this.g && r) this.g.exports.gr_resize(r.cssW, r.cssH, r.dpr);
+  }
+
+  // Where a pointer event lands, in the framebuffer's pixels from its top left.
+  at(e) {
+    const rect = this.canvas.getBoundingClientRect();
+    const w = this.g.exports.gr_width();
+    const h = this.g.exports.gr_height();
+    return [(e.clientX - rect.left) * (w / rect.width), (e.clientY - rect.top) * (h / rect.height)];
+  }
+
+  firstGesture(e) {
+    this.audio.unlock();
+    if (this.gestured || e.pointerType === 'mouse') return;
+    this.gestured = true;
+    // Full screen and landscape where the browser allows it; a refusal changes nothing.
+    const el = document.documentElement;
+    if (el.requestFullscreen && !document.fullscreenElement) {
+      el.requestFullscreen({ navigationUI: 'hide' })
+        .then(() => screen.orientation?.lock?.('landscape'))
+        .catch(() => {});
+    }
+  }
+
+  listen() {
+    const c = this.canvas;
+    const pointer = (phase) => (e) => {
+      if (this.dead || !this.g) return;
+      if (phase === 0 && e.pointerType === 'mouse' && e.button !== 0) return;
+      e.preventDefault();
+      const finger = e.pointerType === 'mouse' ? -1 : e.pointerId;
+      if (phase === 0) {
+        this.firstGesture(e);
+        c.setPointerCapture?.(e.pointerId);
+        this.fingers.add(finger);
+      } else if (phase >= 2) {
+        if (!this.fingers.delete(finger) && finger !== -1) return;
+      } else if (finger !== -1 && !this.fingers.has(finger)) {
+        return;
+      }
+      const [x, y] = this.at(e);
+      this.guard(() => this.g.exports.gr_pointer(finger, phase, x, y));
+    };
+    c.addEventListener('pointerdown', pointer(0));
+    c.addEventListener('pointermove', pointer(1));
+    c.addEventListener('pointerup', pointer(2));
+    c.addEventListener('pointercancel', pointer(3));
+    c.addEventListener('contextmenu', (e) => e.preventDefault());
+
+    const key = (down) => (e) => {
+      const name = keyName(e.code);
+      if (!name || this.dead || !this.g) return;
+      e.preventDefault();
+      if (down) this.audio.unlock();
+      if (e.repeat) return;
+      this.guard(() => this.g.mem.with(name, (p, n) => this.g.exports.gr_key(p, n, down ? 1 : 0)));
+    };
+    window.addEventListener('keydown', key(true));
+    window.addEventListener('keyup', key(false));
+
+    // The browser's Back is the game's Back: one history entry stands between the game and the
+    // page before it, put back each time it is used.
+    history.pushState({ gunroom: true }, '');
+    window.addEventListener('popstate', () => {
+      history.pushState({ gunroom: true }, '');
+      if (!this.dead && this.g) this.guard(() => this.g.exports.gr_back());
+    });
+
+    const onResize = () => {
+      this.resizePending = true;
+      this.upright();
+    };
+    window.addEventListener('resize', onResize);
+    screen.orientation?.addEventListener?.('change', onResize);
+    matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener?.('change', onResize);
+    this.upright();
+    document.addEventListener('visibilitychange', () => {
+      if (document.hidden) this.camera.pause();
+      else this.camera.resume();
+    });
+  }
+
+  // A phone held upright shows the "turn the phone" card instead of a squeezed game.
+  upright() {
+    const touch = matchMedia('(pointer: coarse)').matches;
+    const turn = touch && innerHeight > innerWidth;
+    $('turn').hidden = !turn;
+    hook.upright = turn;
+  }
+}
+
+async function main() {
+  window.addEventListener('error', (e) => {
+    if (hook.state !== 'failed') fail(`The page stopped with an error: ${e.message}`);
+  });
+  window.addEventListener('unhandledrejection', (e) => {
+    if (hook.state !== 'failed') fail(`The page stopped with an error: ${e.reason?.message ?? e.reason}`);
+  });
+  try {
+    const base = new URL('.', location.href);
+    const [module, assets] = await Promise.all([compileModule(base), fetchAssets(base)]);
+    const game = new Game(module, assets);
+    hook.game = game;
+    hook.audio = game.audio;
+    game.listen();
+    await game.start();
+  } catch (e) {
+    fail(e instanceof LoadFailure ? e.message : `The game could not start: ${e.message}`);
+  }
+}
+
+main();
