@@ -10,6 +10,9 @@ GR_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   python3 clang-format
+  # The web build (wasm32-wasi) and the browser it is tested in.
+  clang-19 lld-19 libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 wasi-libc
+  chromium nodejs
 )
 
 gr_install_deps() {
