@@ -2,7 +2,7 @@
 // the browser's Back, sound, stored settings, the host's calls, banners, the camera, full
 // screen, the "turn the phone" card and every failure shown on the page.
 
-import { LoadFailure, compileModule, fetchAssets, instantiate, startArgs } from './module.js';
+import { LoadFailure, compileModule, fetchAssets, instantiate, prefetch, startArgs } from './module.js';
 import { WebAudio } from './audio.js';
 import { SettingsStore } from './store.js';
 import { Camera } from './camera.js';
@@ -197,10 +197,13 @@ class Game {
     this.dead = false;
     this.quit = false;
     this.g = await instantiate(this.module, {
-      assets: this.assets,
+      assets: this.assets.root,
       gunroom: this.imports(),
       stdout: say,
       stderr: say,
+      onReadError: (e) => {
+        this.readError ??= e;
+      },
     });
     const words = ['--data', '/data'];
     for (const k of ['seed', 'scene']) if (params.get(k)) words.push(`--${k}`, params.get(k));
@@ -223,12 +226,14 @@ class Game {
   guard(fn) {
     if (this.dead) return undefined;
     try {
-      return fn();
+      const r = fn();
+      if (this.readError) throw this.readError;
+      return r;
     } catch (e) {
       this.dead = true;
       this.camera.stop();
       this.g?.wasi.flush();
-      fail(`The game stopped with an error inside it: ${e.message}`);
+      fail(e instanceof LoadFailure ? e.message : `The game stopped with an error inside it: ${e.message}`);
       return undefined;
     }
   }
@@ -241,7 +246,7 @@ class Game {
         if (this.resizePending) this.resize();
         hook.frames++;
         if (ex.gr_frame(now)) {
-          hook.draws++;
+          if (hook.draws++ === 0) this.firstFrame();
           this.display.show(ex.memory.buffer, ex.gr_framebuffer(), ex.gr_width(), ex.gr_height());
         }
         if (this.quit || (ex.gr_quit_requested && ex.gr_quit_requested())) this.restart();
@@ -249,6 +254,19 @@ class Game {
       if (!this.dead) requestAnimationFrame(step);
     };
     requestAnimationFrame(step);
+  }
+
+  // What the first frame cost, for the benchmarks; then the rest of the pictures (of the size
+  // the module reads) and the sounds come in the background.
+  firstFrame() {
+    hook.firstFrameMs = performance.now();
+    hook.bytesBeforeFirstFrame = performance.getEntriesByType('resource')
+      .reduce((n, r) => n + (r.transferSize || r.encodedBodySize || 0), 0)
+      + (performance.getEntriesByType('navigation')[0]?.transferSize ?? 0);
+    const apart = this.assets.apart;
+    const doubled = apart.some(([p, f]) => f.loaded && p.endsWith('@2x.png'));
+    const want = (p) => p.endsWith('.wav') || (p.endsWith('@2x.png') === doubled);
+    if (params.get('prefetch') !== 'no') prefetch(apart, want).then(() => { hook.prefetched = true; });
   }
 
   // The exit question answered yes: a new game on its intro card.

@@ -31,8 +31,9 @@ globalThis.runSession = async (words, script, data = []) => {
   for (const [p, b64] of data) addFile(dataDir, p, Uint8Array.from(atob(b64), (c) => c.charCodeAt(0)), true);
   const scratch = new Dir(true);
   const g = await instantiate(module, {
-    assets, data: dataDir, extra: { '/': scratch },
+    assets: assets.root, data: dataDir, extra: { '/': scratch },
     stdout: (l) => stdout.push(l), stderr: (l) => stderr.push(l),
+    onReadError: (e) => stderr.push(`session: ${e.message}`),
   });
   let rc;
   try {

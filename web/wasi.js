@@ -43,7 +43,29 @@ export class File {
   }
 }
 
-// Puts `data` at the slash-separated `path` under `root`, making the folders on the way.
+// A read-only file whose bytes come when first read: from `fill()` if something fetched them
+// since, else from `load()`, which returns them at once or throws.
+export class LazyFile extends File {
+  constructor(size, load) {
+    super(new Uint8Array(0));
+    this.size = size;
+    this.load = load;
+    this.loaded = false;
+  }
+  fill(bytes) {
+    if (this.loaded) return;
+    this.data = bytes;
+    this.size = bytes.length;
+    this.loaded = true;
+  }
+  bytes() {
+    if (!this.loaded) this.fill(this.load());
+    return this.data.subarray(0, this.size);
+  }
+}
+
+// Puts `data` (bytes, or a File) at the slash-separated `path` under `root`, making the folders
+// on the way.
 export function addFile(root, path, data, writable = false) {
   const parts = path.split('/').filter((p) => p && p !== '.');
   let dir = root;
@@ -55,7 +77,7 @@ export function addFile(root, path, data, writable = false) {
     }
     dir = next;
   }
-  dir.children.set(parts[parts.length - 1], new File(data, writable));
+  dir.children.set(parts[parts.length - 1], data instanceof File ? data : new File(data, writable));
 }
 
 // A line sink for an output stream: decodes UTF-8 across writes and calls `onLine` per line.
@@ -95,6 +117,8 @@ export class Wasi {
       this.fds.push({ node: dir, preopen: name, pos: 0 });
     }
     this.memory = null;
+    // Told when a file cannot be read (a fetched file that is not there).
+    this.onReadError = () => {};
     this.imports = this.makeImports();
   }
 
@@ -193,7 +217,13 @@ export class Wasi {
       if (f.node.type !== FILETYPE.FILE) return E.ISDIR;
       let pos = at ?? f.pos;
       let total = 0;
-      const src = f.node.bytes();
+      let src;
+      try {
+        src = f.node.bytes();
+      } catch (e) {
+        w.onReadError(e);
+        return E.IO;
+      }
       for (const [buf, len] of iovs(iovPtr, iovCount)) {
         const n = Math.max(0, Math.min(len, src.length - pos));
         w.bytes().set(src.subarray(pos, pos + n), buf);

@@ -1,8 +1,10 @@
 // Writes the web folder: the page (web/), the module and the asset pack.
 //   node tools/web/assemble.mjs --wasm FILE --build-assets DIR --out DIR
-// The pack holds the repository's assets/ under "assets/" and a desktop build's assets/ (the
-// exported pictures, the rendered sounds) under "build/assets/", every file but the SVG sources,
-// in the layout web/module.js reads.
+// The files are the repository's assets/ under "assets/" and a desktop build's assets/ (the
+// exported pictures, the rendered sounds) under "build/assets/", every file but the SVG sources.
+// The small ones (prefabs, scenes, languages, trims) go in assets.pack, fetched before the game
+// starts; pictures and sounds stay single files under files/, fetched when first read (the pack's
+// index lists them with their sizes). web/module.js reads this layout.
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -40,10 +42,23 @@ for (const [what, p] of [['module', wasm], ['build assets', buildAssets]]) {
 }
 
 const files = [...walk(path.join(root, 'assets'), 'assets', []), ...walk(buildAssets, 'build/assets', [])];
+const lazy = (rel) => /\.(png|wav)$/.test(rel);
+fs.rmSync(out, { recursive: true, force: true });
+fs.mkdirSync(out, { recursive: true });
 const index = [];
 const chunks = [];
 let offset = 0;
+let lazyBytes = 0;
 for (const [rel, full] of files) {
+  if (lazy(rel)) {
+    const dest = path.join(out, 'files', rel);
+    fs.mkdirSync(path.dirname(dest), { recursive: true });
+    fs.copyFileSync(full, dest);
+    const size = fs.statSync(dest).size;
+    index.push([rel, -1, size]);
+    lazyBytes += size;
+    continue;
+  }
   const data = fs.readFileSync(full);
   index.push([rel, offset, data.length]);
   chunks.push(data);
@@ -52,12 +67,9 @@ for (const [rel, full] of files) {
 const head = Buffer.from(JSON.stringify({ files: index, bytes: offset }));
 const len = Buffer.alloc(4);
 len.writeUInt32LE(head.length);
-
-fs.rmSync(out, { recursive: true, force: true });
-fs.mkdirSync(out, { recursive: true });
 fs.writeFileSync(path.join(out, 'assets.pack'), Buffer.concat([Buffer.from('GRPK'), len, head, ...chunks]));
 fs.copyFileSync(wasm, path.join(out, 'gunroom.wasm'));
 for (const f of fs.readdirSync(path.join(root, 'web'))) {
   fs.copyFileSync(path.join(root, 'web', f), path.join(out, f));
 }
-console.log(`web folder ${path.relative(process.cwd(), out) || '.'}: ${files.length} asset files, ${(offset / 1e6).toFixed(1)} MB of assets`);
+console.log(`web folder ${out}: ${files.length} asset files, ${(offset / 1e6).toFixed(1)} MB packed, ${(lazyBytes / 1e6).toFixed(1)} MB fetched when read`);

@@ -216,7 +216,7 @@ async function failures() {
     return dir;
   };
   const cases = [
-    { name: 'missing asset pack', make: (d) => fs.rmSync(path.join(d, 'assets.pack')), text: /assets \(.*assets\.pack\) is missing.*404/ },
+    { name: 'missing asset pack', make: (d) => fs.rmSync(path.join(d, 'assets.pack')), text: /assets \(assets\.pack\) are missing.*HTTP 404/ },
     { name: 'damaged module', make: (d) => fs.writeFileSync(path.join(d, 'gunroom.wasm'), Buffer.from('\0asm\x01\0\0\0this is not a module')), text: /game module \(gunroom\.wasm\) is damaged/ },
     { name: 'cut asset pack', make: (d) => { const p = path.join(d, 'assets.pack'); fs.truncateSync(p, fs.statSync(p).size - 1000); }, text: /assets \(assets\.pack\) are damaged/ },
   ];
