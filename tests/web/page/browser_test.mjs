@@ -134,6 +134,13 @@ async function touch() {
     // The taps land where the desktop's pointer did and every animation has ended, so the two
     // frames are the same picture: the counter reads "1/5" in both.
     assert.equal(big, 0, `${big} pixels differ by more than 8 (${differ} at all)`);
+
+    // Held upright, the phone shows the card; turned back, the game at the new size.
+    await page.setViewport({ width: 412, height: 915, deviceScaleFactor: DPR, isMobile: true, hasTouch: true, isLandscape: false });
+    await page.waitForFunction(() => !document.getElementById('turn').hidden, { timeout: 5000 });
+    await page.setViewport({ width: 915, height: 412, deviceScaleFactor: DPR, isMobile: true, hasTouch: true, isLandscape: true });
+    await page.waitForFunction(() => document.getElementById('turn').hidden, { timeout: 5000 });
+    assert.equal(await page.evaluate(() => gunroom.state), 'running');
   }, { mobile: true });
 }
 

@@ -1,0 +1,139 @@
+// Benchmarks of the web build in Debian's chromium (headless). Figures, not pass or fail.
+//   node bench/web/bench.mjs [WEB_DIR] [--runs N] [--only size,load,idle,draw]
+// size   the module's size, raw and gzipped, and the asset pack's
+// load   page load to the first frame on the canvas, against a bare page that fills a canvas
+//        once in the same browser (bare.html), medians over the runs; bytes fetched before the
+//        first frame
+// idle   CPU of the whole browser (every process) over 10 s of an idle gun view, % of one core
+// draw   putImageData against a WebGL texture for one 1280x720 frame and a 2379x1071 one
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+import { serve } from '../../tools/web/serve.mjs';
+import { launch } from '../../tools/web/browser.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const args = process.argv.slice(2);
+const opt = (name, def) => {
+  const i = args.indexOf(name);
+  if (i < 0) return def;
+  const v = args[i + 1];
+  args.splice(i, 2);
+  return v;
+};
+const runs = Number(opt('--runs', '5'));
+const only = opt('--only', 'size,load,idle,draw').split(',');
+const web = path.resolve(args[0] ?? path.join(here, '../../build/web'));
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+// The web folder with bare.html beside it, served once for every benchmark.
+const dir = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'gr-bench-web-'));
+fs.cpSync(web, dir, { recursive: true });
+fs.copyFileSync(path.join(here, 'bare.html'), path.join(dir, 'bare.html'));
+const { server, url } = await serve(dir, { port: 0 });
+const browser = await launch();
+
+async function firstFrame(page, what) {
+  await page.goto(new URL(what, url).href);
+  await page.waitForFunction(() => globalThis.gunroom?.firstFrameMs > 0 || globalThis.gunroom?.state === 'failed', { timeout: 120000 });
+  return page.evaluate(() => ({ ms: gunroom.firstFrameMs, bytes: gunroom.bytesBeforeFirstFrame, failure: gunroom.failure }));
+}
+
+// CPU seconds used so far by the browser and all its children.
+function cpuSeconds(rootPid) {
+  const stats = [];
+  for (const pid of fs.readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
+    try {
+      const s = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const f = s.slice(s.lastIndexOf(')') + 2).split(' ');
+      stats.push({ pid: Number(pid), ppid: Number(f[1]), ticks: Number(f[11]) + Number(f[12]) });
+    } catch { /* gone */ }
+  }
+  const mine = new Set([rootPid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const s of stats) if (!mine.has(s.pid) && mine.has(s.ppid)) { mine.add(s.pid); grew = true; }
+  }
+  return stats.filter((s) => mine.has(s.pid)).reduce((n, s) => n + s.ticks, 0) / 100;
+}
+
+try {
+  if (only.includes('size')) {
+    const wasm = fs.readFileSync(path.join(web, 'gunroom.wasm'));
+    const pack = fs.statSync(path.join(web, 'assets.pack')).size;
+    const gz = zlib.gzipSync(wasm, { level: 9 }).length;
+    console.log(`size: gunroom.wasm ${(wasm.length / 1e6).toFixed(2)} MB, gzipped ${(gz / 1e6).toFixed(2)} MB (target 3 MB); assets.pack ${(pack / 1e6).toFixed(2)} MB`);
+  }
+  if (only.includes('load')) {
+    const game = [];
+    const bare = [];
+    let bytes = 0;
+    for (let i = 0; i < runs; i++) {
+      for (const [list, what] of [[bare, 'bare.html'], [game, 'index.html?prefetch=no']]) {
+        const page = await browser.newPage();
+        await page.setViewport({ width: 1280, height: 720 });
+        const r = await firstFrame(page, what);
+        if (r.failure) throw new Error(r.failure);
+        list.push(r.ms);
+        if (what !== 'bare.html') bytes = r.bytes;
+        await page.close();
+      }
+    }
+    console.log(`load: first frame ${median(game).toFixed(0)} ms, bare canvas ${median(bare).toFixed(0)} ms, ratio ${(median(game) / median(bare)).toFixed(2)} (target 1.5), medians of ${runs}`);
+    console.log(`load: ${(bytes / 1e6).toFixed(2)} MB fetched before the first frame`);
+  }
+  if (only.includes('idle')) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 720 });
+    const r = await firstFrame(page, 'index.html?scene=mainScene');
+    if (r.failure) throw new Error(r.failure);
+    await page.waitForFunction(() => globalThis.gunroom?.prefetched, { timeout: 120000 });
+    await new Promise((res) => setTimeout(res, 3000));
+    const pid = browser.process().pid;
+    const c0 = cpuSeconds(pid);
+    const f0 = await page.evaluate(() => [gunroom.frames, gunroom.draws]);
+    const t0 = Date.now();
+    await new Promise((res) => setTimeout(res, 10000));
+    const c1 = cpuSeconds(pid);
+    const f1 = await page.evaluate(() => [gunroom.frames, gunroom.draws]);
+    const secs = (Date.now() - t0) / 1000;
+    console.log(`idle: gun view ${(100 * (c1 - c0) / secs).toFixed(1)} % of a core over ${secs.toFixed(0)} s (target 2 %), ${f1[0] - f0[0]} frames run, ${f1[1] - f0[1]} drawn`);
+    await page.close();
+  }
+  if (only.includes('draw')) {
+    const page = await browser.newPage();
+    await page.goto(new URL('bare.html', url).href);
+    for (const [w, h] of [[1280, 720], [2379, 1071]]) {
+      const r = await page.evaluate(async (w, h) => {
+        const { Display } = await import('./display.js');
+        const out = {};
+        for (const mode of ['2d', 'gl']) {
+          const c = document.createElement('canvas');
+          document.body.append(c);
+          const d = new Display(c, mode);
+          const buf = new ArrayBuffer(w * h * 4);
+          new Uint8Array(buf).fill(128);
+          const times = [];
+          for (let i = 0; i < 40; i++) {
+            const t = performance.now();
+            d.show(buf, 0, w, h);
+            if (d.gl) d.gl.finish();
+            else d.ctx.getImageData(0, 0, 1, 1);
+            times.push(performance.now() - t);
+          }
+          times.sort((a, b) => a - b);
+          out[d.mode] = times[20];
+          c.remove();
+        }
+        return out;
+      }, w, h);
+      console.log(`draw ${w}x${h}: putImageData ${r['2d'].toFixed(2)} ms, WebGL texture ${(r.gl ?? NaN).toFixed(2)} ms (medians of 40)`);
+    }
+    await page.close();
+  }
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(dir, { recursive: true, force: true });
+}
