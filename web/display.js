@@ -26,7 +26,12 @@ export class Display {
     this.pixelW = pixelW;
     this.pixelH = pixelH;
     this.dpr = dpr;
-    return { cssW, cssH, dpr };
+    this.css = [cssW, cssH];
+    return this.current();
+  }
+
+  current() {
+    return { cssW: this.css[0], cssH: this.css[1], dpr: this.dpr };
   }
 
   show(buffer, ptr, w, h) {

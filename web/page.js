@@ -2,7 +2,7 @@
 // the browser's Back, sound, stored settings, the host's calls, banners, the camera, full
 // screen, the "turn the phone" card and every failure shown on the page.
 
-import { LoadFailure, compileModule, fetchAssets, instantiate, prefetch, startArgs } from './module.js';
+import { Dir, LoadFailure, compileModule, fetchAssets, instantiate, prefetch, startArgs } from './module.js';
 import { WebAudio } from './audio.js';
 import { SettingsStore } from './store.js';
 import { Camera } from './camera.js';
@@ -55,6 +55,8 @@ class Game {
     this.said = new Set();
     this.fingers = new Set();
     this.gestured = false;
+    // The data folder (links.json, the banner cache) lasts as long as the page, over restarts.
+    this.dataDir = new Dir(true);
   }
 
   once(what, line) {
@@ -127,8 +129,10 @@ class Game {
   }
 
   async httpGet(req, text, max) {
+    const asker = this.g;
     const done = (status, body) => {
-      if (this.dead) return;
+      // An answer for a game that has ended goes nowhere.
+      if (this.dead || this.g !== asker) return;
       if (!body || !body.length) {
         this.g.exports.gr_http_done(req, status, 0, 0);
         return;
@@ -194,10 +198,12 @@ class Game {
   }
 
   async start() {
+    this.started = false;
     this.dead = false;
     this.quit = false;
     this.g = await instantiate(this.module, {
       assets: this.assets.root,
+      data: this.dataDir,
       gunroom: this.imports(),
       stdout: say,
       stderr: say,
@@ -207,7 +213,7 @@ class Game {
     });
     const words = ['--data', '/data'];
     for (const k of ['seed', 'scene']) if (params.get(k)) words.push(`--${k}`, params.get(k));
-    this.resize();
+    this.display.fit();
     words.push('--size', `${this.display.pixelW}x${this.display.pixelH}`);
     const rc = this.guard(() => this.g.mem.with(startArgs(words), (p, n) => this.g.exports.gr_start(p, n)));
     if (rc === undefined) return;
@@ -215,7 +221,8 @@ class Game {
       fail(`The game could not start (code ${rc}): ${log.slice(-1)[0] ?? ''}`);
       return;
     }
-    this.resize();
+    this.started = true;
+    this.resize(true);
     hook.state = 'running';
     $('loading').hidden = true;
     this.canvas.hidden = false;
@@ -279,10 +286,11 @@ class Game {
     this.start().catch((e) => fail(`The game could not start again: ${e.message}`));
   }
 
-  resize() {
+  // The canvas follows the window; the module hears of a new size (or, forced, of the size).
+  resize(force = false) {
     this.resizePending = false;
-    const r = this.display.fit();
-    if (this.g && r) this.g.exports.gr_resize(r.cssW, r.cssH, r.dpr);
+    const r = this.display.fit() ?? (force ? this.display.current() : null);
+    if (this.g && this.started && r) this.g.exports.gr_resize(r.cssW, r.cssH, r.dpr);
   }
 
   // Where a pointer event lands, in the framebuffer's pixels from its top left.

@@ -225,6 +225,7 @@ async function failures() {
   const cases = [
     { name: 'missing asset pack', make: (d) => fs.rmSync(path.join(d, 'assets.pack')), text: /assets \(assets\.pack\) are missing.*HTTP 404/ },
     { name: 'damaged module', make: (d) => fs.writeFileSync(path.join(d, 'gunroom.wasm'), Buffer.from('\0asm\x01\0\0\0this is not a module')), text: /game module \(gunroom\.wasm\) is damaged/ },
+    { name: 'no WebAssembly', make: () => {}, text: /cannot run WebAssembly/, setup: (page) => page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; }) },
     { name: 'cut asset pack', make: (d) => { const p = path.join(d, 'assets.pack'); fs.truncateSync(p, fs.statSync(p).size - 1000); }, text: /assets \(assets\.pack\) are damaged/ },
   ];
   for (const c of cases) {
@@ -241,7 +242,7 @@ async function failures() {
       assert.ok(shown.visible && shown.canvas, `${c.name}: the message shows instead of the canvas`);
       assert.match(shown.text, c.text, c.name);
       console.log(`${c.name}: "${shown.text}"`);
-    }, { dir });
+    }, { dir, setup: c.setup });
   }
 }
 
