@@ -1,6 +1,7 @@
 // The module's sound through WebAudio: each of its sources (numbers the module chooses) plays one
-// clip at a time with a gain, a pitch (playback rate) and a loop; the module makes one-shots
-// sources of their own.
+// clip at a time with a gain, a pitch (playback rate) and a loop; one-shots are extra voices of a
+// source that follow its pitch and volume, from a pool of 32 shared by every source (the oldest
+// gives way), as on the desktop.
 // Browsers start sound only after a gesture: the context is made at once and resumed on the
 // first touch or key, and a shot started in the same touch is heard (a suspended context holds
 // its clock, so the voice starts when it runs). Voices queued long before that touch are
@@ -9,6 +10,7 @@
 const MIN_PITCH = 0.01;
 const MAX_PITCH = 10;
 const STALE_MS = 250;
+const ONE_SHOT_VOICES = 32;
 
 function safeGain(v) { return Number.isFinite(v) ? Math.max(v, 0) : 0; }
 function safePitch(p) { return Number.isFinite(p) ? Math.min(Math.max(p, MIN_PITCH), MAX_PITCH) : 1; }
@@ -55,6 +57,8 @@ export class WebAudio {
     this.log = log;
     this.clips = new Map();
     this.sources = new Map();
+    this.voices = [];
+    this.nextStart = 1;
     // Test hook: how many voices have started sounding in a running context.
     this.started = 0;
     this.pending = [];
@@ -123,7 +127,7 @@ export class WebAudio {
   source(id) {
     let s = this.sources.get(id);
     if (!s) {
-      s = { main: null };
+      s = { volume: 1, pitch: 1, volumeKnown: false, main: null };
       this.sources.set(id, s);
     }
     return s;
@@ -139,7 +143,7 @@ export class WebAudio {
     node.loop = loop;
     node.playbackRate.value = safePitch(pitch);
     node.connect(gain);
-    const voice = { node, gain, loop };
+    const voice = { node, gain, loop, started: this.nextStart++ };
     node.onended = () => {
       if (voice.node === node) voice.node = null;
     };
@@ -168,27 +172,75 @@ export class WebAudio {
 
   play(src, clip, pitch, volume, loop) {
     const s = this.source(src);
+    s.volume = volume;
+    s.pitch = pitch;
+    s.volumeKnown = true;
     this.silence(s.main);
     s.main = null;
     const buffer = this.clips.get(clip);
+    if (buffer) s.main = this.startVoice(buffer, volume, pitch, loop);
+  }
+
+  oneShot(src, clip, pitch, volume) {
+    const buffer = this.clips.get(clip);
     if (!buffer) return;
-    s.main = this.startVoice(buffer, volume, pitch, loop);
+    const s = this.source(src);
+    // The voice keeps its share of the source's volume when the source's volume changes.
+    let scale = 1;
+    if (s.volumeKnown) scale = s.volume > 0 ? volume / s.volume : 1;
+    else s.volume = volume;
+    s.pitch = pitch;
+    this.voices = this.voices.filter((v) => v.node);
+    if (this.voices.length >= ONE_SHOT_VOICES) {
+      const oldest = this.voices.reduce((a, b) => (a.started < b.started ? a : b));
+      this.silence(oldest);
+      this.voices = this.voices.filter((v) => v !== oldest);
+    }
+    const voice = this.startVoice(buffer, volume, pitch, false);
+    voice.owner = src;
+    voice.scale = scale;
+    this.voices.push(voice);
   }
 
   stop(src) {
     const s = this.sources.get(src);
-    if (!s) return;
-    this.silence(s.main);
-    s.main = null;
+    if (s) {
+      this.silence(s.main);
+      s.main = null;
+    }
+    for (const v of this.voices) if (v.owner === src) this.silence(v);
   }
 
-  set(src, pitch, volume) {
-    const s = this.sources.get(src);
-    if (s) this.apply(s.main, volume, pitch);
+  set(src, pitch, volume, loop) {
+    const s = this.source(src);
+    s.volume = volume;
+    s.pitch = pitch;
+    s.volumeKnown = true;
+    if (s.main && s.main.node) {
+      if (loop !== undefined) {
+        s.main.node.loop = !!loop;
+        s.main.loop = !!loop;
+      }
+      this.apply(s.main, volume, pitch);
+    }
+    for (const v of this.voices) if (v.owner === src && v.node) this.apply(v, volume * v.scale, pitch);
   }
 
   playing(src) {
     const s = this.sources.get(src);
-    return !!(s && s.main && s.main.node);
+    if (s && s.main && s.main.node) return true;
+    return this.voices.some((v) => v.owner === src && v.node);
+  }
+
+  destroy(src) {
+    this.stop(src);
+    this.sources.delete(src);
+  }
+
+  // Every voice stops (the game has ended).
+  stopAll() {
+    for (const id of [...this.sources.keys()]) this.destroy(id);
+    for (const v of this.voices) this.silence(v);
+    this.voices = [];
   }
 }

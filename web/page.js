@@ -68,10 +68,13 @@ class Game {
   imports() {
     const m = () => this.g.mem;
     return {
-      audio_load: (clip, ptr, len) => this.audio.loadWav(clip, m().bytes().slice(ptr, ptr + len)),
+      audio_load: (clip, ptr, frames, channels, rate) => this.audio.addClip(clip, rate, channels,
+        new Int16Array(m().bytes().buffer.slice(ptr, ptr + frames * channels * 2)), `clip ${clip}`),
       audio_play: (src, clip, pitch, volume, loop) => this.audio.play(src, clip, pitch, volume, !!loop),
+      audio_one_shot: (src, clip, pitch, volume) => this.audio.oneShot(src, clip, pitch, volume),
       audio_stop: (src) => this.audio.stop(src),
-      audio_set: (src, pitch, volume) => this.audio.set(src, pitch, volume),
+      audio_set: (src, pitch, volume, loop) => this.audio.set(src, pitch, volume, loop),
+      audio_destroy: (src) => this.audio.destroy(src),
       audio_playing: (src) => (this.audio.playing(src) ? 1 : 0),
       store_read: (slot, out, cap) => {
         const bytes = this.store.read(slot);
@@ -122,10 +125,12 @@ class Game {
     // The module checks this too; a page opens nothing but a plain web address either way.
     if (!url || (url.protocol !== 'http:' && url.protocol !== 'https:') || url.username || url.password) {
       this.once(`url:${text}`, `page: not opening ${JSON.stringify(text.slice(0, 200))}: not a plain http or https address`);
-      return;
+      return 0;
     }
-    const w = window.open(url.href, '_blank', 'noopener,noreferrer');
-    if (!w) say(`page: the browser blocked a new tab for ${url.origin}`);
+    // noopener: the new tab gets no handle on this page (and window.open answers null).
+    window.open(url.href, '_blank', 'noopener,noreferrer');
+    hook.opened = (hook.opened ?? 0) + 1;
+    return 1;
   }
 
   async httpGet(req, text, max) {
@@ -280,7 +285,7 @@ class Game {
   restart() {
     this.dead = true;
     this.camera.stop();
-    for (const id of this.audio.sources.keys()) this.audio.stop(id);
+    this.audio.stopAll();
     say('page: the game was left; starting again on the intro card');
     hook.restarts = (hook.restarts ?? 0) + 1;
     this.start().catch((e) => fail(`The game could not start again: ${e.message}`));
