@@ -16,7 +16,9 @@ function say(line) {
 }
 
 // What the tests read: the log, the sound started, the state of the page.
-const hook = { log, state: 'loading', frames: 0, draws: 0 };
+// frameMs: how long each of the last 1024 frames took in the module and on the canvas (a ring
+// at frames % 1024), for the benchmarks.
+const hook = { log, state: 'loading', frames: 0, draws: 0, frameMs: new Float64Array(1024) };
 globalThis.gunroom = hook;
 
 function fail(text) {
@@ -256,11 +258,12 @@ class Game {
       this.guard(() => {
         const ex = this.g.exports;
         if (this.resizePending) this.resize();
-        hook.frames++;
+        const t0 = performance.now();
         if (ex.gr_frame(now)) {
-          if (hook.draws++ === 0) this.firstFrame();
           this.display.show(ex.memory.buffer, ex.gr_framebuffer(), ex.gr_width(), ex.gr_height());
+          if (hook.draws++ === 0) this.firstFrame();
         }
+        hook.frameMs[hook.frames++ % 1024] = performance.now() - t0;
         if (this.quit || (ex.gr_quit_requested && ex.gr_quit_requested())) this.restart();
       });
       if (!this.dead) requestAnimationFrame(step);
@@ -319,11 +322,16 @@ class Game {
     }
   }
 
+  toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen?.().catch(() => {});
+    else document.documentElement.requestFullscreen?.().catch(() => {});
+  }
+
   listen() {
     const c = this.canvas;
     const pointer = (phase) => (e) => {
       if (this.dead || !this.g) return;
-      if (phase === 0 && e.pointerType === 'mouse' && e.button !== 0) return;
+      if ((phase === 0 || phase === 2) && e.pointerType === 'mouse' && e.button !== 0) return;
       e.preventDefault();
       const finger = e.pointerType === 'mouse' ? -1 : e.pointerId;
       if (phase === 0) {
@@ -350,6 +358,11 @@ class Game {
       e.preventDefault();
       if (down) this.audio.unlock();
       if (e.repeat) return;
+      // F11 is full screen on the desktop; here the page's own.
+      if (name === 'F11') {
+        if (down) this.toggleFullscreen();
+        return;
+      }
       this.guard(() => this.g.mem.with(name, (p, n) => this.g.exports.gr_key(p, n, down ? 1 : 0)));
     };
     window.addEventListener('keydown', key(true));
