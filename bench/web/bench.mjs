@@ -10,18 +10,12 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
-import { serve } from '../../tools/web/serve.mjs';
+import { serve, takeOption } from '../../tools/web/serve.mjs';
 import { launch } from '../../tools/web/browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
-const opt = (name, def) => {
-  const i = args.indexOf(name);
-  if (i < 0) return def;
-  const v = args[i + 1];
-  args.splice(i, 2);
-  return v;
-};
+const opt = (name, def) => takeOption(args, name, def);
 const runs = Number(opt('--runs', '5'));
 const only = opt('--only', 'size,load,idle,draw').split(',');
 const web = path.resolve(args[0] ?? path.join(here, '../../build/web'));

@@ -56,15 +56,18 @@ export function serve(dir, { port = 8000, host = '127.0.0.1', quiet = true } = {
   });
 }
 
+// Takes `--name VALUE` out of `args` (a list of words); `def` when it is not there.
+export function takeOption(args, name, def) {
+  const i = args.indexOf(name);
+  if (i < 0) return def;
+  const v = args[i + 1];
+  args.splice(i, 2);
+  return v;
+}
+
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const args = process.argv.slice(2);
-  const opt = (name, def) => {
-    const i = args.indexOf(name);
-    if (i < 0) return def;
-    const v = args[i + 1];
-    args.splice(i, 2);
-    return v;
-  };
+  const opt = (name, def) => takeOption(args, name, def);
   const port = Number(opt('--port', '8000'));
   const host = opt('--host', '127.0.0.1');
   const dir = args[0] ?? 'build/web';
