@@ -6,6 +6,8 @@
 //        first frame
 // idle   CPU of the whole browser (every process) over 10 s of an idle gun view, % of one core
 // draw   putImageData against a WebGL texture for one 1280x720 frame and a 2379x1071 one
+// fire   the machine gun firing (casings raining) at 1280x720: each frame's time in the module
+//        and on the canvas, median and slowest tenth
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -17,7 +19,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
 const opt = (name, def) => takeOption(args, name, def);
 const runs = Number(opt('--runs', '5'));
-const only = opt('--only', 'size,load,idle,draw').split(',');
+const only = opt('--only', 'size,load,idle,draw,fire').split(',');
 const web = path.resolve(args[0] ?? path.join(here, '../../build/web'));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
@@ -124,6 +126,41 @@ try {
       }, w, h);
       console.log(`draw ${w}x${h}: putImageData ${r['2d'].toFixed(2)} ms, WebGL texture ${(r.gl ?? NaN).toFixed(2)} ms (medians of 40)`);
     }
+    await page.close();
+  }
+  if (only.includes('fire')) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
+    // The gun view of the machine gun (slot 13) straight away.
+    await page.evaluateOnNewDocument(() => {
+      localStorage.setItem('gunroom.settings', JSON.stringify({ menu_pozicija: [1, 13] }));
+    });
+    const r = await firstFrame(page, 'index.html?scene=mainScene&seed=1');
+    if (r.failure) throw new Error(r.failure);
+    await page.waitForFunction(() => globalThis.gunroom?.prefetched, { timeout: 120000 });
+    const press = async (key, ms) => {
+      await page.keyboard.press(key);
+      await new Promise((res) => setTimeout(res, ms));
+    };
+    // The box in, charged, safety off (the tool buttons top first), then the trigger held.
+    await press('Digit4', 800);
+    await press('Digit2', 600);
+    await press('Digit3', 600);
+    await page.keyboard.down('Space');
+    await new Promise((res) => setTimeout(res, 300));
+    const from = await page.evaluate(() => gunroom.frames);
+    await new Promise((res) => setTimeout(res, 3000));
+    const to = await page.evaluate(() => gunroom.frames);
+    await page.keyboard.up('Space');
+    const times = await page.evaluate((a, b) => {
+      const out = [];
+      for (let i = a; i < b; i++) out.push(gunroom.frameMs[i % 1024]);
+      return out;
+    }, from, to);
+    times.sort((x, y) => x - y);
+    const shot = path.join(process.env.TMPDIR || '/tmp', 'gr-bench-fire.png');
+    await page.screenshot({ path: shot });
+    console.log(`fire: machine gun with casings at 1280x720: frame median ${median(times).toFixed(2)} ms, slowest tenth from ${times[Math.floor(times.length * 0.9)].toFixed(2)} ms, over ${times.length} frames (target 8 ms); picture ${shot}`);
     await page.close();
   }
 } finally {
