@@ -226,6 +226,16 @@ async function failures() {
     { name: 'missing asset pack', make: (d) => fs.rmSync(path.join(d, 'assets.pack')), text: /assets \(assets\.pack\) are missing.*HTTP 404/ },
     { name: 'damaged module', make: (d) => fs.writeFileSync(path.join(d, 'gunroom.wasm'), Buffer.from('\0asm\x01\0\0\0this is not a module')), text: /game module \(gunroom\.wasm\) is damaged/ },
     { name: 'no WebAssembly', make: () => {}, text: /cannot run WebAssembly/, setup: (page) => page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; }) },
+    // A trap inside the module's start (an import that fails the way an abort does).
+    { name: 'crash in the module', make: () => {}, text: /stopped with an error inside it: unreachable/, setup: (page) => page.evaluateOnNewDocument(() => {
+      const instantiate = WebAssembly.instantiate;
+      WebAssembly.instantiate = (m, imports) => {
+        if (imports?.gunroom?.store_read) {
+          imports.gunroom.store_read = () => { throw new WebAssembly.RuntimeError('unreachable'); };
+        }
+        return instantiate(m, imports);
+      };
+    }) },
     { name: 'cut asset pack', make: (d) => { const p = path.join(d, 'assets.pack'); fs.truncateSync(p, fs.statSync(p).size - 1000); }, text: /assets \(assets\.pack\) are damaged/ },
   ];
   for (const c of cases) {
