@@ -252,21 +252,42 @@ class Game {
     }
   }
 
+  // Frames follow the display (requestAnimationFrame) while they draw. After half a second of
+  // frames that changed nothing the game steps IDLE_HZ times a second on a timer instead, which
+  // costs the browser far less; a drawn frame, an input event or a resize brings the display's
+  // rate back at once.
   loop() {
+    const IDLE_AFTER = 30;
+    const IDLE_MS = 1000 / 15;
+    let still = 0;
+    this.timer = null;
+    this.wake = () => {
+      still = 0;
+      if (this.timer === null) return;
+      clearTimeout(this.timer);
+      this.timer = null;
+      requestAnimationFrame(step);
+    };
     const step = (now) => {
+      this.timer = null;
       if (this.dead) return;
+      let drew = false;
       this.guard(() => {
         const ex = this.g.exports;
         if (this.resizePending) this.resize();
         const t0 = performance.now();
         if (ex.gr_frame(now)) {
+          drew = true;
           this.display.show(ex.memory.buffer, ex.gr_framebuffer(), ex.gr_width(), ex.gr_height());
           if (hook.draws++ === 0) this.firstFrame();
         }
         hook.frameMs[hook.frames++ % 1024] = performance.now() - t0;
         if (this.quit || (ex.gr_quit_requested && ex.gr_quit_requested())) this.restart();
       });
-      if (!this.dead) requestAnimationFrame(step);
+      if (this.dead) return;
+      still = drew ? 0 : still + 1;
+      if (still < IDLE_AFTER) requestAnimationFrame(step);
+      else this.timer = setTimeout(() => step(performance.now()), IDLE_MS);
     };
     requestAnimationFrame(step);
   }
@@ -345,6 +366,7 @@ class Game {
       }
       const [x, y] = this.at(e);
       this.guard(() => this.g.exports.gr_pointer(finger, phase, x, y));
+      this.wake?.();
     };
     c.addEventListener('pointerdown', pointer(0));
     c.addEventListener('pointermove', pointer(1));
@@ -364,6 +386,7 @@ class Game {
         return;
       }
       this.guard(() => this.g.mem.with(name, (p, n) => this.g.exports.gr_key(p, n, down ? 1 : 0)));
+      this.wake?.();
     };
     window.addEventListener('keydown', key(true));
     window.addEventListener('keyup', key(false));
@@ -374,10 +397,12 @@ class Game {
     window.addEventListener('popstate', () => {
       history.pushState({ gunroom: true }, '');
       if (!this.dead && this.g) this.guard(() => this.g.exports.gr_back());
+      this.wake?.();
     });
 
     const onResize = () => {
       this.resizePending = true;
+      this.wake?.();
       this.upright();
     };
     window.addEventListener('resize', onResize);

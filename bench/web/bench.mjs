@@ -24,10 +24,7 @@ const web = path.resolve(args[0] ?? path.join(here, '../../build/web'));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 // The web folder with bare.html beside it, served once for every benchmark.
-const dir = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'gr-bench-web-'));
-fs.cpSync(web, dir, { recursive: true });
-fs.copyFileSync(path.join(here, 'bare.html'), path.join(dir, 'bare.html'));
-const { server, url } = await serve(dir, { port: 0 });
+const { server, url } = await serve(web, { port: 0, extra: { '/bare.html': path.join(here, 'bare.html') } });
 const browser = await launch();
 
 async function firstFrame(page, what) {
@@ -166,5 +163,4 @@ try {
 } finally {
   await browser.close();
   server.close();
-  fs.rmSync(dir, { recursive: true, force: true });
 }

@@ -15,7 +15,8 @@ const TYPES = {
 };
 
 // Starts serving `dir`; resolves to {server, url} once it listens. Port 0 picks a free one.
-export function serve(dir, { port = 8000, host = '127.0.0.1', quiet = true } = {}) {
+// `extra` serves more files by their path on the server ({'/bare.html': FILE}).
+export function serve(dir, { port = 8000, host = '127.0.0.1', quiet = true, extra = {} } = {}) {
   const rootDir = path.resolve(dir);
   const server = http.createServer((req, res) => {
     let rel;
@@ -26,8 +27,8 @@ export function serve(dir, { port = 8000, host = '127.0.0.1', quiet = true } = {
       return;
     }
     if (rel.endsWith('/')) rel += 'index.html';
-    const file = path.resolve(rootDir, `.${rel}`);
-    if (!file.startsWith(rootDir + path.sep) || (req.method !== 'GET' && req.method !== 'HEAD')) {
+    const file = extra[rel] ?? path.resolve(rootDir, `.${rel}`);
+    if ((!extra[rel] && !file.startsWith(rootDir + path.sep)) || (req.method !== 'GET' && req.method !== 'HEAD')) {
       res.writeHead(404).end();
       return;
     }

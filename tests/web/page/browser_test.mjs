@@ -217,9 +217,14 @@ async function storage() {
 }
 
 async function failures() {
+  // A copy of the folder to damage; the pictures and sounds are shared, not copied.
   const copy = (name) => {
     const dir = path.join(tmp, name);
-    fs.cpSync(WEB, dir, { recursive: true });
+    fs.mkdirSync(dir);
+    for (const f of fs.readdirSync(WEB)) {
+      if (f === 'files') fs.symlinkSync(path.join(WEB, f), path.join(dir, f));
+      else fs.copyFileSync(path.join(WEB, f), path.join(dir, f));
+    }
     return dir;
   };
   const cases = [
