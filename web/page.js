@@ -5,6 +5,7 @@
 import { Dir, LoadFailure, compileModule, fetchAssets, instantiate, prefetch, startArgs } from './module.js';
 import { WebAudio } from './audio.js';
 import { SettingsStore } from './store.js';
+import { answerHttp, httpGet } from './net.js';
 import { Camera } from './camera.js';
 import { Display } from './display.js';
 
@@ -135,67 +136,13 @@ class Game {
     return 1;
   }
 
-  async httpGet(req, text, max) {
+  httpGet(req, text, max) {
     const asker = this.g;
-    const done = (status, body) => {
+    httpGet(text, max).then(({ status, body }) => {
       // An answer for a game that has ended goes nowhere.
       if (this.dead || this.g !== asker) return;
-      if (!body || !body.length) {
-        this.g.exports.gr_http_done(req, status, 0, 0);
-        return;
-      }
-      const [ptr, len] = this.g.mem.put(body);
-      this.g.exports.gr_http_done(req, status, ptr, len);
-    };
-    let url;
-    try {
-      url = new URL(text);
-    } catch {
-      url = null;
-    }
-    if (!url || (url.protocol !== 'http:' && url.protocol !== 'https:')) {
-      queueMicrotask(() => done(0, null));
-      return;
-    }
-    const abort = new AbortController();
-    const timer = setTimeout(() => abort.abort(), 20000);
-    try {
-      const res = await fetch(url.href, {
-        signal: abort.signal, credentials: 'omit', referrerPolicy: 'no-referrer', cache: 'no-cache',
-      });
-      const declared = Number(res.headers.get('content-length'));
-      if (declared > max) {
-        abort.abort();
-        done(-1, null);
-        return;
-      }
-      const reader = res.body.getReader();
-      const parts = [];
-      let total = 0;
-      for (;;) {
-        const { done: end, value } = await reader.read();
-        if (end) break;
-        total += value.length;
-        if (total > max) {
-          abort.abort();
-          done(-1, null);
-          return;
-        }
-        parts.push(value);
-      }
-      const body = new Uint8Array(total);
-      let at = 0;
-      for (const p of parts) {
-        body.set(p, at);
-        at += p.length;
-      }
-      done(res.status, body);
-    } catch {
-      // A server without CORS looks the same as no server: the module says it once.
-      done(0, null);
-    } finally {
-      clearTimeout(timer);
-    }
+      this.guard(() => answerHttp(this.g, req, status, body));
+    });
   }
 
   cameraFrame(pixels, w, h) {

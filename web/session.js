@@ -3,6 +3,7 @@
 // line, and the files the session wrote (its screenshots) handed back by path.
 
 import { compileModule, fetchAssets, instantiate, startArgs, Dir, addFile, WasiExit } from './module.js';
+import { answerHttp, httpGet } from './net.js';
 
 function collect(dir, prefix, out) {
   for (const [name, node] of dir.children) {
@@ -30,7 +31,27 @@ globalThis.runSession = async (words, script, data = []) => {
   const dataDir = new Dir(true);
   for (const [p, b64] of data) addFile(dataDir, p, Uint8Array.from(atob(b64), (c) => c.charCodeAt(0)), true);
   const scratch = new Dir(true);
-  const g = await instantiate(module, {
+  // Settings start empty, as in a fresh data folder; banners download as on the page.
+  const slots = new Map();
+  let g = null;
+  const gunroom = {
+    store_read: (slot, out, cap) => {
+      const bytes = slots.get(slot);
+      if (!bytes) return -1;
+      if (bytes.length <= cap) g.mem.bytes().set(bytes, out);
+      return bytes.length;
+    },
+    store_write: (slot, ptr, len) => {
+      slots.set(slot, g.mem.bytes().slice(ptr, ptr + len));
+      return 1;
+    },
+    // The answer comes after the script's end: the session runs its frames in one call.
+    http_get: (req, ptr, len, max) => {
+      httpGet(g.mem.str(ptr, len), max).then(({ status, body }) => answerHttp(g, req, status, body));
+    },
+  };
+  g = await instantiate(module, {
+    gunroom,
     assets: assets.root, data: dataDir, extra: { '/': scratch },
     stdout: (l) => stdout.push(l), stderr: (l) => stderr.push(l),
     onReadError: (e) => stderr.push(`session: ${e.message}`),
