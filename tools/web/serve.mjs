@@ -5,6 +5,7 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
 const TYPES = {
@@ -13,6 +14,20 @@ const TYPES = {
   '.png': 'image/png', '.wav': 'audio/wav', '.css': 'text/css; charset=utf-8',
   '.pack': 'application/octet-stream',
 };
+
+// Kinds sent gzipped to a browser that takes it, as most static hosts do (each file compressed
+// once, kept while its size and time stay the same).
+const COMPRESS = new Set(['.wasm', '.pack', '.js', '.html', '.json']);
+const gzipped = new Map();
+function gzipOf(file, st) {
+  const key = `${file}:${st.size}:${st.mtimeMs}`;
+  let z = gzipped.get(key);
+  if (!z) {
+    z = zlib.gzipSync(fs.readFileSync(file), { level: 6 });
+    gzipped.set(key, z);
+  }
+  return z;
+}
 
 // Starts serving `dir`; resolves to {server, url} once it listens. Port 0 picks a free one.
 // `extra` serves more files by their path on the server ({'/bare.html': FILE}).
@@ -38,11 +53,17 @@ export function serve(dir, { port = 8000, host = '127.0.0.1', quiet = true, extr
         res.writeHead(404, { 'content-type': 'text/plain' }).end('not found\n');
         return;
       }
-      res.writeHead(200, {
-        'content-type': TYPES[path.extname(file)] ?? 'application/octet-stream',
-        'content-length': st.size,
-        'cache-control': 'no-cache',
-      });
+      const type = TYPES[path.extname(file)] ?? 'application/octet-stream';
+      if (COMPRESS.has(path.extname(file)) && /\bgzip\b/.test(req.headers['accept-encoding'] ?? '')) {
+        const z = gzipOf(file, st);
+        res.writeHead(200, {
+          'content-type': type, 'content-length': z.length, 'content-encoding': 'gzip',
+          'cache-control': 'no-cache', vary: 'accept-encoding',
+        });
+        res.end(req.method === 'HEAD' ? undefined : z);
+        return;
+      }
+      res.writeHead(200, { 'content-type': type, 'content-length': st.size, 'cache-control': 'no-cache' });
       if (req.method === 'HEAD') res.end();
       else fs.createReadStream(file).pipe(res);
     });

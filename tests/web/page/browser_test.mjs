@@ -16,7 +16,7 @@ import { serve } from '../../../tools/web/serve.mjs';
 import { launch } from '../../../tools/web/browser.mjs';
 import { runSession, absoluteScreenshots } from '../../../tools/web/session.mjs';
 
-const NATIVE = process.env.GR_NATIVE;
+const NATIVE = process.env.GR_NATIVE && path.resolve(process.env.GR_NATIVE);
 const WEB = process.env.GR_WEB_DIR;
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'gr-web-'));
 process.on('exit', () => fs.rmSync(tmp, { recursive: true, force: true }));
