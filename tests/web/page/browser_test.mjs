@@ -76,7 +76,7 @@ async function withPage(fn, { mobile = false, setup, dir = WEB } = {}) {
 async function running(page) {
   await page.waitForFunction(() => {
     const g = globalThis.gunroom;
-    return g && (g.state === 'failed' || (g.state === 'running' && g.draws > 0));
+    return g && (g.state === 'failed' || (g.state === 'running' && g.frames > 5));
   }, { timeout: 60000 });
   const state = await page.evaluate(() => ({ state: gunroom.state, failure: gunroom.failure, log: gunroom.log }));
   assert.equal(state.state, 'running', `the page did not run: ${state.failure}\n${state.log.join('\n')}`);
@@ -144,45 +144,55 @@ async function touch() {
   }, { mobile: true });
 }
 
+// Stored switch `i` ("checkKontrole") in the stored settings' text, or undefined.
+function storedSwitch(text, i) {
+  try {
+    const v = JSON.parse(text).values.checkKontrole;
+    return v[2].substr(i * 2, 2) === '01';
+  } catch {
+    return undefined;
+  }
+}
+
 async function storage() {
-  const settingsOf = (page) => page.evaluate(() => localStorage.getItem('gunroom.settings'));
-  const waitStored = (page, pred) => page.waitForFunction(
-    (src) => new Function('s', `return ${src}`)(localStorage.getItem('gunroom.settings')), { timeout: 15000 }, pred);
-  const switchOne = (text) => {
-    const v = JSON.parse(text).checkKontrole;
-    return v ? v[1][1] : undefined;
+  const waitSwitch = (page, on) => page.waitForFunction((src, want) => {
+    const f = new Function('text', 'i', `return (${src})(text, i)`);
+    return f(localStorage.getItem('gunroom.settings'), 1) === want;
+  }, { timeout: 15000 }, storedSwitch.toString(), on);
+  const start = async (page, url) => {
+    await page.goto(`${url}?scene=mainScene`);
+    await running(page);
   };
 
   // Kept over a reload: F2 turns stored switch 1 on; after a reload F2 turns it off again, which
   // it does only if the module read the stored value.
   await withPage(async (page, url) => {
-    await page.goto(url);
-    await running(page);
+    await start(page, url);
     await page.keyboard.press('F2');
-    await waitStored(page, 's && (JSON.parse(s).checkKontrole||[0,""])[1][1] === "1"');
+    await waitSwitch(page, true);
     await page.reload();
     await running(page);
     await page.keyboard.press('F2');
-    await waitStored(page, 's && (JSON.parse(s).checkKontrole||[0,""])[1][1] === "0"');
-    assert.equal(switchOne(await settingsOf(page)), '0');
+    await waitSwitch(page, false);
+    console.log('kept over a reload');
   });
 
   // Damaged values: one bad entry falls back to its default and the rest is read; a text that
   // is not the settings at all is kept aside and the game starts on defaults.
+  const good = { format: 'gunroom-settings', version: 1, values: { slider: [2, 'b', '00004842'] } };
   const cases = [
-    { name: 'one damaged entry', stored: JSON.stringify({ checkKontrole: [4, '01x1'], ShotTimerPar: [2, '3fc00000'] }), line: /checkKontrole/ },
-    { name: 'not the settings', stored: 'garbage {', line: /settings/, aside: 'garbage {' },
+    { name: 'one damaged entry', stored: JSON.stringify({ ...good, values: { ...good.values, checkKontrole: [4, 'b', '01zz'] } }), line: /key "checkKontrole" does not decode/ },
+    { name: 'not the settings', stored: 'garbage {', line: /not Gunroom's settings or are damaged; kept them aside/, aside: 'garbage {' },
   ];
   for (const c of cases) {
     await withPage(async (page, url) => {
-      await page.evaluateOnNewDocument((s) => {
+      await page.evaluateOnNewDocument((text) => {
         if (!sessionStorage.getItem('seeded')) {
-          localStorage.setItem('gunroom.settings', s);
+          localStorage.setItem('gunroom.settings', text);
           sessionStorage.setItem('seeded', '1');
         }
       }, c.stored);
-      await page.goto(url);
-      await running(page);
+      await start(page, url);
       const log = await page.evaluate(() => gunroom.log);
       assert.ok(log.some((l) => c.line.test(l)), `${c.name}: no log line names it:\n${log.join('\n')}`);
       if (c.aside) {
@@ -191,7 +201,7 @@ async function storage() {
       }
       // The damaged switch reads as its default (off): F2 turns it on.
       await page.keyboard.press('F2');
-      await waitStored(page, 's && s.startsWith("{") && (JSON.parse(s).checkKontrole||[0,""])[1][1] === "1"');
+      await waitSwitch(page, true);
       console.log(`${c.name}: falls back to the default, the game runs`);
     });
   }
@@ -199,13 +209,13 @@ async function storage() {
   // Storage switched off (as when the browser blocks site data): the game runs on defaults and
   // says so once.
   await withPage(async (page, url) => {
-    await page.goto(url);
-    await running(page);
+    await start(page, url);
     await page.keyboard.press('F2');
     await sleep(500);
     const log = await page.evaluate(() => gunroom.log);
     const lines = log.filter((l) => /keeps no storage/.test(l));
     assert.equal(lines.length, 1, `one line says storage is off:\n${log.join('\n')}`);
+    assert.equal(await page.evaluate(() => gunroom.state), 'running');
     console.log('storage off: runs on defaults with one log line');
   }, {
     setup: (page) => page.evaluateOnNewDocument(() => {
