@@ -53,7 +53,7 @@ class Game {
     this.canvas = $('screen');
     this.display = new Display(this.canvas, params.get('draw'));
     this.audio = new WebAudio(say);
-    this.store = new SettingsStore(say);
+    this.store = new SettingsStore();
     this.camera = new Camera(say, (pixels, w, h) => this.cameraFrame(pixels, w, h));
     this.said = new Set();
     this.fingers = new Set();

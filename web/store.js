@@ -1,14 +1,13 @@
 // The stored settings' text in the browser's localStorage: slot 0 the settings ("gunroom.settings"),
 // slot 1 a damaged copy the module kept aside ("gunroom.settings.damaged"). The module reads and
 // checks the text and applies the damage rules; this only keeps it. Where the browser keeps
-// nothing (private browsing, storage switched off) the module is told so and runs on defaults;
-// a refused write (storage full) is the module's to log.
+// nothing (private browsing, storage switched off) the module is told so, runs on defaults and
+// logs it once; a refused write (storage full) is the module's to log too.
 
 const KEYS = ['gunroom.settings', 'gunroom.settings.damaged'];
 
 export class SettingsStore {
-  constructor(log, storage = undefined) {
-    this.log = log;
+  constructor(storage = undefined) {
     this.storage = null;
     try {
       const s = storage === undefined ? globalThis.localStorage : storage;
@@ -17,8 +16,8 @@ export class SettingsStore {
       s.setItem('gunroom.probe', '1');
       s.removeItem('gunroom.probe');
       this.storage = s;
-    } catch (e) {
-      log(`settings: the browser keeps no storage here (${e.message}); running on defaults`);
+    } catch {
+      // Storage is off: every read answers so.
     }
   }
 

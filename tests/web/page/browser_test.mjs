@@ -213,8 +213,9 @@ async function storage() {
     await page.keyboard.press('F2');
     await sleep(500);
     const log = await page.evaluate(() => gunroom.log);
-    const lines = log.filter((l) => /keeps no storage/.test(l));
+    const lines = log.filter((l) => /storage/.test(l));
     assert.equal(lines.length, 1, `one line says storage is off:\n${log.join('\n')}`);
+    assert.match(lines[0], /cannot be read .*kept in memory only/);
     assert.equal(await page.evaluate(() => gunroom.state), 'running');
     console.log('storage off: runs on defaults with one log line');
   }, {
