@@ -247,8 +247,10 @@ class Game {
       .reduce((n, r) => n + (r.transferSize || r.encodedBodySize || 0), 0)
       + (performance.getEntriesByType('navigation')[0]?.transferSize ?? 0);
     const apart = this.assets.apart;
-    const doubled = apart.some(([p, f]) => f.loaded && p.endsWith('@2x.png'));
-    const want = (p) => p.endsWith('.wav') || (p.endsWith('@2x.png') === doubled);
+    const read = (double) => apart.some(([p, f]) => f.loaded && p.endsWith('.png') && p.endsWith('@2x.png') === double);
+    const single = read(false);
+    const double = read(true);
+    const want = (p) => p.endsWith('.wav') || (p.endsWith('@2x.png') ? double : single);
     if (params.get('prefetch') !== 'no') prefetch(apart, want).then(() => { hook.prefetched = true; });
   }
 

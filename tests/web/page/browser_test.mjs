@@ -228,12 +228,19 @@ async function storage() {
 }
 
 async function failures() {
-  // A copy of the folder to damage; the pictures and sounds are shared, not copied.
+  // A copy of the folder to damage; the pictures and sounds are links to the originals.
+  const link = (from, to) => {
+    fs.mkdirSync(to, { recursive: true });
+    for (const e of fs.readdirSync(from, { withFileTypes: true })) {
+      if (e.isDirectory()) link(path.join(from, e.name), path.join(to, e.name));
+      else fs.symlinkSync(path.join(from, e.name), path.join(to, e.name));
+    }
+  };
   const copy = (name) => {
     const dir = path.join(tmp, name);
     fs.mkdirSync(dir);
     for (const f of fs.readdirSync(WEB)) {
-      if (f === 'files') fs.symlinkSync(path.join(WEB, f), path.join(dir, f));
+      if (f === 'files') link(path.join(WEB, f), path.join(dir, f));
       else fs.copyFileSync(path.join(WEB, f), path.join(dir, f));
     }
     return dir;
@@ -241,6 +248,8 @@ async function failures() {
   const cases = [
     { name: 'missing asset pack', make: (d) => fs.rmSync(path.join(d, 'assets.pack')), text: /assets \(assets\.pack\) are missing.*HTTP 404/ },
     { name: 'damaged module', make: (d) => fs.writeFileSync(path.join(d, 'gunroom.wasm'), Buffer.from('\0asm\x01\0\0\0this is not a module')), text: /game module \(gunroom\.wasm\) is damaged/ },
+    // The intro card's frame, which the first frame draws.
+    { name: 'missing picture', make: (d) => fs.rmSync(path.join(d, 'files/build/assets/menu/intro_frame.png')), text: /game file \(build\/assets\/menu\/intro_frame\.png\) is missing: the server answered HTTP 404/ },
     { name: 'no WebAssembly', make: () => {}, text: /cannot run WebAssembly/, setup: (page) => page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; }) },
     // A trap inside the module's start (an import that fails the way an abort does).
     { name: 'crash in the module', make: () => {}, text: /stopped with an error inside it: unreachable/, setup: (page) => page.evaluateOnNewDocument(() => {
