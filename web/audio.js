@@ -10,6 +10,7 @@
 const MIN_PITCH = 0.01;
 const MAX_PITCH = 10;
 const STALE_MS = 250;
+const LONG_S = 3;
 const ONE_SHOT_VOICES = 32;
 
 function safeGain(v) { return Number.isFinite(v) ? Math.max(v, 0) : 0; }
@@ -77,20 +78,26 @@ export class WebAudio {
 
   get running() { return !!this.ctx && this.ctx.state === 'running'; }
 
-  // From a gesture's handler: starts the clock; what was queued a moment ago is heard now.
+  // A gesture began (a finger or a button down, a key): voices queued from a moment before it
+  // are the ones it asked for.
+  gesture() {
+    this.gestureAt ??= performance.now();
+  }
+
+  // From a gesture's handler (for touch the browser allows it only as the finger lifts): starts
+  // the clock; what the gesture queued is heard now, and music and loops queued before it start
+  // late; short sounds queued before it are dropped.
   unlock() {
-    if (!this.ctx || this.ctx.state === 'running' || this.unlocking) return;
-    this.unlocking = true;
-    const queuedAt = performance.now();
+    if (!this.ctx || this.ctx.state === 'running') return;
+    const since = (this.gestureAt ?? performance.now()) - STALE_MS;
     this.ctx.resume().then(() => {
-      this.unlocking = false;
       for (const p of this.pending) {
-        if (queuedAt - p.at > STALE_MS && !p.voice.loop) this.silence(p.voice);
+        const short = p.voice.node && p.voice.node.buffer.duration < LONG_S;
+        if (p.at < since && !p.voice.loop && short) this.silence(p.voice);
         else if (p.voice.node) this.started++;
       }
       this.pending = [];
     }, (e) => {
-      this.unlocking = false;
       this.log(`audio: the browser would not start sound (${e.message})`);
     });
   }

@@ -279,6 +279,8 @@ class Game {
     return [(e.clientX - rect.left) * (w / rect.width), (e.clientY - rect.top) * (h / rect.height)];
   }
 
+  // Sound, full screen and landscape need a gesture, which the browser grants as a finger lifts
+  // (a mouse button or a key as it goes down).
   firstGesture(e) {
     this.audio.unlock();
     if (this.gestured || e.pointerType === 'mouse') return;
@@ -305,11 +307,13 @@ class Game {
       e.preventDefault();
       const finger = e.pointerType === 'mouse' ? -1 : e.pointerId;
       if (phase === 0) {
-        this.firstGesture(e);
+        this.audio.gesture();
+        if (e.pointerType === 'mouse') this.firstGesture(e);
         c.setPointerCapture?.(e.pointerId);
         this.fingers.add(finger);
       } else if (phase >= 2) {
         if (!this.fingers.delete(finger) && finger !== -1) return;
+        if (phase === 2 && finger !== -1) this.firstGesture(e);
       } else if (finger !== -1 && !this.fingers.has(finger)) {
         return;
       }
@@ -327,7 +331,10 @@ class Game {
       const name = keyName(e.code);
       if (!name || this.dead || !this.g) return;
       e.preventDefault();
-      if (down) this.audio.unlock();
+      if (down) {
+        this.audio.gesture();
+        this.audio.unlock();
+      }
       if (e.repeat) return;
       // F11 is full screen on the desktop; here the page's own.
       if (name === 'F11') {
