@@ -5,7 +5,7 @@
 // Browsers start sound only after a gesture: the context is made at once and resumed on the
 // first touch or key, and a shot started in the same touch is heard (a suspended context holds
 // its clock, so the voice starts when it runs). Voices queued long before that touch are
-// dropped rather than heard all at once.
+// dropped rather than heard all at once (music and loops start late instead).
 
 const MIN_PITCH = 0.01;
 const MAX_PITCH = 10;
