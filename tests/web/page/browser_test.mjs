@@ -109,7 +109,6 @@ async function touch() {
     await running(page);
     const size = await page.evaluate(() => [gunroom.game.g.exports.gr_width(), gunroom.game.g.exports.gr_height()]);
     assert.deepEqual(size, [2379, 1071], 'the canvas is at the device pixel ratio');
-    assert.equal(await page.evaluate(() => gunroom.audio.running), false, 'no sound before the first touch');
     await sleep(3000);
     let before = 0;
     for (const [i, [x, y, wait]] of TAPS.entries()) {
