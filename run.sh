@@ -16,7 +16,7 @@ cmake --build "$BUILD" -j "$JOBS" --target gunroom gr_art gr_sounds
 if [ "${1:-}" = "--web" ]; then
   # The module, then the page, the module and the desktop build's pictures and sounds together.
   scripts/build-web.sh build/web-wasm
-  node tools/web/assemble.mjs --wasm build/web-wasm/src/gunroom.wasm \
+  node tools/web/assemble.mjs --wasm build/web-wasm/gunroom.wasm \
     --build-assets "$BUILD/assets" --out build/web
   exec node tools/web/serve.mjs build/web --host "${GR_WEB_HOST:-127.0.0.1}" \
     --port "${GR_WEB_PORT:-8000}"
