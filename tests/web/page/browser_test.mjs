@@ -4,7 +4,8 @@
 // Cases:
 //   same-session FILE     the scripted session natively and in the browser: the same output, byte for byte
 //   touch                 a phone (915x412 landscape, pixel ratio 2.6, touch): intro, menu, a weapon
-//                         loaded and fired by taps; the counter, the sound and the picture
+//                         loaded and fired by taps; the counter and the sound; held upright
+//   touch-picture         the same taps; the canvas against the desktop's screenshot
 //   storage               settings kept over a reload; damaged values; storage switched off
 //   failures              a missing asset pack and a damaged module each show their message
 import assert from 'node:assert/strict';
@@ -94,53 +95,79 @@ const TAPS = [
 ];
 const DPR = 2.6;
 
-async function touch() {
-  // The desktop: the same taps as pointer presses on a screen of the phone's pixels.
-  const shot = path.join(tmp, 'native.png');
+// The phone test's desktop side: the same taps as pointer presses on a screen of the phone's
+// pixels; its last dump and (with `shot`) a screenshot.
+function touchNative(shot) {
   let script = 'wait 3\n';
   for (const [x, y, wait] of TAPS) script += `pointer ${x} ${y}\ndown\nup\nwait ${wait}\n`;
-  script += `dump\nscreenshot ${shot}\n`;
+  script += 'dump\n';
+  if (shot) script += `screenshot ${shot}\n`;
   const want = native(['--seed', '7', '--size', '2379x1071'], script);
   assert.equal(want.rc, 0, want.stderr);
-  const counter = JSON.parse(want.stdout.trim().split('\n').pop()).texts.txt_bullets_num;
-  assert.equal(counter, '1/5', 'the desktop run loads two rounds and fires one');
+  return JSON.parse(want.stdout.trim().split('\n').pop());
+}
 
+// The phone: the taps on the page; returns what the sound did.
+async function touchTaps(page, url) {
+  await page.goto(`${url}?seed=7`);
+  await running(page);
+  const size = await page.evaluate(() => [gunroom.game.g.exports.gr_width(), gunroom.game.g.exports.gr_height()]);
+  assert.deepEqual(size, [2379, 1071], 'the game is at the device pixel ratio');
+  await sleep(3000);
+  let before = 0;
+  for (const [i, [x, y, wait]] of TAPS.entries()) {
+    if (i === TAPS.length - 1) before = await page.evaluate(() => gunroom.audio.started);
+    await page.touchscreen.tap(x / DPR, y / DPR);
+    await sleep(wait * 1000);
+  }
+  const audio = await page.evaluate(() => ({ running: gunroom.audio.running, started: gunroom.audio.started }));
+  return { ...audio, before };
+}
+
+// The live game's own dump (the session language's "dump", run on the page's game).
+async function liveDump(page) {
+  const rc = await page.evaluate(() => gunroom.game.g.mem.with('dump\n', (p, n) => gunroom.game.g.exports.gr_run_script(p, n)));
+  assert.equal(rc, 0, 'dump on the live game');
+  const log = await page.evaluate(() => gunroom.log);
+  return JSON.parse(log[log.length - 1]);
+}
+
+async function touch() {
+  const want = touchNative().texts;
+  assert.equal(want.txt_bullets_num, '1/5', 'the desktop run loads two rounds and fires one');
   await withPage(async (page, url) => {
-    await page.goto(`${url}?seed=7`);
-    await running(page);
-    const size = await page.evaluate(() => [gunroom.game.g.exports.gr_width(), gunroom.game.g.exports.gr_height()]);
-    assert.deepEqual(size, [2379, 1071], 'the canvas is at the device pixel ratio');
-    await sleep(3000);
-    let before = 0;
-    for (const [i, [x, y, wait]] of TAPS.entries()) {
-      if (i === TAPS.length - 1) before = await page.evaluate(() => gunroom.audio.started);
-      await page.touchscreen.tap(x / DPR, y / DPR);
-      await sleep(wait * 1000);
-    }
-    const audio = await page.evaluate(() => ({ running: gunroom.audio.running, started: gunroom.audio.started }));
+    const audio = await touchTaps(page, url);
     assert.ok(audio.running, 'the first touch started sound');
-    assert.ok(audio.started > before, 'the shot started a WebAudio source');
-    const png = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
-    const got = path.join(tmp, 'browser.png');
-    fs.writeFileSync(got, Buffer.from(png.split(',')[1], 'base64'));
-    const keep = process.env.GR_WEB_KEEP;
-    if (keep) {
-      fs.copyFileSync(got, path.join(keep, 'touch-browser.png'));
-      fs.copyFileSync(shot, path.join(keep, 'touch-native.png'));
-    }
-    const diff = execFileSync(process.env.GR_PNG_DIFF, [shot, got], { encoding: 'utf8' });
-    console.log(diff.trim());
-    const [, differ, big] = diff.match(/(\d+) differ, (\d+) by more than 8/).map(Number);
-    // The taps land where the desktop's pointer did and every animation has ended, so the two
-    // frames are the same picture: the counter reads "1/5" in both.
-    assert.equal(big, 0, `${big} pixels differ by more than 8 (${differ} at all)`);
+    assert.ok(audio.started > audio.before, 'the shot started a WebAudio source');
+    const got = (await liveDump(page)).texts;
+    assert.equal(got.txt_gun_name, want.txt_gun_name, 'the weapon the taps chose');
+    assert.equal(got.txt_bullets_num, want.txt_bullets_num, 'the counter after loading two and firing one');
+    console.log(`touch: ${got.txt_gun_name} reads ${got.txt_bullets_num} as on the desktop; ${audio.started} sounds started`);
 
-    // Held upright, the phone shows the card; turned back, the game at the new size.
+    // Held upright, the phone shows the card; turned back, the game goes on.
     await page.setViewport({ width: 412, height: 915, deviceScaleFactor: DPR, isMobile: true, hasTouch: true, isLandscape: false });
     await page.waitForFunction(() => !document.getElementById('turn').hidden, { timeout: 5000 });
     await page.setViewport({ width: 915, height: 412, deviceScaleFactor: DPR, isMobile: true, hasTouch: true, isLandscape: true });
     await page.waitForFunction(() => document.getElementById('turn').hidden, { timeout: 5000 });
     assert.equal(await page.evaluate(() => gunroom.state), 'running');
+  }, { mobile: true });
+}
+
+// The canvas after the phone's taps against the desktop rasterizer's screenshot of the same state.
+async function touchPicture() {
+  const shot = path.join(tmp, 'native.png');
+  touchNative(shot);
+  await withPage(async (page, url) => {
+    await touchTaps(page, url);
+    const png = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+    const got = path.join(tmp, 'browser.png');
+    fs.writeFileSync(got, Buffer.from(png.split(',')[1], 'base64'));
+    const diff = execFileSync(process.env.GR_PNG_DIFF, [shot, got], { encoding: 'utf8' });
+    console.log(diff.trim());
+    const [, differ, big] = diff.match(/(\d+) differ, (\d+) by more than 8/).map(Number);
+    // The taps land where the desktop's pointer did and every animation has ended, so the two
+    // frames are the same picture.
+    assert.equal(big, 0, `${big} pixels differ by more than 8 (${differ} at all)`);
   }, { mobile: true });
 }
 
@@ -282,7 +309,7 @@ async function failures() {
 }
 
 const [which, ...rest] = process.argv.slice(2);
-const cases = { 'same-session': sameSession, touch, storage, failures };
+const cases = { 'same-session': sameSession, touch, 'touch-picture': touchPicture, storage, failures };
 if (!cases[which]) {
   console.error(`unknown case ${which}; one of ${Object.keys(cases).join(', ')}`);
   process.exit(2);
