@@ -19,7 +19,8 @@ function say(line) {
 // What the tests read: the log, the sound started, the state of the page.
 // frameMs: how long each of the last 1024 frames took in the module and on the canvas (a ring
 // at frames % 1024), for the benchmarks.
-const hook = { log, state: 'loading', frames: 0, draws: 0, frameMs: new Float64Array(1024) };
+// marks: when the module was compiled, the pack read, the game made (ms from the page's start).
+const hook = { log, state: 'loading', frames: 0, draws: 0, frameMs: new Float64Array(1024), marks: {} };
 globalThis.gunroom = hook;
 
 function fail(text) {
@@ -165,11 +166,13 @@ class Game {
         this.readError ??= e;
       },
     });
+    hook.marks.instantiated = performance.now();
     const words = ['--data', '/data'];
     for (const k of ['seed', 'scene']) if (params.get(k)) words.push(`--${k}`, params.get(k));
     this.display.fit();
     words.push('--size', `${this.display.pixelW}x${this.display.pixelH}`);
     const rc = this.guard(() => this.g.mem.with(startArgs(words), (p, n) => this.g.exports.gr_start(p, n)));
+    hook.marks.started = performance.now();
     if (rc === undefined) return;
     if (rc !== 0) {
       fail(`The game could not start (code ${rc}): ${log.slice(-1)[0] ?? ''}`);
@@ -229,6 +232,11 @@ class Game {
           if (hook.draws++ === 0) this.firstFrame();
         }
         hook.frameMs[hook.frames++ % 1024] = performance.now() - t0;
+        if (hook.firstStepMs === undefined) {
+          hook.firstStepMs = performance.now();
+          // A game that shows nothing for a while still gets its files in the background.
+          setTimeout(() => this.startPrefetch(), 2000);
+        }
         if (this.quit || (ex.gr_quit_requested && ex.gr_quit_requested())) this.restart();
       });
       if (this.dead) return;
@@ -246,7 +254,15 @@ class Game {
     hook.bytesBeforeFirstFrame = performance.getEntriesByType('resource')
       .reduce((n, r) => n + (r.transferSize || r.encodedBodySize || 0), 0)
       + (performance.getEntriesByType('navigation')[0]?.transferSize ?? 0);
+    this.startPrefetch();
+  }
+
+  // The pictures of the sizes the module has read so far, and the sounds (once).
+  startPrefetch() {
+    if (this.prefetching) return;
+    this.prefetching = true;
     const apart = this.assets.apart;
+    rememberStartFiles(apart);
     const read = (double) => apart.some(([p, f]) => f.loaded && p.endsWith('.png') && p.endsWith('@2x.png') === double);
     const single = read(false);
     const double = read(true);
@@ -380,6 +396,25 @@ class Game {
   }
 }
 
+// The files kept apart that the game read before its first frame, remembered for the next
+// visit (a list of paths in localStorage; nothing when storage is off).
+const START_KEY = 'gunroom.startFiles';
+let remembered = null;
+function startFiles() {
+  if (remembered) return remembered;
+  remembered = new Set();
+  try {
+    const list = JSON.parse(localStorage.getItem(START_KEY) ?? '[]');
+    if (Array.isArray(list)) for (const p of list) if (typeof p === 'string') remembered.add(p);
+  } catch { /* none remembered */ }
+  return remembered;
+}
+function rememberStartFiles(apart) {
+  try {
+    localStorage.setItem(START_KEY, JSON.stringify(apart.filter(([, f]) => f.loaded).map(([p]) => p)));
+  } catch { /* storage is off: the next visit reads them one by one again */ }
+}
+
 async function main() {
   window.addEventListener('error', (e) => {
     if (hook.state !== 'failed') fail(`The page stopped with an error: ${e.message}`);
@@ -389,7 +424,17 @@ async function main() {
   });
   try {
     const base = new URL('.', location.href);
-    const [module, assets] = await Promise.all([compileModule(base), fetchAssets(base)]);
+    const mark = (what) => (v) => {
+      hook.marks[what] = performance.now();
+      return v;
+    };
+    // The files the game read before its first frame last time come while the module compiles.
+    const assetsReady = fetchAssets(base).then(mark('assets')).then(async (assets) => {
+      await prefetch(assets.apart, startFiles(assets).has.bind(startFiles(assets)), 8);
+      return assets;
+    });
+    const [module, assets] = await Promise.all([compileModule(base).then(mark('compiled')), assetsReady]);
+    mark('startFiles')();
     const game = new Game(module, assets);
     hook.game = game;
     hook.audio = game.audio;

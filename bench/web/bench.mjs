@@ -27,10 +27,23 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const { server, url } = await serve(web, { port: 0, extra: { '/bare.html': path.join(here, 'bare.html') } });
 const browser = await launch();
 
+// The first frame on the canvas, or, for a module that draws none, its first frame run
+// (`drawn` says which).
 async function firstFrame(page, what) {
   await page.goto(new URL(what, url).href);
-  await page.waitForFunction(() => globalThis.gunroom?.firstFrameMs > 0 || globalThis.gunroom?.state === 'failed', { timeout: 120000 });
-  return page.evaluate(() => ({ ms: gunroom.firstFrameMs, bytes: gunroom.bytesBeforeFirstFrame, failure: gunroom.failure }));
+  await page.waitForFunction(() => {
+    const g = globalThis.gunroom;
+    return g && (g.firstFrameMs > 0 || g.state === 'failed' || (g.firstStepMs > 0 && performance.now() - g.firstStepMs > 2000));
+  }, { timeout: 120000 });
+  return page.evaluate(() => {
+    const res = performance.getEntriesByType('resource').filter((r) => r.startTime <= (gunroom.firstFrameMs ?? gunroom.firstStepMs));
+    return {
+      ms: gunroom.firstFrameMs ?? gunroom.firstStepMs,
+      drawn: gunroom.firstFrameMs > 0,
+      bytes: res.reduce((n, r) => n + (r.transferSize || 0), 0) + (performance.getEntriesByType('navigation')[0]?.transferSize ?? 0),
+      failure: gunroom.failure,
+    };
+  });
 }
 
 // CPU seconds used so far by the browser and all its children.
@@ -62,6 +75,7 @@ try {
     const game = [];
     const bare = [];
     let bytes = 0;
+    let drawn = true;
     for (let i = 0; i < runs; i++) {
       for (const [list, what] of [[bare, 'bare.html'], [game, 'index.html?prefetch=no']]) {
         const page = await browser.newPage();
@@ -69,19 +83,23 @@ try {
         const r = await firstFrame(page, what);
         if (r.failure) throw new Error(r.failure);
         list.push(r.ms);
-        if (what !== 'bare.html') bytes = r.bytes;
+        if (what !== 'bare.html') {
+          bytes = r.bytes;
+          drawn = r.drawn;
+        }
         await page.close();
       }
     }
-    console.log(`load: first frame ${median(game).toFixed(0)} ms, bare canvas ${median(bare).toFixed(0)} ms, ratio ${(median(game) / median(bare)).toFixed(2)} (target 1.5), medians of ${runs}`);
-    console.log(`load: ${(bytes / 1e6).toFixed(2)} MB fetched before the first frame`);
+    const which = drawn ? 'first frame' : 'first frame run (the module draws none yet)';
+    console.log(`load: ${which} ${median(game).toFixed(0)} ms, bare canvas ${median(bare).toFixed(0)} ms, ratio ${(median(game) / median(bare)).toFixed(2)} (target 1.5), medians of ${runs}`);
+    console.log(`load: ${(bytes / 1e6).toFixed(2)} MB fetched before the ${which}`);
   }
   if (only.includes('idle')) {
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 720 });
     const r = await firstFrame(page, 'index.html?scene=mainScene');
     if (r.failure) throw new Error(r.failure);
-    await page.waitForFunction(() => globalThis.gunroom?.prefetched, { timeout: 120000 });
+    await page.waitForFunction(() => globalThis.gunroom?.prefetched, { timeout: 180000 });
     await new Promise((res) => setTimeout(res, 3000));
     const pid = browser.process().pid;
     const c0 = cpuSeconds(pid);
