@@ -203,12 +203,12 @@ class Game {
   }
 
   // Frames follow the display (requestAnimationFrame) while they draw. After half a second of
-  // frames that changed nothing the game steps IDLE_HZ times a second on a timer instead, which
+  // frames that changed nothing the game steps 10 times a second on a timer instead, which
   // costs the browser far less; a drawn frame, an input event or a resize brings the display's
   // rate back at once.
   loop() {
     const IDLE_AFTER = 30;
-    const IDLE_MS = 1000 / 15;
+    const IDLE_MS = 1000 / 10;
     let still = 0;
     this.timer = null;
     this.wake = () => {

@@ -107,9 +107,10 @@ try {
     const t0 = Date.now();
     await new Promise((res) => setTimeout(res, 10000));
     const c1 = cpuSeconds(pid);
-    const f1 = await page.evaluate(() => [gunroom.frames, gunroom.draws]);
+    const f1 = await page.evaluate(() => [gunroom.frames, gunroom.draws, [...gunroom.frameMs.slice(0, Math.min(gunroom.frames, 1024))].sort((a, b) => a - b)]);
     const secs = (Date.now() - t0) / 1000;
-    console.log(`idle: gun view ${(100 * (c1 - c0) / secs).toFixed(1)} % of a core over ${secs.toFixed(0)} s (target 2 %), ${f1[0] - f0[0]} frames run, ${f1[1] - f0[1]} drawn`);
+    const step = f1[2][Math.floor(f1[2].length / 2)] ?? NaN;
+    console.log(`idle: gun view ${(100 * (c1 - c0) / secs).toFixed(1)} % of a core over ${secs.toFixed(0)} s (target 2 %), ${f1[0] - f0[0]} frames run (median ${step.toFixed(2)} ms), ${f1[1] - f0[1]} drawn`);
     await page.close();
   }
   if (only.includes('draw')) {
