@@ -149,7 +149,7 @@ try {
     await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
     // The gun view of the machine gun (slot 13) straight away.
     await page.evaluateOnNewDocument(() => {
-      localStorage.setItem('gunroom.settings', JSON.stringify({ menu_pozicija: [1, 13] }));
+      localStorage.setItem('gunroom.settings', JSON.stringify({ format: 'gunroom-settings', version: 1, values: { menu_pozicija: [1, 'i', 13] } }));
     });
     const r = await firstFrame(page, 'index.html?scene=mainScene&seed=1');
     if (r.failure) throw new Error(r.failure);
@@ -174,6 +174,10 @@ try {
       return out;
     }, from, to);
     times.sort((x, y) => x - y);
+    // What the game says it is doing: the weapon and its counter, from its own dump.
+    await page.evaluate(() => gunroom.game.g.mem.with('dump\n', (p, n) => gunroom.game.g.exports.gr_run_script(p, n)));
+    const texts = JSON.parse((await page.evaluate(() => gunroom.log.at(-1)))).texts;
+    console.log(`fire: ${texts.txt_gun_name} at ${texts.txt_bullets_num} after the burst`);
     const shot = path.join(process.env.TMPDIR || '/tmp', 'gr-bench-fire.png');
     await page.screenshot({ path: shot });
     console.log(`fire: machine gun with casings at 1280x720: frame median ${median(times).toFixed(2)} ms, slowest tenth from ${times[Math.floor(times.length * 0.9)].toFixed(2)} ms, over ${times.length} frames (target 8 ms); picture ${shot}`);
