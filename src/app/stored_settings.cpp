@@ -19,8 +19,13 @@ std::vector<int> StoredSettings::get_ints(const std::string& key, size_t length,
 StoredSettings& open_settings(App& app) {
     auto log = [&app](const std::string& line) { app.log().warn("settings: " + line); };
     const auto& dir = app.config().data_dir;
+#if GR_WEB
+    // In the browser the settings live in the page's storage whatever the data folder.
+    auto store = PrefsStore::open(dir / "settings.db", log);
+#else
     auto store =
         dir.empty() ? PrefsStore::open_in_memory(log) : PrefsStore::open(dir / "settings.db", log);
+#endif
     return app.set_service(std::make_shared<StoredSettings>(std::move(store)));
 }
 

@@ -1,12 +1,12 @@
 #include "banners/_banner.h"
 
-#include <fstream>
 #include <iterator>
 
 #include "app/stored_settings.h"
 #include "banners/banner_feed.h"
 #include "host/host.h"
 #include "platform/core/background.h"
+#include "platform/core/files.h"
 #include "platform/core/live_image.h"
 #include "platform/core/visual.h"
 #include "platform/net/http_client.h"
@@ -156,10 +156,7 @@ Routine _banner::save_picture(std::string bytes) {
             return s;
         }
         s.size = write_banner_png(*pic, file, s.error);
-        if (s.size >= 0 && s.size < 512) {
-            std::error_code ec;
-            fs::remove(file, ec);
-        }
+        if (s.size >= 0 && s.size < 512) files::remove(file);
         return s;
     });
     while (!job->done) co_await next_frame();
@@ -204,10 +201,9 @@ Routine _banner::slide_show() {
         const fs::path file = cache_file(currentNum);
         const auto read = background(app()).run<CacheRead>([file] {
             CacheRead r;
-            std::ifstream in(file, std::ios::binary);
-            if (!in) return r;
-            const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
+            const auto read = files::read(file);
+            if (!read) return r;
+            const std::string& bytes = *read;
             std::string error;
             if (auto p = decode_banner_png(bytes, error)) {
                 r.picture = std::move(*p);
@@ -244,11 +240,10 @@ Routine _banner::slide_show() {
 Routine _banner::clear_cache() {
     finished = false;
     hide_banners();
-    std::error_code ec;
     for (int n = 1;; ++n) {
         const fs::path f = cache_file(n);
-        if (!fs::exists(f, ec)) break;
-        fs::remove(f, ec);
+        if (!files::exists(f)) break;
+        files::remove(f);
     }
     auto& sh = shared<_banner>();
     auto& st = settings(app());

@@ -1,14 +1,14 @@
 #include "banners/banner_feed.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "host/desktop_host.h"
 #include "platform/core/app.h"
+#include "platform/core/assets.h"
+#include "platform/core/files.h"
 #include "platform/core/quote.h"
 #include "platform/net/http_client.h"
 
@@ -109,32 +109,16 @@ std::optional<BannerPicture> decode_banner_png(const std::string& bytes, std::st
         error = "a PNG cut short (no end chunk)";
         return std::nullopt;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!s) {
-        error = std::string("a PNG that does not decode: ") + IMG_GetError();
+    BannerPicture p;
+    std::string why;
+    if (!decode_png(bytes, p.width, p.height, p.rgba, why)) {
+        error = "a PNG that does not decode: " + why;
         return std::nullopt;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba || rgba->w != static_cast<int>(w) || rgba->h != static_cast<int>(h)) {
-        if (rgba) SDL_FreeSurface(rgba);
+    if (p.width != static_cast<int>(w) || p.height != static_cast<int>(h)) {
         error = "a PNG that does not decode to its claimed size";
         return std::nullopt;
     }
-    BannerPicture p;
-    p.width = rgba->w;
-    p.height = rgba->h;
-    p.rgba.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < p.height; ++y)
-        std::memcpy(p.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(p.width) * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) +
-                        static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
-                    static_cast<size_t>(p.width) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return p;
 }
 
@@ -144,36 +128,27 @@ int64_t write_banner_png(const BannerPicture& p, const fs::path& file, std::stri
         error = "an empty picture";
         return -1;
     }
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width, p.height,
-                                           32, p.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        error = SDL_GetError();
+    const std::string png = encode_png(p.width, p.height, p.rgba);
+    if (png.empty()) {
+        error = "the picture cannot be encoded";
         return -1;
     }
     fs::path part = file;
     part += ".part";
-    const int rc = IMG_SavePNG(s, part.string().c_str());
-    SDL_FreeSurface(s);
-    std::error_code ec;
-    if (rc != 0) {
-        error = std::string("cannot write ") + part.string() + ": " + IMG_GetError();
-        fs::remove(part, ec);
+    std::FILE* f = std::fopen(part.c_str(), "wb");
+    const bool written = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    const bool closed = f && std::fclose(f) == 0;
+    if (!written || !closed) {
+        error = "cannot write " + part.string() + ": " + std::strerror(errno);
+        files::remove(part);
         return -1;
     }
-    const auto size = fs::file_size(part, ec);
-    if (ec) {
-        error = "cannot read back " + part.string();
-        fs::remove(part, ec);
+    if (!files::rename(part, file)) {
+        error = "cannot rename " + part.string() + ": " + std::strerror(errno);
+        files::remove(part);
         return -1;
     }
-    fs::rename(part, file, ec);
-    if (ec) {
-        error = "cannot rename " + part.string() + ": " + ec.message();
-        fs::remove(part, ec);
-        return -1;
-    }
-    return static_cast<int64_t>(size);
+    return static_cast<int64_t>(png.size());
 }
 
 bool openable_banner_link(const std::string& url) {

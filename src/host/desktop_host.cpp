@@ -1,6 +1,5 @@
 #include "host/desktop_host.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +8,6 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/app.h"
@@ -135,68 +133,44 @@ void DesktopHost::ask(const std::string& question, std::function<void(bool)> the
     open_ = Ref<HostDialog>(d);
 }
 
-void DesktopHost::open_url(const std::string& which) {
+std::string DesktopHost::open_url(const std::string& which) {
     const auto it = links_.find(which);
-    if (it == links_.end()) return;
+    if (it == links_.end()) return {};
     app_.log().info("host: opening " + it->second);
-    if (SDL_OpenURL(it->second.c_str()) != 0) throw std::runtime_error(SDL_GetError());
+    return host_device::open_in_browser(it->second);
 }
 
-void DesktopHost::analytics(const std::string& event) {
-    if (opt_.data_dir.empty()) return;
-    std::error_code ec;
-    fs::create_directories(opt_.data_dir, ec);
-    std::ofstream out(opt_.data_dir / "analytics.log", std::ios::app);
-    const std::time_t t = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", std::localtime(&t));
-    // One line an event whatever it holds.
-    out << stamp << '\t' << escape_for_message(event, 500) << '\n';
-}
-
-void DesktopHost::rumble() {
-    // Controllers are looked for at the first vibration: the host is made while the window
-    // opens, on another thread, and start-up need not wait for the device scan.
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (!SDL_IsGameController(i)) continue;
-        SDL_GameController* gc = SDL_GameControllerOpen(i);
-        if (!gc) continue;
-        SDL_GameControllerRumble(gc, 0xC000, 0xFFFF, 120);
-        // Opening again later returns the same controller; SDL keeps a reference per open.
-        SDL_GameControllerClose(gc);
-    }
-}
-
-std::optional<std::string> DesktopHost::invoke(const std::string& method, const HostArgs& args) {
+HostReply DesktopHost::invoke(const std::string& method, const HostArgs& args) {
     const std::string arg = args.empty() ? std::string() : args[0];
     app_.log().info("host: " + method + (args.empty() ? "()" : "(" + quote(arg) + ")"));
     if (method == "Vibrate") {
-        rumble();
+        host_device::vibrate();
     } else if (method == "Flash") {
-        if (opt_.flash) opt_.flash(0.12f);
+        if (opt_.flash)
+            opt_.flash(0.12f);
+        else
+            host_device::flash();
     } else if (method == "show_custom_exit") {
         ask("exit", [this](bool yes) {
             if (yes && opt_.quit) opt_.quit();
         });
     } else if (method == "Rate" || method == "Share" || method == "More") {
-        open_url(method);
+        if (std::string err = open_url(method); !err.empty()) return HostReply::failure(err);
     } else if (method == "OpenURL") {
         // Links of the menu: only web addresses are handed to the browser.
-        if (!openable(arg)) throw std::runtime_error("not a web address: " + quote(arg));
-        if (SDL_OpenURL(arg.c_str()) != 0) throw std::runtime_error(SDL_GetError());
+        if (!openable(arg)) return HostReply::failure("not a web address: " + quote(arg));
+        if (std::string err = host_device::open_in_browser(arg); !err.empty())
+            return HostReply::failure(err);
     } else if (method == "RateOnBack") {
         ask("rate", [this](bool yes) {
-            if (yes) open_url("Rate");
+            if (!yes) return;
+            if (std::string err = open_url("Rate"); !err.empty())
+                app_.log().warn("host: cannot open the Rate link: " + err);
         });
     } else if (method == "FlurryCall" || method == "callFlurry_single") {
-        analytics(arg);
+        host_device::analytics(opt_.data_dir, arg);
     } else if (method == "HasCameraaPremission") {
-        // A desktop lets a program use any camera that is present.
-        std::error_code ec;
-        bool any = false;
-        for (int i = 0; i < 16 && !any; ++i) any = fs::exists("/dev/video" + std::to_string(i), ec);
-        return any ? "True" : "False";
+        return host_device::camera_present() ? "True" : "False";
     } else if (method == "RequestCameraPremission") {
         App& app = app_;
         ask("camera", [&app](bool yes) {

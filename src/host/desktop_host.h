@@ -10,7 +10,22 @@
 
 namespace gr {
 
-// The host on a desktop: every request gets a real desktop meaning. Vibration rumbles any game
+// What the host does on the device it runs on: the desktop's (desktop_devices.cpp) or the
+// page's (src/web/web_devices.cpp).
+namespace host_device {
+// Opens an address (already checked) in the browser: empty, or why it could not.
+std::string open_in_browser(const std::string& url);
+void vibrate();
+// The white flash where the host has no window of its own to whiten.
+void flash();
+// One analytics event, kept in `data_dir` (the desktop) or handed to the page.
+void analytics(const std::filesystem::path& data_dir, const std::string& event);
+// Whether there is a camera the program may use.
+bool camera_present();
+}  // namespace host_device
+
+// The host on a desktop (and, with the page's devices, in the web build): every request gets a
+// real meaning. Vibration rumbles any game
 // controller, the flash whitens the window, the exit dialog and the permission request ask the
 // user in a dialog, rating, sharing and more games open the browser, analytics go to a local
 // log file, and adverts are only logged.
@@ -26,7 +41,7 @@ class DesktopHost : public Host {
     DesktopHost(App& app, Options opt);
     ~DesktopHost() override;
 
-    std::optional<std::string> invoke(const std::string& method, const HostArgs& args) override;
+    HostReply invoke(const std::string& method, const HostArgs& args) override;
 
     // Addresses of the three browser requests, after reading the links file.
     const std::map<std::string, std::string>& links() const { return links_; }
@@ -45,9 +60,8 @@ class DesktopHost : public Host {
     // be shown, is dismissed by a scene change, or another question is still open).
     void ask(const std::string& question, std::function<void(bool)> then);
     void load_links();
-    void open_url(const std::string& which);
-    void analytics(const std::string& event);
-    void rumble();
+    // Opens the named link in the browser: empty, or why it could not.
+    std::string open_url(const std::string& which);
     App& app_;
     Options opt_;
     std::map<std::string, std::string> links_;

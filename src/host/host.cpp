@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <exception>
 
 #include "platform/core/app.h"
 
@@ -19,25 +18,18 @@ std::optional<std::string> HostBridge::call(const std::string& method, const Hos
         app_.events().add(std::move(ev));
         return std::nullopt;
     }
-    std::optional<std::string> result;
-    try {
-        if (!host_) throw std::runtime_error("no host");
-        result = host_->invoke(method, args);
-        ev["outcome"] = "ok";
-        if (result) ev["result"] = *result;
-    } catch (const std::exception& e) {
+    const HostReply reply = host_ ? host_->invoke(method, args) : HostReply::failure("no host");
+    if (reply.failed()) {
         last_failed_ = true;
-        ev["outcome"] = std::string("failed: ") + e.what();
-        app_.log().warn("host call '" + method + "' failed: " + e.what());
-        result.reset();
-    } catch (...) {
-        last_failed_ = true;
-        ev["outcome"] = "failed";
-        app_.log().warn("host call '" + method + "' failed");
-        result.reset();
+        ev["outcome"] = "failed: " + reply.error;
+        app_.log().warn("host call '" + method + "' failed: " + reply.error);
+        app_.events().add(std::move(ev));
+        return std::nullopt;
     }
+    ev["outcome"] = "ok";
+    if (reply.value) ev["result"] = *reply.value;
     app_.events().add(std::move(ev));
-    return result;
+    return reply.value;
 }
 
 std::optional<bool> HostBridge::call_bool(const std::string& method, const HostArgs& args) {
@@ -71,10 +63,10 @@ HostBridge& host(App& app) {
     return app.set_service(std::make_shared<HostBridge>(app, nullptr, false));
 }
 
-std::optional<std::string> RecordingHost::invoke(const std::string& method, const HostArgs& args) {
+HostReply RecordingHost::invoke(const std::string& method, const HostArgs& args) {
     calls.push_back({method, args});
     if (std::find(failing_.begin(), failing_.end(), method) != failing_.end())
-        throw std::runtime_error("scripted failure");
+        return HostReply::failure("scripted failure");
     if (auto it = answers_.find(method); it != answers_.end()) return it->second;
     return std::nullopt;
 }

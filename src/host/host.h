@@ -15,14 +15,30 @@ class App;
 // The arguments of a host call: {""} is one empty-string argument, {} is none.
 using HostArgs = std::vector<std::string>;
 
+// What a host call gave: its result ("true"/"false" for a boolean; none for a call that
+// answers nothing), or why it failed.
+struct HostReply {
+    HostReply() = default;
+    HostReply(std::nullopt_t) {}
+    HostReply(std::string v) : value(std::move(v)) {}
+    HostReply(const char* v) : value(std::string(v)) {}
+    static HostReply failure(std::string why) {
+        HostReply r;
+        r.error = why.empty() ? "failed" : std::move(why);
+        return r;
+    }
+    bool failed() const { return !error.empty(); }
+    std::optional<std::string> value;
+    std::string error;  // empty: the call worked
+};
+
 // The host application around the game: adverts, ratings, sharing, analytics, the exit dialog,
-// vibration, the camera flash and its permission. A call may fail by throwing; the bridge
-// swallows every failure.
+// vibration, the camera flash and its permission. A call that fails says why in its reply; the
+// bridge logs it and goes on.
 class Host {
   public:
     virtual ~Host() = default;
-    // The method's result ("true"/"false" for a boolean), or nullopt for none.
-    virtual std::optional<std::string> invoke(const std::string& method, const HostArgs& args) = 0;
+    virtual HostReply invoke(const std::string& method, const HostArgs& args) = 0;
     // Called once a frame on the main thread (dialogs and the like may answer then).
     virtual void poll(App&) {}
 };
@@ -36,7 +52,7 @@ class HostBridge {
     std::optional<std::string> call(const std::string& method, const HostArgs& args = {""});
     // "HasCameraaPremission": the host's answer, or nullopt on failure (or when skipped).
     std::optional<bool> call_bool(const std::string& method, const HostArgs& args = {});
-    // Whether the last call threw (or found no host); a skipped call did not fail.
+    // Whether the last call failed (or found no host); a skipped call did not fail.
     bool last_call_failed() const { return last_failed_; }
     bool development() const { return development_; }
     void set_development(bool d) { development_ = d; }
@@ -64,8 +80,8 @@ class RecordingHost : public Host {
         std::string method;
         HostArgs args;
     };
-    std::optional<std::string> invoke(const std::string& method, const HostArgs& args) override;
-    // A method that answers `result`; a method named in `failing` throws.
+    HostReply invoke(const std::string& method, const HostArgs& args) override;
+    // A method that answers `result`; a method named in `failing` fails.
     void answer(const std::string& method, std::string result) {
         answers_[method] = std::move(result);
     }

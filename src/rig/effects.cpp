@@ -26,11 +26,7 @@ void muzzle_effect(Behaviour& part, std::string_view fx) {
         warn_once(part.app(), std::string(part.type_name()) + "/" + std::string(fx),
                   part.type_name() + " on \"" + part.object()->name() +
                       "\" has no muzzle effect \"" + std::string(fx) + "\" beside it");
-    try {
-        shell(part.app()).shot_feedback();
-    } catch (...) {
-        part.app().log().warn("shot feedback failed");
-    }
+    shell(part.app()).shot_feedback();
 }
 
 }  // namespace gr::rig

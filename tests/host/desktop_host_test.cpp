@@ -52,8 +52,10 @@ TEST(DesktopHost, LinksFileEntriesThatAreNotWebAddressesKeepTheDefaults) {
     std::string line;
     std::getline(in, line);
     EXPECT_NE(line.find("Oruzje_klik:Ranch Revolver"), std::string::npos);
-    EXPECT_THROW(h.invoke("OpenURL", {"file:///etc/passwd"}), std::runtime_error);
-    EXPECT_EQ(h.invoke("HasCameraaPremission", {}).has_value(), true);
+    const HostReply refused = h.invoke("OpenURL", {"file:///etc/passwd"});
+    EXPECT_TRUE(refused.failed());
+    EXPECT_NE(refused.error.find("not a web address"), std::string::npos) << refused.error;
+    EXPECT_EQ(h.invoke("HasCameraaPremission", {}).value.has_value(), true);
 }
 
 // links.json that is no regular file of a sensible size is refused with one line, and start

@@ -1,7 +1,9 @@
 #include "platform/capture/capture.h"
 
 #include "platform/capture/synthetic_camera.h"
+#if !GR_WEB
 #include "platform/capture/v4l2_camera.h"
+#endif
 #include "platform/core/app.h"
 #include "platform/core/live_image.h"
 
@@ -9,7 +11,7 @@ namespace gr {
 
 void FrameMailbox::deliver(int w, int h, std::vector<uint8_t>& rgba) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        Lock lock(mutex_);
         newest_.swap(rgba);
         rgba.swap(spare_);
         w_ = w;
@@ -21,7 +23,7 @@ void FrameMailbox::deliver(int w, int h, std::vector<uint8_t>& rgba) {
 
 void FrameMailbox::fail(std::string reason) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        Lock lock(mutex_);
         if (failure_.empty()) failure_ = std::move(reason);
     }
     wake();
@@ -29,7 +31,7 @@ void FrameMailbox::fail(std::string reason) {
 
 void FrameMailbox::wake() {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        Lock lock(mutex_);
         if (posted_) return;
         posted_ = true;
     }
@@ -40,7 +42,7 @@ void FrameMailbox::wake() {
         Arrival a;
         std::vector<uint8_t> picture;
         {
-            std::lock_guard<std::mutex> lock(self->mutex_);
+            Lock lock(self->mutex_);
             self->posted_ = false;
             if (self->fresh_) {
                 picture.swap(self->newest_);
@@ -55,7 +57,7 @@ void FrameMailbox::wake() {
         // A copy: the receiver may let go of the mailbox's callback while it runs.
         if (auto fn = self->on_main) fn(a);
         // The buffer goes back for the thread to fill again.
-        std::lock_guard<std::mutex> lock(self->mutex_);
+        Lock lock(self->mutex_);
         if (self->spare_.empty()) self->spare_.swap(picture);
     });
 }
@@ -123,10 +125,13 @@ bool install_capture(App& app, const std::string& kind) {
         app.set_service<CaptureBackend>(std::make_shared<SyntheticCamera>(app));
         return true;
     }
+#if !GR_WEB
+    // The web build's cameras are the page's (getUserMedia).
     if (kind == "v4l2") {
         app.set_service<CaptureBackend>(std::make_shared<V4l2Camera>(app));
         return true;
     }
+#endif
     return false;
 }
 

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/core/assets.h"
+#include "platform/core/threads.h"
 
 namespace gr {
 
@@ -44,11 +44,12 @@ class FrameMailbox : public std::enable_shared_from_this<FrameMailbox> {
     };
     std::function<void(Arrival&)> on_main;
     int rotation() const { return rotation_.load(); }
+    App& app() const { return app_; }
 
   private:
     void wake();
     App& app_;
-    std::mutex mutex_;
+    Mutex mutex_;
     bool posted_ = false;
     bool fresh_ = false;
     int w_ = 0, h_ = 0;

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#if !GR_ONE_THREAD
 #include <thread>
+#endif
+
+#include "platform/core/app.h"
 
 namespace gr {
 
@@ -21,14 +26,63 @@ class SyntheticStream : public CaptureStream {
             out_->deliver(device_.width, device_.height, buffer_);
             first_ = 1;
         }
+#if GR_ONE_THREAD
+        // One thread: the pictures come at the hand-over step of the frames that pass their time.
+        tick(out_, device_, buffer_, first_, alive_);
+#else
         thread_ = std::thread([this] { run(); });
+#endif
     }
     ~SyntheticStream() override {
         out_->request_stop();
+#if GR_ONE_THREAD
+        *alive_ = false;
+#else
         thread_.join();
+#endif
     }
 
   private:
+#if GR_ONE_THREAD
+    struct Pace {
+        std::chrono::steady_clock::time_point next;
+        uint64_t n = 0;
+        bool failed = false;
+    };
+    static void tick(std::shared_ptr<FrameMailbox> out, const SyntheticDevice& d,
+                     std::vector<uint8_t>& buffer, uint64_t first, std::shared_ptr<bool> alive) {
+        using clock = std::chrono::steady_clock;
+        const auto period = std::chrono::duration_cast<clock::duration>(
+            std::chrono::duration<double>(1.0 / std::max(1.0, d.fps)));
+        auto pace = std::make_shared<Pace>();
+        pace->next = clock::now() + (first ? period : clock::duration::zero());
+        pace->n = first;
+        auto step = std::make_shared<std::function<void()>>();
+        std::weak_ptr<std::function<void()>> self = step;
+        *step = [out, d, &buffer, alive, pace, period, self] {
+            if (!*alive || out->stop_requested()) return;
+            if (d.fault == SyntheticDevice::Fault::busy) {
+                return out->fail("the device is busy (another program is using it)");
+            }
+            if (d.fault == SyntheticDevice::Fault::unsupported) {
+                return out->fail("the device offers no picture format that can be read");
+            }
+            if (clock::now() >= pace->next) {
+                if (d.fault == SyntheticDevice::Fault::unplug &&
+                    pace->n >= static_cast<uint64_t>(d.frames_before_unplug))
+                    return out->fail("the device was unplugged");
+                SyntheticCamera::paint(d.width, d.height, pace->n, d.front_facing, buffer);
+                out->deliver(d.width, d.height, buffer);
+                ++pace->n;
+                pace->next += period;
+            }
+            out->app().post([s = self.lock()] { (*s)(); });
+        };
+        out->app().post([step] { (*step)(); });
+    }
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+#endif
+#if !GR_ONE_THREAD
     void run() {
         using clock = std::chrono::steady_clock;
         if (device_.fault == SyntheticDevice::Fault::busy) {
@@ -59,11 +113,15 @@ class SyntheticStream : public CaptureStream {
         }
     }
 
+#endif
+
     SyntheticDevice device_;
     std::shared_ptr<FrameMailbox> out_;
     std::vector<uint8_t> buffer_;
     uint64_t first_ = 0;  // pictures delivered before the thread started
+#if !GR_ONE_THREAD
     std::thread thread_;
+#endif
 };
 
 }  // namespace

@@ -554,14 +554,14 @@ class Scratch {
     std::vector<T>* operator->() { return list_; }
 
   private:
-    static thread_local std::vector<std::unique_ptr<std::vector<T>>> pool_;
-    static thread_local size_t depth_;
+    static GR_THREAD_LOCAL std::vector<std::unique_ptr<std::vector<T>>> pool_;
+    static GR_THREAD_LOCAL size_t depth_;
     std::vector<T>* list_;
 };
 template <class T>
-thread_local std::vector<std::unique_ptr<std::vector<T>>> Scratch<T>::pool_;
+GR_THREAD_LOCAL std::vector<std::unique_ptr<std::vector<T>>> Scratch<T>::pool_;
 template <class T>
-thread_local size_t Scratch<T>::depth_ = 0;
+GR_THREAD_LOCAL size_t Scratch<T>::depth_ = 0;
 
 struct ClipRuntime {
     static constexpr int kMaxLaps = 1000;

@@ -113,14 +113,14 @@ Object* App::clone(Object& original, Object* parent) {
 }
 
 void App::post(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(posted_mutex_);
+    Lock lock(posted_mutex_);
     posted_.push_back(std::move(fn));
 }
 
 void App::drain_posted() {
     std::vector<std::function<void()>> work;
     {
-        std::lock_guard<std::mutex> lock(posted_mutex_);
+        Lock lock(posted_mutex_);
         work.swap(posted_);
     }
     for (auto& f : work) f();

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -18,6 +17,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
+#include "platform/core/threads.h"
 
 namespace gr {
 
@@ -176,7 +176,7 @@ class App {
     std::function<LocalDate()> date_source_;
     std::string pending_scene_;
     std::string scene_name_;
-    std::mutex posted_mutex_;
+    Mutex posted_mutex_;
     std::vector<std::function<void()>> posted_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 };

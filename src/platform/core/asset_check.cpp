@@ -1,12 +1,11 @@
 #include "platform/core/asset_check.h"
 
 #include <algorithm>
-#include <atomic>
-#include <fstream>
 #include <set>
 #include <thread>
 
 #include "platform/core/app.h"
+#include "platform/core/files.h"
 #include "platform/core/name_check.h"
 #include "platform/core/prefabs.h"
 #include "platform/core/quote.h"
@@ -27,18 +26,12 @@ std::string file_key(const fs::path& p) {
 // Decodes the pictures on a few threads: the check runs at every build.
 std::vector<std::string> check_pictures(const std::vector<fs::path>& files) {
     std::vector<std::string> errors(files.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < files.size();) {
-            std::string err;
-            if (!check_png(files[i], err)) errors[i] = err.empty() ? "unreadable picture" : err;
-        }
-    };
-    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < n; ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
+    run_side_by_side(files.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u),
+                     [&](size_t i) {
+                         std::string err;
+                         if (!check_png(files[i], err))
+                             errors[i] = err.empty() ? "unreadable picture" : err;
+                     });
     return errors;
 }
 
@@ -70,8 +63,8 @@ std::vector<AssetProblem> check_assets(App& app, const fs::path& art_dir, const 
         auto file = assets.locate(path, {".json"});
         if (!file || !first_time(*file)) continue;
         const std::string where = escape_for_message(file->string(), 300);
-        std::ifstream in(*file);
-        auto doc = json::parse(in, nullptr, false);
+        const auto text = files::read(*file);
+        auto doc = text ? json::parse(*text, nullptr, false) : json(json::value_t::discarded);
         if (doc.is_discarded()) {
             out.push_back({where, "not valid JSON (or not UTF-8)"});
             continue;

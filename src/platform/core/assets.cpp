@@ -4,8 +4,9 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 
 namespace gr {
@@ -34,14 +35,7 @@ uint16_t le16(const unsigned char* p) {
 // A file's bytes, read in one piece (a parser reading a stream character by character is
 // several times slower).
 std::optional<std::string> read_whole(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const auto size = in.tellg();
-    if (size < 0) return std::nullopt;
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
-    return bytes;
+    return files::read(file);
 }
 
 }  // namespace
@@ -121,9 +115,9 @@ WavResult read_wav(const fs::path& file, bool deferred) {
     // in one piece, now or on first use.
     File f(std::fopen(file.c_str(), "rb"));
     if (!f) return r.error = "cannot open", r;
-    std::error_code ec;
-    const uint64_t size = fs::file_size(file, ec);
-    if (ec) return r.error = "cannot read", r;
+    const auto file_size = files::size(file);
+    if (!file_size) return r.error = "cannot read", r;
+    const uint64_t size = *file_size;
     unsigned char head[12];
     if (size < 12 || std::fread(head, 1, 12, f.get()) != 12 || std::memcmp(head, "RIFF", 4) != 0 ||
         std::memcmp(head + 8, "WAVE", 4) != 0)
@@ -194,9 +188,10 @@ WavResult read_wav(const fs::path& file, bool deferred) {
 }
 
 std::optional<std::pair<int, int>> png_size(const fs::path& file, std::string& err) {
-    std::ifstream in(file, std::ios::binary);
+    File in(std::fopen(file.c_str(), "rb"));
     unsigned char h[24];
-    if (!in.read(reinterpret_cast<char*>(h), 24)) return err = "too short for a PNG", std::nullopt;
+    if (!in || std::fread(h, 1, 24, in.get()) != 24)
+        return err = "too short for a PNG", std::nullopt;
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
         return err = "not a PNG file", std::nullopt;
@@ -213,7 +208,8 @@ std::optional<std::pair<int, int>> png_size(const fs::path& file, std::string& e
 
 bool read_trim(const fs::path& file, int picture_w, int picture_h, PictureArea& out,
                std::string& err) {
-    std::ifstream in(file);
+    // A trim file is one short line.
+    std::istringstream in(files::read(file, 4096).value_or(std::string()));
     std::string w1, w2;
     PictureArea a;
     if (!(in >> w1 >> a.canvas_w >> a.canvas_h >> w2 >> a.x >> a.y >> a.w >> a.h) ||
@@ -243,15 +239,12 @@ Assets::Assets(std::vector<fs::path> roots, Log& log) : roots_(std::move(roots))
 void Assets::rescan() {
     index_.clear();
     for (const auto& root : roots_) {
-        std::error_code ec;
-        if (!fs::is_directory(root, ec)) continue;
-        for (auto it = fs::recursive_directory_iterator(root, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (!it->is_regular_file(ec)) continue;
+        if (!files::is_directory(root)) continue;
+        files::walk(root, [&](const fs::path& found) {
             // Lexically: the walk's paths are already under the root, and canonicalising each one
             // costs a readlink per path component.
-            const fs::path rel = it->path().lexically_relative(root);
-            if (rel.empty()) continue;
+            const fs::path rel = found.lexically_relative(root);
+            if (rel.empty()) return;
             std::string ext = rel.extension().string();
             fs::path stem = rel;
             stem.replace_extension();
@@ -261,8 +254,8 @@ void Assets::rescan() {
                 ext = "@2x" + ext;
             }
             // Earlier roots win: the source folder over generated copies.
-            index_[key].emplace(ext, it->path());
-        }
+            index_[key].emplace(ext, found);
+        });
     }
 }
 

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <mutex>
+#include <mutex>  // std::once_flag
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -131,6 +131,12 @@ inline constexpr uint64_t kMaxPictureFileBytes = 64ull << 20;
 // The whole file checked: every chunk whole with a matching checksum, a header first, image data
 // and an end chunk, a size within the bounds, and image data that decodes to that size.
 bool check_png(const std::filesystem::path& file, std::string& err);
+// The engine's own PNG codec (both builds). decode_png: the bytes of a PNG as w x h pixels of
+// RGBA, four bytes each, row 0 at the top; false with the decoder's reason. encode_png: such
+// pixels as a PNG file's bytes; empty when they cannot be.
+bool decode_png(const std::string& bytes, int& w, int& h, std::vector<uint8_t>& rgba,
+                std::string& err);
+std::string encode_png(int w, int h, const std::vector<uint8_t>& rgba);
 
 // Finds assets by the paths the game quotes ("scene_gun/Menu_Guns/xx", "HelpMeS",
 // "Languages/local_en") in the asset folders, and keeps what was loaded.

@@ -4,6 +4,8 @@
 
 namespace gr {
 
+#if !GR_ONE_THREAD
+
 Background::Background(App& app) : app_(app) {
     thread_ = std::thread([this] {
         for (;;) {
@@ -23,7 +25,7 @@ Background::Background(App& app) : app_(app) {
 
 Background::~Background() {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        Lock lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
@@ -32,11 +34,27 @@ Background::~Background() {
 
 void Background::enqueue(std::function<void()> job) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        Lock lock(mutex_);
         jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
 }
+
+#else
+
+Background::Background(App& app) : app_(app) {}
+
+Background::~Background() {
+    *alive_ = false;
+}
+
+void Background::enqueue(std::function<void()> job) {
+    app_.post([alive = alive_, job = std::move(job)]() mutable {
+        if (*alive) job();
+    });
+}
+
+#endif
 
 void Background::hand_over(std::function<void()> fn) {
     app_.post(std::move(fn));

@@ -1,10 +1,13 @@
 #pragma once
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
+#if !GR_ONE_THREAD
+#include <condition_variable>
 #include <thread>
+#endif
+
+#include "platform/core/threads.h"
 
 namespace gr {
 
@@ -20,7 +23,9 @@ struct JobResult {
 
 // One worker thread for work too slow for a frame (decoding and encoding pictures, reading
 // files). Jobs run one after another in the order given; their results come back through the
-// App's hand-over queue, so game code only ever sees them on the main thread.
+// App's hand-over queue, so game code only ever sees them on the main thread. On one thread
+// (the web build) each job runs at the hand-over step of the frame after it was given, so a
+// frame does at most the jobs given in the frame before, and the results arrive the same way.
 class Background {
   public:
     explicit Background(App& app);
@@ -46,11 +51,16 @@ class Background {
     void enqueue(std::function<void()> job);
     void hand_over(std::function<void()> fn);
     App& app_;
-    std::mutex mutex_;
+#if !GR_ONE_THREAD
+    Mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
     bool stopping_ = false;
     std::thread thread_;
+#else
+    // Cleared when the worker goes, so that a job handed over before then does nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+#endif
 };
 
 // The App's worker, made on first use.

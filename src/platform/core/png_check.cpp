@@ -1,12 +1,14 @@
 // Whole-file PNG checking for the asset check: every chunk's length and checksum, the chunk
 // order, the size the header claims, and a full decode of the image data.
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <limits>
 #include <vector>
 
 #include "platform/core/assets.h"
+#include "platform/core/files.h"
 #include "platform/core/quote.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -25,6 +27,9 @@
 #pragma GCC diagnostic ignored "-Wpedantic"
 #endif
 #include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
@@ -63,16 +68,15 @@ uint32_t be32(const unsigned char* p) {
 }  // namespace
 
 bool check_png(const fs::path& file, std::string& err) {
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (ec) return err = "cannot read: " + ec.message(), false;
-    if (size > kMaxPictureFileBytes)
-        return err = "file of " + std::to_string(size) + " bytes is larger than any picture may be",
+    const auto size = files::size(file);
+    if (!size) return err = "cannot read: " + std::string(std::strerror(errno)), false;
+    if (*size > kMaxPictureFileBytes)
+        return err =
+                   "file of " + std::to_string(*size) + " bytes is larger than any picture may be",
                false;
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> data(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size)))
-        return err = "cannot read", false;
+    const auto bytes = files::read(file, kMaxPictureFileBytes);
+    if (!bytes) return err = "cannot read", false;
+    const std::vector<unsigned char> data(bytes->begin(), bytes->end());
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (data.size() < 8 || std::memcmp(data.data(), sig, 8) != 0)
         return err = "not a PNG file", false;
@@ -122,6 +126,31 @@ bool check_png(const fs::path& file, std::string& err) {
     if (static_cast<uint32_t>(x) != w || static_cast<uint32_t>(y) != h)
         return err = "decodes to another size than its header says", false;
     return true;
+}
+
+bool decode_png(const std::string& bytes, int& w, int& h, std::vector<uint8_t>& rgba,
+                std::string& err) {
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return err = "larger than any picture may be", false;
+    int comp = 0;
+    stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                        static_cast<int>(bytes.size()), &w, &h, &comp, 4);
+    if (!px) return err = stbi_failure_reason(), false;
+    rgba.assign(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(px);
+    return true;
+}
+
+std::string encode_png(int w, int h, const std::vector<uint8_t>& rgba) {
+    std::string out;
+    if (w <= 0 || h <= 0 || rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
+        return out;
+    auto append = [](void* ctx, void* data, int size) {
+        static_cast<std::string*>(ctx)->append(static_cast<const char*>(data),
+                                               static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &out, w, h, 4, rgba.data(), w * 4)) out.clear();
+    return out;
 }
 
 }  // namespace gr

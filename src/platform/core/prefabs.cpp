@@ -336,14 +336,9 @@ class Builder {
                 ctx_.where_object = p.object_path;
                 ctx_.where_field = info.name + "." + key;
                 std::string err;
-                bool ok = false;
-                // Every codec checks types; this keeps a value no codec foresaw from ending the
-                // whole load with an exception instead of one line about this field.
-                try {
-                    ok = f->load(p.comp, *it, ctx_, err);
-                } catch (const std::exception& e) {
-                    err = std::string("unreadable value (") + e.what() + ")";
-                }
+                // Every codec checks the value's type before it reads it (the asset fuzzer
+                // throws wrong types at every field).
+                const bool ok = f->load(p.comp, *it, ctx_, err);
                 if (!ok)
                     ctx_.error(p.object_path, info.name + "." + key,
                                err.empty() ? "bad value" : err);

@@ -14,6 +14,8 @@ class Random {
     float range(float lo, float hi);
     int range(int lo, int hi);
     float value() { return range(0.0f, 1.0f); }
+    // A number from 0 to n - 1 (0 when n is 0 or 1).
+    uint64_t below(uint64_t n);
 
   private:
     std::mt19937_64 engine_;

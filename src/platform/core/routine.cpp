@@ -12,7 +12,9 @@ namespace gr {
 void Routine::promise_type::unhandled_exception() {
     // Behaviour code does not throw across the frame loop; should it do so anyway, the routine
     // ends rather than taking the program down, and its owner's log names it.
+    // (A build without exceptions never gets here.)
     if (!state) return;
+#if defined(__cpp_exceptions)
     try {
         throw;
     } catch (const std::exception& e) {
@@ -20,6 +22,7 @@ void Routine::promise_type::unhandled_exception() {
     } catch (...) {
         state->error = "an exception that is not a std::exception";
     }
+#endif
     if (state->error.empty()) state->error = "an exception with no message";
     state->done = true;
 }

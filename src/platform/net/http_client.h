@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,15 @@ class HttpClient {
     void set_limits(const HttpLimits& l) { limits_ = l; }
     // Requests started and not yet handed over.
     size_t in_flight() const;
+#if GR_WEB
+    // The page's answer to one request (the web build, where the page fetches).
+    struct Answer {
+        int32_t request = 0;
+        int32_t status = 0;  // 0: failed; -1: larger than the cap
+        std::string body;
+    };
+    void answer(Answer a);
+#endif
 
   private:
     struct Worker;

@@ -136,4 +136,22 @@ Decoded decode(std::int64_t type, const Cell& cell) {
     }
 }
 
+// Keys are arbitrary bytes; a log line must stay one readable line.
+std::string key_for_log(std::string_view key) {
+    constexpr std::size_t kMaxShown = 80;
+    std::string out = "\"";
+    for (std::size_t i = 0; i < key.size() && i < kMaxShown; ++i) {
+        const auto c = static_cast<unsigned char>(key[i]);
+        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (key.size() > kMaxShown) out += "...";
+    return out + "\"";
+}
+
 }  // namespace gr::prefs_codec

@@ -49,4 +49,7 @@ Decoded decode(std::int64_t type, const Cell& cell);
 
 const char* kind_name(Kind kind);
 
+// A key as a log line shows it: quoted, control bytes escaped, cut at 80 bytes.
+std::string key_for_log(std::string_view key);
+
 }  // namespace gr::prefs_codec

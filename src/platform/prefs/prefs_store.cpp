@@ -57,24 +57,6 @@ bool exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// Keys are arbitrary bytes; a log line must stay one readable line.
-std::string key_for_log(std::string_view key) {
-    constexpr std::size_t kMaxShown = 80;
-    std::string out = "\"";
-    for (std::size_t i = 0; i < key.size() && i < kMaxShown; ++i) {
-        const auto c = static_cast<unsigned char>(key[i]);
-        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (key.size() > kMaxShown) out += "...";
-    return out + "\"";
-}
-
 std::string timestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -209,7 +191,7 @@ void load_rows(sqlite3* db, Inspection& into) {
         if (decoded.value)
             into.values.emplace(std::string(key.bytes), std::move(*decoded.value));
         else
-            into.bad_rows.push_back("key " + key_for_log(key.bytes) + " does not decode (" +
+            into.bad_rows.push_back("key " + codec::key_for_log(key.bytes) + " does not decode (" +
                                     decoded.error + "); it reads as absent");
     }
     if (rc != SQLITE_DONE) into = failure(db, rc);
@@ -307,11 +289,7 @@ struct PrefsStore::Impl {
         // SQLite's own texts (a check's findings) may hold line breaks; a path anything.
         const std::string where =
             file.empty() ? "memory store" : escape_for_message(file.string(), 300);
-        try {
-            log("prefs " + where + ": " + escape_for_message(what, 2000));
-        } catch (...) {
-            // A failing logger must not take the settings down with it.
-        }
+        log("prefs " + where + ": " + escape_for_message(what, 2000));
     }
 
     template <class T>
@@ -328,12 +306,16 @@ struct PrefsStore::Impl {
         return false;
     }
 
+    // Rows that do not decode stay in the file itself; nothing to forget here.
+    void forget_undecoded(std::string_view) {}
+    void forget_all_undecoded() {}
+
     void set(std::string_view key, codec::Value value) {
         if (!writable_key(key, "write")) return;
         const auto limit = static_cast<std::size_t>(
             db ? sqlite3_limit(db.get(), SQLITE_LIMIT_LENGTH, -1) : kDefaultMaxLength);
         if (codec::encoded_size(value) >= limit || key.size() >= limit) {
-            report("refused to write key " + key_for_log(key) + ": " +
+            report("refused to write key " + codec::key_for_log(key) + ": " +
                    std::to_string(std::max(codec::encoded_size(value), key.size())) +
                    " bytes exceed the store's limit of " + std::to_string(limit));
             return;
@@ -395,7 +377,8 @@ struct PrefsStore::Impl {
                 failure = "cannot clear the table (" + errmsg(raw) + ")";
             for (auto it = dirty.begin(); failure.empty() && it != dirty.end(); ++it)
                 if (!write_row(*it))
-                    failure = "cannot write key " + key_for_log(*it) + " (" + errmsg(raw) + ")";
+                    failure =
+                        "cannot write key " + codec::key_for_log(*it) + " (" + errmsg(raw) + ")";
             if (failure.empty() && !exec(raw, "COMMIT"))
                 failure = "cannot commit (" + errmsg(raw) + ")";
             if (!failure.empty()) exec(raw, "ROLLBACK");
@@ -502,85 +485,7 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, PrefsLog log)
     return in_memory("still unusable after moving the old file aside");
 }
 
-PrefsStore::PrefsStore(Passkey, std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-
-PrefsStore::~PrefsStore() {
-    impl_->flush();
-}
-
-std::optional<int> PrefsStore::get_int(std::string_view key) const {
-    return impl_->get<int>(key);
-}
-std::optional<float> PrefsStore::get_float(std::string_view key) const {
-    return impl_->get<float>(key);
-}
-std::optional<std::string> PrefsStore::get_string(std::string_view key) const {
-    return impl_->get<std::string>(key);
-}
-std::optional<std::vector<bool>> PrefsStore::get_bool_array(std::string_view key) const {
-    return impl_->get<std::vector<bool>>(key);
-}
-std::optional<std::vector<int>> PrefsStore::get_int_array(std::string_view key) const {
-    return impl_->get<std::vector<int>>(key);
-}
-
-int PrefsStore::get_int(std::string_view key, int def) const {
-    return get_int(key).value_or(def);
-}
-float PrefsStore::get_float(std::string_view key, float def) const {
-    return get_float(key).value_or(def);
-}
-std::string PrefsStore::get_string(std::string_view key, std::string_view def) const {
-    if (auto v = get_string(key)) return std::move(*v);
-    return std::string(def);
-}
-
-void PrefsStore::set_int(std::string_view key, int v) {
-    impl_->set(key, v);
-}
-void PrefsStore::set_float(std::string_view key, float v) {
-    impl_->set(key, v);
-}
-void PrefsStore::set_string(std::string_view key, std::string_view v) {
-    impl_->set(key, std::string(v));
-}
-void PrefsStore::set_bool_array(std::string_view key, std::vector<bool> v) {
-    impl_->set(key, std::move(v));
-}
-void PrefsStore::set_int_array(std::string_view key, std::vector<int> v) {
-    impl_->set(key, std::move(v));
-}
-
-bool PrefsStore::has(std::string_view key) const {
-    return impl_->values.contains(key);
-}
-
-void PrefsStore::remove(std::string_view key) {
-    if (!impl_->writable_key(key, "remove")) return;
-    // Queued even when absent from the cache: it also clears a row that did not decode.
-    if (const auto it = impl_->values.find(key); it != impl_->values.end()) impl_->values.erase(it);
-    impl_->dirty.emplace(key);
-}
-
-void PrefsStore::remove_all() {
-    impl_->values.clear();
-    impl_->dirty.clear();
-    impl_->cleared = true;
-}
-
-std::vector<std::string> PrefsStore::keys() const {
-    std::vector<std::string> out;
-    out.reserve(impl_->values.size());
-    for (const auto& [key, value] : impl_->values) out.push_back(key);
-    return out;
-}
-
-bool PrefsStore::flush() {
-    return impl_->flush();
-}
-
-const fs::path& PrefsStore::file() const {
-    return impl_->file;
-}
+// The public calls, on this file's Impl.
+#include "platform/prefs/prefs_store_api.inc"
 
 }  // namespace gr

@@ -145,6 +145,11 @@ fs::path default_data_dir(std::string& err, const std::function<const char*(cons
         return fs::path(x) / "gunroom";
     if (const std::string h = get("HOME"); !h.empty() && h[0] == '/')
         return fs::path(h) / ".local/share/gunroom";
+#if GR_WEB
+    // The page has no users or temporary folder: its data folder is the one it preopens.
+    (void)temp;
+    return err = "no HOME: give the data folder with --data", fs::path();
+#else
     // No home: a folder only this user can reach, never one another user could have planted.
     std::error_code ec;
     const fs::path base = temp.empty() ? fs::temp_directory_path(ec) : temp;
@@ -173,6 +178,7 @@ fs::path default_data_dir(std::string& err, const std::function<const char*(cons
                      ": others may write or read it (set HOME, or chmod 700 it)",
                fs::path();
     return dir;
+#endif
 }
 
 }  // namespace gr

@@ -118,11 +118,7 @@ Routine triggerDerr::shot() {
     if (fx) {
         rig::muzzle_effect(*this, fx);
     } else {
-        try {
-            rig::shell(app()).shot_feedback();
-        } catch (...) {
-            app().log().warn("shot feedback failed");
-        }
+        rig::shell(app()).shot_feedback();
     }
     ++s.P;
     bo::play_state(find("Oroz"), "orozFwd");
