@@ -230,12 +230,17 @@ class Game {
           drew = true;
           this.display.show(ex.memory.buffer, ex.gr_framebuffer(), ex.gr_width(), ex.gr_height());
           if (hook.draws++ === 0) this.firstFrame();
+          $('nopicture').hidden = true;
         }
         hook.frameMs[hook.frames++ % 1024] = performance.now() - t0;
         if (hook.firstStepMs === undefined) {
           hook.firstStepMs = performance.now();
-          // A game that shows nothing for a while still gets its files in the background.
-          setTimeout(() => this.startPrefetch(), 2000);
+          // A game that shows nothing for a while still gets its files in the background, and
+          // the page says why the screen stays empty rather than leave it blank.
+          setTimeout(() => {
+            this.startPrefetch();
+            if (!hook.draws) $('nopicture').hidden = false;
+          }, 2000);
         }
         if (this.quit || (ex.gr_quit_requested && ex.gr_quit_requested())) this.restart();
       });
