@@ -6,9 +6,10 @@ const WIDTH = 640;
 const INTERVAL_MS = 1000 / 15;
 
 export class Camera {
-  constructor(log, onFrame) {
-    this.log = log;
+  // onFrame(pixels, w, h) gets each picture; onFail(reason) a camera that cannot start.
+  constructor(onFrame, onFail) {
     this.onFrame = onFrame;
+    this.onFail = onFail;
     this.stream = null;
     this.video = null;
     this.want = false;
@@ -20,7 +21,7 @@ export class Camera {
     this.facing = facing;
     const md = navigator.mediaDevices;
     if (!md || !md.getUserMedia) {
-      this.log('camera: this browser gives no camera to a page (it needs https or localhost)');
+      this.onFail('this browser gives no camera to this page (a camera needs https or localhost)');
       return;
     }
     const ask = { video: { facingMode: facing === 1 ? 'user' : 'environment', width: { ideal: WIDTH } }, audio: false };
@@ -39,8 +40,9 @@ export class Camera {
       this.canvas = document.createElement('canvas');
       this.ctx = this.canvas.getContext('2d', { willReadFrequently: true });
       this.timer = setInterval(() => this.grab(), INTERVAL_MS);
+      for (const t of stream.getTracks()) t.onended = () => this.want && this.onFail('the camera stopped');
     }, (e) => {
-      this.log(`camera: no camera (${e.name}: ${e.message})`);
+      if (this.want) this.onFail(`${e.name}: ${e.message}`);
     });
   }
 

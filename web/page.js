@@ -55,7 +55,7 @@ class Game {
     this.display = new Display(this.canvas, params.get('draw'));
     this.audio = new WebAudio(say);
     this.store = new SettingsStore();
-    this.camera = new Camera(say, (pixels, w, h) => this.cameraFrame(pixels, w, h));
+    this.camera = new Camera((pixels, w, h) => this.cameraFrame(pixels, w, h), (why) => this.cameraFailed(why));
     this.said = new Set();
     this.fingers = new Set();
     this.gestured = false;
@@ -146,10 +146,21 @@ class Game {
     });
   }
 
+  cameraFailed(why) {
+    if (this.dead || !this.g?.exports.gr_camera_failed) return;
+    this.guard(() => {
+      const [ptr, len] = this.g.mem.put(why);
+      this.g.exports.gr_camera_failed(ptr, len);
+    });
+  }
+
   cameraFrame(pixels, w, h) {
     if (this.dead || !this.g) return;
-    const [ptr] = this.g.mem.put(pixels);
-    this.g.exports.gr_camera_frame(ptr, w, h);
+    if (!this.g.exports.gr_camera_frame) return;
+    this.guard(() => {
+      const [ptr] = this.g.mem.put(pixels);
+      this.g.exports.gr_camera_frame(ptr, w, h);
+    });
   }
 
   async start() {
@@ -386,10 +397,19 @@ class Game {
     screen.orientation?.addEventListener?.('change', onResize);
     matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener?.('change', onResize);
     this.upright();
+    // Hidden or left: the settings are written now, as the desktop writes them when it closes.
+    const suspend = () => {
+      if (!this.dead && this.g?.exports.gr_suspend) this.guard(() => this.g.exports.gr_suspend());
+    };
     document.addEventListener('visibilitychange', () => {
-      if (document.hidden) this.camera.pause();
-      else this.camera.resume();
+      if (document.hidden) {
+        this.camera.pause();
+        suspend();
+      } else {
+        this.camera.resume();
+      }
     });
+    window.addEventListener('pagehide', suspend);
   }
 
   // A phone held upright shows the "turn the phone" card instead of a squeezed game.
