@@ -144,6 +144,13 @@ async function touch() {
     assert.equal(got.txt_bullets_num, want.txt_bullets_num, 'the counter after loading two and firing one');
     console.log(`touch: ${got.txt_gun_name} reads ${got.txt_bullets_num} as on the desktop; ${audio.started} sounds started`);
 
+    // The browser's Back is the game's Back: it leaves the gun view, and the page stays.
+    assert.notEqual((await liveDump(page)).row, null, 'in the gun view');
+    await page.goBack();
+    await sleep(1500);
+    assert.equal((await liveDump(page)).row, null, 'Back left the gun view');
+    assert.ok(new URL(page.url()).pathname.endsWith('/'), 'still on the game\'s page');
+
     // Held upright, the phone shows the card; turned back, the game goes on.
     await page.setViewport({ width: 412, height: 915, deviceScaleFactor: DPR, isMobile: true, hasTouch: true, isLandscape: false });
     await page.waitForFunction(() => !document.getElementById('turn').hidden, { timeout: 5000 });
