@@ -144,6 +144,27 @@ async function touch() {
     assert.equal(got.txt_bullets_num, want.txt_bullets_num, 'the counter after loading two and firing one');
     console.log(`touch: ${got.txt_gun_name} reads ${got.txt_bullets_num} as on the desktop; ${audio.started} sounds started`);
 
+    // Several fingers: while a first finger rests on an empty spot, a second one's tap on the
+    // add-round button is ignored, as on the desktop; once the first lifts, a tap adds one.
+    const cdp = await page.createCDPSession();
+    const at = ([x, y], id) => ({ x: x / DPR, y: y / DPR, id });
+    const rest = at([1190, 900], 1);
+    const button = at([87, 413], 2);
+    const touches = async (type, points) => {
+      await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+      await sleep(300);
+    };
+    await touches('touchStart', [rest]);
+    await touches('touchStart', [rest, button]);
+    await touches('touchEnd', [rest]);
+    await touches('touchEnd', []);
+    await sleep(1200);
+    assert.equal((await liveDump(page)).texts.txt_bullets_num, want.txt_bullets_num, 'a second finger is ignored');
+    await page.touchscreen.tap(button.x, button.y);
+    await sleep(1500);
+    const [n, of] = want.txt_bullets_num.split('/').map(Number);
+    assert.equal((await liveDump(page)).texts.txt_bullets_num, `${n + 1}/${of}`, 'one finger adds a round');
+
     // The browser's Back is the game's Back: it leaves the gun view, and the page stays.
     assert.notEqual((await liveDump(page)).row, null, 'in the gun view');
     await page.goBack();
