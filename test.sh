@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 gr_install_deps
+gr_install_web_tools
 
 BUILD=${GR_TEST_BUILD:-build/test}
 # JOBS=4 ./test.sh builds and tests with four jobs; the default is one a core.

@@ -33,3 +33,18 @@ gr_install_deps() {
   $sudo apt-get update -qq || return 1
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
 }
+
+# The browser tests' driver (puppeteer-core, pinned in package-lock.json) into node_modules/.
+# Debian's nodejs comes without npm; a nodejs that brings its own npm is left as it is.
+gr_install_web_tools() {
+  if ! command -v npm >/dev/null 2>&1; then
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Installing: npm"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends npm || return 1
+  fi
+  local stamp=node_modules/.package-lock.json
+  if [ ! -f "$stamp" ] || [ package-lock.json -nt "$stamp" ]; then
+    npm ci --no-audit --no-fund --loglevel=error || return 1
+  fi
+}
