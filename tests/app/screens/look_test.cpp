@@ -113,8 +113,8 @@ TEST_P(FlashLook, FlashStartsAtTheMuzzle) {
                     if (d < best) best = d, bx = gx, by = yy;
                 }
             }
-        const std::string where = "row " + std::to_string(row) + " " + name +
-                                  (slide_back ? " with the slide back" : "");
+        const std::string where =
+            "row " + std::to_string(row) + " " + name + (slide_back ? " with the slide back" : "");
         ASSERT_GT(n, 20) << where << ": the flash draws nothing";
         EXPECT_LE(std::sqrt(double(best)), 8.0)
             << where << ": the flash's first frame is " << std::sqrt(double(best))

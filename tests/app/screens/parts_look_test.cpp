@@ -107,8 +107,8 @@ TEST_P(SlideLook, HeldBackTheSlideStaysJoinedAndShowsItsStroke) {
     const Mask apart = moving.minus(biggest_piece(all));
     EXPECT_LE(apart.count(), moving.count() / 50)
         << apart.count() << " of the slide's " << moving.count()
-        << " pixels are apart from the weapon, from (" << apart.box().x0 << ","
-        << apart.box().y0 << ") to (" << apart.box().x1 << "," << apart.box().y1 << ")";
+        << " pixels are apart from the weapon, from (" << apart.box().x0 << "," << apart.box().y0
+        << ") to (" << apart.box().x1 << "," << apart.box().y1 << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Weapons, SlideLook, ::testing::Values(1, 7, 4, 5, 13),
@@ -155,8 +155,8 @@ TEST(BeltLook, GuardBeltAndCasesKeepTheirPlaces) {
     belt_in_box("box in");
     Object* grip = l.find("grip");
     const int own = l.pic.alone(grip).count(), seen = l.pic.shown({grip}).count();
-    EXPECT_GE(seen, own * 95 / 100) << "of the grip and guard's " << own << " pixels " << seen
-                                    << " show beside the box";
+    EXPECT_GE(seen, own * 95 / 100)
+        << "of the grip and guard's " << own << " pixels " << seen << " show beside the box";
 
     // A burst: the cases and links, sampled every few frames, never over the box.
     const Mask::Box b = l.pic.shown({l.find("clip")}).box();
@@ -173,7 +173,8 @@ TEST(BeltLook, GuardBeltAndCasesKeepTheirPlaces) {
                 const glm::vec3 s = cam->world_to_screen(p.position);
                 const float y = float(kH) - s.y;
                 ++thrown;
-                over += s.x > float(b.x0) && s.x < float(b.x1) && y > float(b.y0) && y < float(b.y1);
+                over +=
+                    s.x > float(b.x0) && s.x < float(b.x1) && y > float(b.y0) && y < float(b.y1);
             }
     }
     l.m.app().input().pointer_up(at);

@@ -118,8 +118,9 @@ class Picture {
   private:
     static void hide_all(Object* o, std::vector<Component*>& off) {
         for (const auto& c : o->components())
-            if (c->enabled() && (dynamic_cast<SpriteRenderer*>(c.get()) || dynamic_cast<TextMesh*>(c.get()) ||
-                                 dynamic_cast<Graphic*>(c.get())))
+            if (c->enabled() &&
+                (dynamic_cast<SpriteRenderer*>(c.get()) || dynamic_cast<TextMesh*>(c.get()) ||
+                 dynamic_cast<Graphic*>(c.get())))
                 c->set_enabled(false), off.push_back(c.get());
         for (Object* k : o->children()) hide_all(k, off);
     }
