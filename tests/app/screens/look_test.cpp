@@ -1,5 +1,5 @@
 // How each weapon reads on screen, measured on the drawn frame of its gun view at 16:9: the
-// muzzle flash starts at the muzzle.
+// muzzle flash starts at the muzzle, and the weapon's outline stands out from the backdrop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,6 +136,51 @@ INSTANTIATE_TEST_SUITE_P(EveryRow, FlashLook, ::testing::ValuesIn(flash_cases())
                              return "Row" + std::to_string(info.param.row) +
                                     (info.param.slide_back ? "SlideBack" : "");
                          });
+
+float luminance(Rgba c) {
+    return 0.2126f * float(c.r) + 0.7152f * float(c.g) + 0.0722f * float(c.b);
+}
+
+class OutlineLook : public ::testing::TestWithParam<int> {};
+
+// A dark weapon does not sink into the backdrop: at rest, across the weapon's outline (the
+// counter left out), the luminance two pixels inside (past the outline's dark line) differs from
+// the one three pixels outside by at least 40 of 255 on average.
+TEST_P(OutlineLook, WeaponStandsOutFromTheBackdrop) {
+    const int row = GetParam();
+    Bench b(row);
+    for (Object* t : b.named("txt_bullets_num"))
+        for (auto* tm : t->get_all<TextMesh>()) tm->set_enabled(false);
+    const Mask gun = b.pic.opaque();
+    const Mask seen = b.pic.on_backdrop();
+    if (const char* dump = std::getenv("GR_LOOK_DUMP"))
+        b.pic.save(std::string(dump) + "/outline_row" + std::to_string(row) + ".png");
+    double sum = 0;
+    int n = 0;
+    const int d4[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (int y = 4; y < kH - 4; ++y)
+        for (int x = 4; x < kW - 4; ++x) {
+            if (!gun.at(x, y)) continue;
+            for (const auto& d : d4) {
+                // An edge with 3 px of weapon on one side and 3 px of backdrop on the other.
+                bool edge = true;
+                for (int k = 1; k <= 3; ++k)
+                    edge = edge && !gun.at(x + k * d[0], y + k * d[1]) &&
+                           (k == 3 || gun.at(x - k * d[0], y - k * d[1]));
+                if (!edge) continue;
+                const size_t in = size_t((y - 2 * d[1]) * kW + x - 2 * d[0]);
+                const size_t out = size_t((y + 3 * d[1]) * kW + x + 3 * d[0]);
+                sum += std::fabs(luminance(seen.rgb[in]) - luminance(seen.rgb[out]));
+                ++n;
+            }
+        }
+    ASSERT_GT(n, 200) << "row " << row << ": no outline found";
+    EXPECT_GE(sum / n, 40.0) << "row " << row << ": the luminance steps by " << sum / n
+                             << " of 255 across the outline on average";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRow, OutlineLook, ::testing::Range(0, 14),
+                         [](const auto& info) { return "Row" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace gr::test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,12 +68,25 @@ class Picture {
         return nullptr;
     }
     Mask mask() { return draw(false); }
+    // Where the weapon covers the backdrop all but fully (a soft shadow's fringe is left out):
+    // the same frame on two clear colours differs there by under a tenth of their difference.
+    Mask opaque() {
+        const Mask a = draw(false);
+        const Mask b = draw(false, {0, 1, 0, 1});
+        Mask m = a;
+        for (size_t i = 0; i < a.on.size(); ++i) {
+            const int d = std::abs(a.rgb[i].r - b.rgb[i].r) + std::abs(a.rgb[i].g - b.rgb[i].g) +
+                          std::abs(a.rgb[i].b - b.rgb[i].b);
+            m.on[i] = d <= 76;  // of 3 x 255 between the two clear colours
+        }
+        return m;
+    }
     // The weapon on the backdrop the gun view shows behind it (the camera's own pictures and
     // its clear colour), without the interface.
     Mask on_backdrop() { return draw(true); }
 
   private:
-    Mask draw(bool backdrop) {
+    Mask draw(bool backdrop, Color key = {1, 0, 1, 1}) {
         Camera* cam = app_.main_camera();
         // Only the drawing is switched off: switching objects off would run their code.
         std::vector<Component*> off;
@@ -80,7 +94,7 @@ class Picture {
             if (root->name() != "MasterParent" && !(backdrop && root == cam->object()))
                 hide_all(root, off);
         const Color bg = cam->background;
-        if (!backdrop) cam->background = {1, 0, 1, 1};
+        if (!backdrop) cam->background = key;
         r_->draw(app_);
         cam->background = bg;
         for (Component* c : off) c->set_enabled(true);
