@@ -3,6 +3,7 @@
 # never the JSON. Art: tools/art/handguns (the weapons) and tools/art/breakopen (small pieces).
 import json, math, os
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
+import flash  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 OUT = os.path.join(ROOT, 'assets/prefabs/rigs')
@@ -204,6 +205,7 @@ def pocket():
                                                      start_color=[1, 0.95, 0.7, 1], end_color=[1, 0.4, 0.08, 0], direction=[1, 0.02],
                                                      spread_degrees=30, shape_radius=0.04, order=40)]))
         e.z = -0.2
+        e.add(Node('Core', (M + 4, y), [flash.core(1.2, 41)]))
     sm = body.add(Node('Smoke', (M + 20, 360), [particles(A('smoke'), max_particles=60, duration=0.1, burst=0,
                                                           start_lifetime=[0.8, 1.6], start_speed=[0.4, 1.6], start_size=[0.2, 0.7],
                                                           start_color=[0.85, 0.85, 0.85, 0.55], end_color=[0.7, 0.7, 0.7, 0],

@@ -7,6 +7,7 @@ import copy, json, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from magazine import Node, add3, particles, r3, rot_clip, source, sprite, track, volume  # noqa: E402
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
+import flash  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
@@ -46,6 +47,7 @@ def build():
         start_lifetime=[0.03, 0.09], start_speed=[4, 12], start_size=[0.15, 0.55], start_color=[1, 0.95, 0.7, 1],
         end_color=[1, 0.4, 0.05, 0], direction=[1, 0.0], spread_degrees=35, shape_radius=0.04, order=60)]))
     fx.z = -0.2
+    fx.add(Node('Core', muzzle, [flash.core(3.6, 61)]))
     for name, at, kw in (
             ('smoke', muzzle, dict(max_particles=80, duration=2.5, emission_rate=24, start_lifetime=[1.0, 1.8],
                                    start_speed=[0.3, 0.8], start_size=[0.3, 0.7], direction=[0.2, 1], gravity=[0, 0.3])),

@@ -4,6 +4,7 @@
 # tools/art/longguns, tools/art/magazine). Edit this file, never the JSON.
 import copy, json, math, os, re
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
+import flash  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
@@ -177,6 +178,7 @@ def build(row):
         start_lifetime=[0.05, 0.16], start_speed=[3, 11], start_size=[0.1, row['flash']], start_color=[1, 0.95, 0.7, 1],
         end_color=[1, 0.4, 0.05, 0], direction=[1, 0.02], spread_degrees=30, shape_radius=0.03, order=60)]))
     fx.z = -0.2
+    fx.add(Node('Core', muzzle, [flash.core(row['flash'] * 5, 61)]))
     bs = pose.add(Node('smoke', muzzle, [particles(A('smoke_puff'), max_particles=60, duration=1.6, emission_rate=22,
         start_lifetime=[0.9, 1.6], start_speed=[0.3, 0.8], start_size=[0.25, 0.6], start_color=[0.85, 0.85, 0.85, 0.35],
         end_color=[0.7, 0.7, 0.7, 0], direction=[0.2, 1], spread_degrees=25, gravity=[0, 0.3], order=58)]))
