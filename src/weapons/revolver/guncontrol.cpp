@@ -184,7 +184,7 @@ void guncontrol::update() {
     // A round or a spent case in any chamber shows its head behind the cylinder.
     bool any = false;
     for (int k = 1; k <= 6; ++k) any = any || s.state(k) != 0;
-    set_drawn(caseRims.get(), any);
+    if (auto* rims = caseRims ? caseRims->get<SpriteRenderer>() : nullptr) rims->set_enabled(any);
 }
 
 void guncontrol::metakplus() {
