@@ -37,3 +37,19 @@ save('fx/leaf.svg', bare_document(64, 64, (
     '<path d="M22 14 C26 10 30 8 32 7" stroke="#ffd9a0" stroke-width="1.2" fill="none"'
     ' stroke-opacity="0.6"/>'),
     linear('blade', [(0, '#e8a23a'), (.55, '#c4561c'), (1, '#7e2a10')], 0, 0, 1, 1)))
+
+# A muzzle flash, seen from the side, the bore at the middle of the square and the shot going
+# right: a white-hot core, a cone of petals ahead of it and two side jets across the bore, in a
+# yellow-orange glow. The rigs scale it by calibre (a 6 mm pop to a 12 gauge).
+petals = ''.join('<path d="M128 128 Q%d %d %d %d Q%d %d 128 128Z" fill="url(#petal)"/>'
+                 % (150 + l * .3, 128 - w, 128 + l, 128 + dy, 150 + l * .3, 128 + w)
+                 for l, w, dy in [(118, 15, 0), (92, 13, -24), (92, 13, 24), (64, 10, -40), (64, 10, 40)])
+jets = ''.join('<path d="M132 128 Q%d %d 136 %d Q%d %d 140 128Z" fill="url(#jet)"/>'
+               % (128, 128 + s * 30, 128 + s * 58, 146, 128 + s * 30) for s in (-1, 1))
+save('fx/muzzle_flash.svg', bare_document(256, 256, (
+    '<ellipse cx="150" cy="128" rx="78" ry="40" fill="url(#glowf)"/>' + petals + jets +
+    '<ellipse cx="136" cy="128" rx="20" ry="11" fill="url(#core)"/>'),
+    radial('glowf', [(0, '#ffcf6a', .75), (.6, '#ff8a20', .3), (1, '#ff5000', 0)], None) +
+    linear('petal', [(0, '#fffbe8'), (.35, '#ffd36a'), (1, '#ff7a10', 0)], 0, 0, 1, 0) +
+    radial('jet', [(0, '#fff1c0'), (.5, '#ffb040', .8), (1, '#ff7a10', 0)], None) +
+    radial('core', [(0, '#ffffff'), (.6, '#fff6d8'), (1, '#ffd27a', 0)], None)))

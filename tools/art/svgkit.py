@@ -135,3 +135,34 @@ def line(x1, y1, x2, y2, stroke, sw, extra='', num=f):
 def poly(pts, close=True, num=f):
     s = 'M' + ' L'.join('%s %s' % (num(x), num(y)) for x, y in pts)
     return s + ('Z' if close else '')
+
+
+# Light. Every weapon is lit from one direction, the upper left (azimuth 225 in the picture's y-down
+# frame), with a cool rim light from the lower right. `lit` puts a part under the LIGHT filter:
+# librsvg lights a height map made from the part's own outline (its blurred alpha), so every
+# silhouette gets a bevelled specular band on the edges facing the key light and a rim on those
+# facing away; the interior is lifted a little. A soft contact shadow falls down and to the right
+# of the part onto whatever is drawn under it. The filter only adds light within the outline;
+# the shadow is the one thing drawn outside it.
+LIGHT_ID = 'gr_lit'
+
+
+def light_filter(id_=LIGHT_ID, key=.62, rim=.5, shadow=.42):
+    return (f'<filter id="{id_}" x="-3%" y="-3%" width="106%" height="108%" color-interpolation-filters="sRGB">'
+            '<feGaussianBlur in="SourceAlpha" stdDeviation="2.4" result="h"/>'
+            f'<feSpecularLighting in="h" surfaceScale="3" specularConstant="{key}" specularExponent="30" '
+            'lighting-color="#fff6ea" result="key"><feDistantLight azimuth="225" elevation="40"/></feSpecularLighting>'
+            f'<feSpecularLighting in="h" surfaceScale="3" specularConstant="{rim}" specularExponent="16" '
+            'lighting-color="#c4d4ff" result="rim"><feDistantLight azimuth="45" elevation="12"/></feSpecularLighting>'
+            '<feComposite in="key" in2="rim" operator="arithmetic" k2="1" k3="1" result="spec"/>'
+            '<feComposite in="spec" in2="SourceAlpha" operator="in" result="band"/>'
+            '<feComposite in="SourceGraphic" in2="band" operator="arithmetic" k2="1" k3="1" result="lit"/>'
+            '<feGaussianBlur in="SourceAlpha" stdDeviation="2.5" result="sb"/>'
+            '<feOffset in="sb" dx="3" dy="4" result="so"/>'
+            f'<feComponentTransfer in="so" result="shadow"><feFuncA type="linear" slope="{shadow}"/></feComponentTransfer>'
+            '<feMerge><feMergeNode in="shadow"/><feMergeNode in="lit"/></feMerge></filter>')
+
+
+def lit(body, id_=LIGHT_ID):
+    """A part drawn under the light (its defs need light_filter())."""
+    return '<g filter="url(#%s)">%s</g>' % (id_, body)

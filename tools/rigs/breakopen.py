@@ -3,6 +3,7 @@
 # never the JSON. Art: tools/art/handguns (the weapons) and tools/art/breakopen (small pieces).
 import json, math, os
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
+import flash  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 OUT = os.path.join(ROOT, 'assets/prefabs/rigs')
@@ -130,7 +131,8 @@ def pocket():
     gui(root, 2, at=(CENTRE[0] + 420, CENTRE[1] + 290))
 
     body = root.add(Node('Body', (430, 600), [{'type': 'shakeRotate'}]))
-    O = dict(trigger=0, frame=2, barrel=6, rim=7, extractor=8, latch=10, hammer=12, grip=14)
+    # The cartridge heads lie under the frame: closed, the standing breech hides them.
+    O = dict(rim=1, trigger=0, frame=2, barrel=6, extractor=8, latch=10, hammer=12, grip=14)
 
     # Trigger: the part pulled; "Okidac" is the spur blade that the hammer brings out of its
     # sheath at half and full cock.
@@ -166,8 +168,7 @@ def pocket():
     for i, (tag, gp) in enumerate((('cev', 'gPart'), ('cev2', 'gPart2'))):
         b = breech[i]
         cev.add(Node('chamber%d' % (i + 1), (b[0] + 20, b[1]), [volume([0, 0], [0.5, 0.5], tag=tag, pickable=False)]))
-        g = cev.add(Node(gp, b, [sprite(A('rim'), (7, 23), O['rim'], (18, 46), enabled=False)]))
-        g.z = -0.05
+        cev.add(Node(gp, b, [sprite(A('rim'), (7, 23), O['rim'], (18, 46), enabled=False)]))
     ext_at = (536, 360)
     ext = cev.add(Node('extractor', ext_at, [
         sprite(A('extractor'), (13, 36), O['extractor'], (26, 72)),
@@ -204,6 +205,7 @@ def pocket():
                                                      start_color=[1, 0.95, 0.7, 1], end_color=[1, 0.4, 0.08, 0], direction=[1, 0.02],
                                                      spread_degrees=30, shape_radius=0.04, order=40)]))
         e.z = -0.2
+        e.add(Node('Core', (M + 4, y), [flash.core(1.2, 41)]))
     sm = body.add(Node('Smoke', (M + 20, 360), [particles(A('smoke'), max_particles=60, duration=0.1, burst=0,
                                                           start_lifetime=[0.8, 1.6], start_speed=[0.4, 1.6], start_size=[0.2, 0.7],
                                                           start_color=[0.85, 0.85, 0.85, 0.55], end_color=[0.7, 0.7, 0.7, 0],
@@ -314,13 +316,22 @@ def flare():
     ring = body.add(Node('Ring', rp, [{'type': 'swingRing'}]))
     ring.add(Node('ring', rp, [sprite(A('ring'), (30, 6), O['ring'], (64, 66))]))
 
-    # The flare leaves the muzzle as a burning star; smoke follows.
+    # The shot: a flash at the muzzle, and the flare leaving it as a burning star that climbs
+    # away with a few sparks shed behind it (the layers start together); smoke follows.
     muzzle = (1076, 290)
-    e = body.add(Node('eff_pucaj', muzzle, [particles(A('star'), max_particles=30, duration=0.05, burst=9,
-                                                       start_lifetime=[0.9, 1.5], start_speed=[9, 15], start_size=[0.25, 1.1],
-                                                       start_color=[1, 0.97, 0.9, 1], end_color=[1, 0.12, 0.05, 0], direction=[1, 0.05],
-                                                       spread_degrees=4, gravity=[0, -1.5], shape_radius=0.05, order=40)]))
+    e = body.add(Node('eff_pucaj', muzzle, [particles(A('spark'), max_particles=40, duration=0.05, burst=26,
+                                                       start_lifetime=[0.05, 0.14], start_speed=[1.5, 6], start_size=[0.3, 1.0],
+                                                       start_color=[1, 0.95, 0.8, 1], end_color=[1, 0.3, 0.05, 0], direction=[1, 0.05],
+                                                       spread_degrees=40, shape_radius=0.06, order=41)]))
     e.z = -0.2
+    e.add(Node('Flare', muzzle, [particles(A('star'), max_particles=2, duration=0.05, burst=1, start_lifetime=[1.6, 1.6],
+                                           start_speed=[5, 5], start_size=[0.9, 0.9], start_color=[1, 0.97, 0.9, 1],
+                                           end_color=[1, 0.2, 0.08, 0.7], direction=[1, 0.12], spread_degrees=1, gravity=[0, -0.6],
+                                           order=40)]))
+    e.add(Node('FlareSparks', muzzle, [particles(A('star'), max_particles=30, duration=0.05, burst=14, start_lifetime=[0.3, 0.9],
+                                                 start_speed=[2, 4.6], start_size=[0.12, 0.3], start_color=[1, 0.9, 0.7, 1],
+                                                 end_color=[1, 0.15, 0.05, 0], direction=[1, 0.1], spread_degrees=6,
+                                                 gravity=[0, -2.5], order=39)]))
     sm = body.add(Node('Smoke', (muzzle[0] + 30, muzzle[1]), [particles(A('smoke'), max_particles=80, duration=0.1, burst=0,
                                                                        start_lifetime=[1.2, 2.4], start_speed=[0.6, 2.4], start_size=[0.3, 1.1],
                                                                        start_color=[0.92, 0.88, 0.86, 0.6], end_color=[0.75, 0.72, 0.7, 0],

@@ -5,6 +5,7 @@ import json, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import contextlib, io
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
+import flash  # noqa: E402
 with contextlib.redirect_stdout(io.StringIO()):
     from rigs import Node, sprite, volume, track, r3, OUT  # the revolver generator's helpers
 
@@ -83,10 +84,12 @@ def build(g):
 
     # Muzzle flash, smoke and the emitters of the action.
     mz = g['muzzle']
-    root.add(Node('eff_pucaj', mz, [{'type': 'ParticleSystem', 'max_particles': 80, 'duration': 0.05, 'looping': False,
+    fx = root.add(Node('eff_pucaj', mz, [{'type': 'ParticleSystem', 'max_particles': 80, 'duration': 0.05, 'looping': False,
         'emission_rate': 0, 'burst': 55, 'start_lifetime': [0.06, 0.2], 'start_speed': [4, 16], 'start_size': [0.2, 0.6],
         'start_color': [1, 0.95, 0.65, 1], 'end_color': [1, 0.35, 0.05, 0], 'direction': [1, 0.02], 'spread_degrees': 30,
-        'shape_radius': 0.06, 'world_space': True, 'sprite': 'weapons/row08_corvan/spark', 'order': 200}])).z = -0.2
+        'shape_radius': 0.06, 'world_space': True, 'sprite': 'weapons/row08_corvan/spark', 'order': 200}]))
+    fx.z = -0.2
+    fx.add(Node('Core', mz, [flash.core(g['flash'], 201)]))
     root.add(Node('Smoke', mz, [smoke(190, direction=[1, 0.15], start_speed=[0.8, 2.6])])).z = -0.15
     root.add(Node('smoke', mz, [smoke(189, looping=False, duration=1.6, emission_rate=14, start_lifetime=[1.2, 2.2],
                                       start_speed=[0.1, 0.5], direction=[0.2, 1], start_color=[0.8, 0.8, 0.8, 0.3])])).z = -0.15
@@ -205,7 +208,7 @@ GUNS = [
     {'file': 'row00.json', 'dir': 'row00_brask', 'root': 'rig_row00_brask', 'canvas': (1700, 480), 'scale': 1.0, 'lever': False,
      'stack': ['stock', 'barrel', 'chamber', 'pump', 'bolt', 'receiver', 'trigger', 'safety'],
      'capacity': 5, 'fireRate': 0.12, 'lockFree': False, 'shot': 'shot_12ga', 'trigger_angle': -14,
-     'trigger_vol': ([0.05, -0.2], [0.7, 0.9]), 'muzzle': (1652, 149), 'port': (730, 150), 'eject_dir': [-0.35, 1],
+     'trigger_vol': ([0.05, -0.2], [0.7, 0.9]), 'muzzle': (1652, 149), 'flash': 5.0, 'port': (730, 150), 'eject_dir': [-0.35, 1],
      'loose': {'round': 'shell', 'case': 'casing'}, 'loose_canvas': (120, 36), 'chamber_at': (716, 159),
      'xlock': -1.4, 'action_vol': ([0.0, 0.0], [2.9, 0.9]), 'snd_back': 'pump_back', 'snd_fwd': 'pump_forward',
      'round_drop': 'shell_drop', 'case_drop': 'hull_drop', 'snd_load': SND + 'shell_load',
@@ -213,7 +216,7 @@ GUNS = [
     {'file': 'row03.json', 'dir': 'row03_ostra', 'root': 'rig_row03_ostra', 'canvas': (1660, 460), 'scale': 1.0, 'lever': True,
      'stack': ['stock', 'barrel', 'tube', 'chamber', 'bolt', 'receiver', 'loading_gate', 'hammer', 'trigger', 'lever'],
      'capacity': 4, 'fireRate': 0.12, 'lockFree': True, 'shot': 'shot_4570', 'trigger_angle': -12,
-     'trigger_vol': ([0.05, -0.2], [0.6, 0.8]), 'muzzle': (1620, 147), 'port': (690, 128), 'eject_dir': [-0.3, 1],
+     'trigger_vol': ([0.05, -0.2], [0.6, 0.8]), 'muzzle': (1620, 147), 'flash': 4.2, 'port': (690, 128), 'eject_dir': [-0.3, 1],
      'loose': {'round': 'cartridge', 'case': 'casing'}, 'loose_canvas': (124, 30), 'chamber_at': (652, 147),
      'xlock': -1.0, 'bolt_travel': -1.0, 'action_vol': ([-2.0, -0.7], [1.6, 1.2]), 'hammer_vol': ([-0.3, 0.35], [0.8, 0.7]),
      'snd_back': 'lever_open', 'snd_fwd': 'lever_close', 'round_drop': 'round_drop', 'case_drop': 'case_drop', 'snd_load': MECH + 'tube_load',

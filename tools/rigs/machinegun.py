@@ -7,6 +7,7 @@ import copy, json, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from magazine import Node, add3, particles, r3, rot_clip, source, sprite, track, volume  # noqa: E402
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
+import flash  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
@@ -46,6 +47,7 @@ def build():
         start_lifetime=[0.03, 0.09], start_speed=[4, 12], start_size=[0.15, 0.55], start_color=[1, 0.95, 0.7, 1],
         end_color=[1, 0.4, 0.05, 0], direction=[1, 0.0], spread_degrees=35, shape_radius=0.04, order=60)]))
     fx.z = -0.2
+    fx.add(Node('Core', muzzle, [flash.core(3.6, 61)]))
     for name, at, kw in (
             ('smoke', muzzle, dict(max_particles=80, duration=2.5, emission_rate=24, start_lifetime=[1.0, 1.8],
                                    start_speed=[0.3, 0.8], start_size=[0.3, 0.7], direction=[0.2, 1], gravity=[0, 0.3])),
@@ -57,21 +59,23 @@ def build():
                                               end_color=[0.75, 0.75, 0.75, 0], spread_degrees=35, order=58, **kw)]))
         n.z = -0.2
     csz = max(case['canvas']) / 100.0 * 0.75
-    pose.add(Node('Caure', port, [particles(A('casing'), max_particles=60, start_lifetime=[0.6, 0.8], start_speed=[4, 6],
-        start_size=[csz * 0.9, csz], start_rotation=[0, 360], direction=[0.2, -1], spread_degrees=25, gravity=[0, -18],
+    # Cases and links leave the port up and forward and fall ahead of the belt box, not over it.
+    pose.add(Node('Caure', port, [particles(A('casing'), max_particles=60, start_lifetime=[0.6, 0.8], start_speed=[4.5, 6],
+        start_size=[csz * 0.9, csz], start_rotation=[0, 360], direction=[0.6, 1], spread_degrees=12, gravity=[0, -18],
         order=56)])).z = -0.25
     lsz = max(link['canvas']) / 100.0 * 0.75
-    pose.add(Node('Links', (700, 330), [particles(A('link'), max_particles=60, start_lifetime=[0.6, 0.8],
-        start_speed=[2, 3.5], start_size=[lsz * 0.9, lsz], start_rotation=[0, 360], direction=[-0.2, -1],
-        spread_degrees=20, gravity=[0, -18], order=56)])).z = -0.25
+    pose.add(Node('Links', port, [particles(A('link'), max_particles=60, start_lifetime=[0.6, 0.8],
+        start_speed=[4, 5], start_size=[lsz * 0.9, lsz], start_rotation=[0, 360], direction=[0.7, 1],
+        spread_degrees=12, gravity=[0, -18], order=56)])).z = -0.25
     msz = max(cart['canvas']) / 100.0 * 0.75
     pose.add(Node('Meci', port, [particles(A('cartridge'), max_particles=10, start_lifetime=[0.7, 0.9], start_speed=[3, 4.5],
-        start_size=[msz * 0.9, msz], start_rotation=[0, 360], direction=[0.2, -1], spread_degrees=20, gravity=[0, -16],
+        start_size=[msz * 0.9, msz], start_rotation=[0, 360], direction=[0.6, 1], spread_degrees=12, gravity=[0, -16],
         order=56)])).z = -0.25
     pose.add(Node('SmokeC', port, [particles(A('smoke_puff'), max_particles=30, start_lifetime=[0.3, 0.6],
         start_speed=[0.3, 1.0], start_size=[0.12, 0.3], start_color=[0.9, 0.9, 0.9, 0.35], end_color=[0.8, 0.8, 0.8, 0],
         direction=[0, 1], spread_degrees=50, order=57)])).z = -0.2
-    pose.add(Node('Caura', port, [sprite(A('casing'), tuple(case['pivot']), tuple(case['canvas']), order['receiver'] + 1, False)]))
+    # The case and the chambered round lie inside the receiver.
+    pose.add(Node('Caura', port, [sprite(A('casing'), tuple(case['pivot']), tuple(case['canvas']), order['receiver'] - 1, False)]))
 
     # Trigger.
     tp = piv('trigger')
@@ -96,7 +100,7 @@ def build():
     clips['rel_part_fwd2'] = {'tracks': [track('', 'position', [[0, [TRAVEL, 0, 0]], [0.05, [0, 0, 0]]])]}
     clips['UbaciMetak'] = {'length': 0.1, 'tracks': [track('', 'position', [[0, [0, 0, 0]], [0.1, [0, 0, 0]]])]}
     ctls['rel_rest'] = {'default': 'rel_rest', 'states': [{'name': 'rel_rest', 'clip': {'tracks': [track('', 'position', [[0, [0, 0, 0]]])]}}]}
-    pose.add(Node('Metak', port, [sprite(A('cartridge'), tuple(cart['pivot']), tuple(cart['canvas']), order['receiver'] + 1, False)]))
+    pose.add(Node('Metak', port, [sprite(A('cartridge'), tuple(cart['pivot']), tuple(cart['canvas']), order['receiver'] - 1, False)]))
     pose.children[-1].rot = [0, 0, -90]
     rel.comps.append({'type': 'gizmo', 'XlockMin': 0.0, 'XlockMax': TRAVEL, 'pistol': False, 'Transp': False,
                       'metakCev': 'GunPose/Metak', 'Gun_Reload_Back': SND('mech/slide_back'),
@@ -111,7 +115,8 @@ def build():
                                       volume([0.0, 0.0], [1.2, 1.0]),
                                       {'type': 'swipeHoriz', 'vertical': True, 'invert': True},
                                       {'type': 'kalasLock', 'on': SND('mech/safety_on'), 'off': SND('magazine/safety_refuse')}]))
-    clips['locked_auto'] = {'length': 0.1, 'tracks': [track('', 'position', [[0, [0, 0, 0]], [0.1, [0, 0, 0]]])]}
+    # The lever's own clip holds it where it sits (a zero position would move its touch area).
+    clips['locked_auto'] = {'length': 0.1, 'tracks': [track('', 'position', [[0, r3(lock.local())], [0.1, r3(lock.local())]])]}
     lock.add(Node('Kocnica', sp, [sprite(A('selector'), sp, canvas, order['selector']),
                                   {'type': 'AnimController', 'controller': '#kocnica'}]))
     safe, auto, semi = 0, -30, -60
@@ -131,16 +136,12 @@ def build():
         {'name': 'clip_down', 'clip': {'tracks': [track('', 'position', [[0, r3(b)], [0.2, out]])]}},
         {'name': 'clip_up', 'clip': {'tracks': [track('', 'position', [[0, out], [0.12, r3(b)]])]}}]}
     belt = box.add(Node('clipGO', bp, []))
-    # Cartridge 1 is the belt's tail, deepest in the box; 50 is at the feed tray.
+    # Cartridge 1 is the belt's tail, deepest in the box; 50 is at its mouth, under the chute
+    # that leads into the receiver. The belt stays in the box: out of its mount it goes with it.
     for k in range(1, BELT + 1):
-        if k <= 40:
-            row, col = divmod(k - 1, 10)
-            at, rot = (655 + col * 18 + (9 if row % 2 else 0), 535 - row * 42), None
-        else:
-            at, rot = (668, 372 - (k - 41) * 12), [0, 0, -90]
-        c = belt.add(Node('MetakR%d' % k, at, [sprite(A('cartridge'), tuple(cart['pivot']), tuple(cart['canvas']), order['box'] + 1)]))
-        if rot:
-            c.rot = rot
+        row, col = divmod(k - 1, 10)
+        at = (bp[0] - 78 + col * 17 + (8 if row % 2 else 0), bp[1] + 67 - row * 38)
+        belt.add(Node('MetakR%d' % k, at, [sprite(A('cartridge'), tuple(cart['pivot']), tuple(cart['canvas']), order['box'] + 1)]))
     box.comps.append({'type': 'clip_script', 'objToMove': 'GunPose/rel_base/rel_button', 'clip_in': SND('mech/belt_links'),
                       'clip_out': SND('mech/mag_out'), 'gatling': True, 'noReload': False, 'Transp': False,
                       'plocica': False, 'releaseBolt': False})

@@ -4,6 +4,7 @@
 # tools/art/longguns, tools/art/magazine). Edit this file, never the JSON.
 import copy, json, math, os, re
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
+import flash  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
@@ -177,6 +178,7 @@ def build(row):
         start_lifetime=[0.05, 0.16], start_speed=[3, 11], start_size=[0.1, row['flash']], start_color=[1, 0.95, 0.7, 1],
         end_color=[1, 0.4, 0.05, 0], direction=[1, 0.02], spread_degrees=30, shape_radius=0.03, order=60)]))
     fx.z = -0.2
+    fx.add(Node('Core', muzzle, [flash.core(row['flash'] * 5, 61)]))
     bs = pose.add(Node('smoke', muzzle, [particles(A('smoke_puff'), max_particles=60, duration=1.6, emission_rate=22,
         start_lifetime=[0.9, 1.6], start_speed=[0.3, 0.8], start_size=[0.25, 0.6], start_color=[0.85, 0.85, 0.85, 0.35],
         end_color=[0.7, 0.7, 0.7, 0], direction=[0.2, 1], spread_degrees=25, gravity=[0, 0.3], order=58)]))
@@ -199,8 +201,11 @@ def build(row):
     pose.add(Node('Meci', port, [particles(A('cartridge'), max_particles=10, start_lifetime=[0.7, 0.9], start_speed=[3, 4.5],
         start_size=[msz * 0.9, msz], start_rotation=[0, 360], direction=[-0.3, 1], spread_degrees=20, gravity=[0, -16],
         order=56)])).z = -0.25
-    pose.add(Node('Caura', port, [sprite(A('casing'), tuple(case['pivot']), tuple(case['canvas']), order['slide_part'] - 1, False)]))
-    pose.add(Node('Metak', port, [cart_sprite(port, order['slide_part'] - 1, False)]))
+    # The chambered round and the spent case lie under the slide, or inside the barrel where the
+    # slide's open top shows it.
+    chamber = order[row.get('chamber_under', 'slide_part')] - 1
+    pose.add(Node('Caura', port, [sprite(A('casing'), tuple(case['pivot']), tuple(case['canvas']), chamber, False)]))
+    pose.add(Node('Metak', port, [cart_sprite(port, chamber, False)]))
 
     # Trigger.
     tp = piv('trigger')
@@ -231,6 +236,10 @@ def build(row):
                  {'type': 'AnimController', 'controller': '#rel_rest'}, source(SND['back'], 0.7),
                  volume(row['slide_vol'][0], row['slide_vol'][1])]
     rel = holder.add(Node('rel_button', sp, rel_comps))
+    # Pictures that move with the slide in a layer of their own (the Velo's bolt body under the
+    # receiver, the Carvel's handle over it).
+    for n in row.get('slide_extra', []):
+        rel.add(Node(n, sp, [sprite(A(n), sp, canvas, order[n])]))
     if row['panel'] == 'child':
         bp = piv(row['panel_art'])
         panel_node = rel.add(Node('rel_panel', bp, [sprite(A(row['panel_art']), bp, canvas, order[row['panel_art']]),
@@ -362,30 +371,31 @@ def build(row):
 ROWS = [
     {'file': 'row01.json', 'cal': '22lr', 'dir': 'row01_velo', 'root': 'rig_row01_velo', 'flag': 'Velo', 'capacity': 10, 'scale': 1.15, 'lift': (0.0, 0.6),
      'pistol': True, 'boltback': True, 'panel': None, 'release_bolt': True,
-     'stack': ['magazine', 'trigger', 'frame', 'barrel', 'slide_part', 'safety', 'grip'], 'static': ['frame', 'barrel', 'grip'],
-     'slide_art': 'slide', 'travel': -80, 'port': (488, 282), 'muzzle': (1096, 284), 'flash': 0.35,
+     'stack': ['magazine', 'trigger', 'bolt_body', 'frame', 'barrel', 'slide_part', 'safety', 'grip'], 'static': ['frame', 'barrel', 'grip'],
+     'slide_art': 'slide', 'slide_extra': ['bolt_body'], 'travel': -80, 'port': (488, 282), 'muzzle': (1096, 284), 'flash': 0.35,
      'trigger_angle': -12, 'trigger_vol': ([0.05, -0.45], [0.45, 0.75]), 'slide_vol': ([0.9, 0.02], [2.6, 0.5]),
      'safety': ('turn', -35), 'lock_vol': ([-0.15, 0.0], [0.75, 0.4]),
      'mag_out': (-45, 175), 'mag_top': (420, 338), 'mag_vol': ([-0.05, 0.35], [1.1, 0.75])},
     {'file': 'row07.json', 'cal': '9mm', 'dir': 'row07_brum', 'root': 'rig_row07_brum', 'flag': 'Brum', 'capacity': 30, 'scale': 0.82, 'lift': (0.0, 1.1), 'counter': (1290, 330),
      'pistol': True, 'boltback': True, 'panel': 'parent', 'panelAnim': True, 'release_bolt': True, 'hammer': 50,
      'stack': ['magazine', 'trigger', 'frame', 'barrel', 'slide_part', 'hammer', 'safety', 'grip'],
-     'static': ['frame', 'barrel', 'grip'], 'slide_art': 'slide', 'travel': -120, 'port': (610, 200), 'muzzle': (1080, 208),
+     'static': ['frame', 'barrel', 'grip'], 'slide_art': 'slide', 'travel': -120, 'port': (610, 200), 'muzzle': (1080, 208), 'chamber_under': 'barrel',
      'flash': 0.45, 'trigger_angle': -14, 'trigger_vol': ([0.1, -0.6], [0.5, 1.0]), 'slide_vol': ([1.0, 0.15], [7.5, 1.0]),
      'hammer_vol': ([-0.05, 0.3], [0.6, 1.2]), 'safety': ('turn', 60), 'safety_safe_angle': -60, 'safety_on_slide': True,
      'lock_vol': ([0.25, 0.0], [0.9, 0.5]), 'mag_out': (-50, 250), 'mag_top': (372, 316), 'mag_vol': ([0.05, 0.45], [1.7, 1.2])},
     {'file': 'row04.json', 'cal': '22lr', 'dir': 'row04_carvel', 'root': 'rig_row04_carvel', 'flag': 'Carvel', 'capacity': 10, 'scale': 1.0,
      'pistol': False, 'boltback': False, 'panel': 'parent', 'release_bolt': False,
-     'stack': ['magazine', 'stock', 'barrel', 'slide_part', 'receiver', 'trigger', 'safety'],
-     'static': ['stock', 'barrel', 'receiver'], 'slide_art': 'bolt', 'travel': -56, 'port': (690, 150), 'muzzle': (1604, 150),
+     'stack': ['magazine', 'stock', 'barrel', 'slide_part', 'receiver', 'handle', 'trigger', 'safety'],
+     'static': ['stock', 'barrel', 'receiver'], 'slide_art': 'bolt', 'slide_extra': ['handle'], 'travel': -90, 'port': (690, 150), 'muzzle': (1604, 150),
      'flash': 0.4, 'trigger_angle': -12, 'trigger_vol': ([0.0, -0.25], [0.4, 0.55]), 'slide_vol': ([-0.1, -0.05], [1.2, 0.4]),
      'safety': ('slide', [0.05, -0.05, 0]), 'lock_vol': ([0.0, 0.0], [0.45, 0.35]),
      'mag_out': (0, 90), 'mag_top': (800, 192), 'mag_vol': ([0.0, -0.1], [0.9, 0.5])},
     {'file': 'row05.json', 'cal': '22lr', 'dir': 'row05_tessa', 'root': 'rig_row05_tessa', 'flag': 'Tessa', 'capacity': 28, 'scale': 1.0,
      'pistol': False, 'boltback': True, 'panel': 'child', 'panel_art': 'bolt', 'release_bolt': False, 'transp': True,
-     'stack': ['magazine', 'stock', 'barrel', 'handguard', 'lower', 'bolt', 'receiver', 'slide_part', 'trigger', 'safety'],
+     # The stock folds onto the near side of the receiver, where it can be seen and tapped.
+     'stack': ['magazine', 'barrel', 'handguard', 'lower', 'bolt', 'receiver', 'stock', 'slide_part', 'trigger', 'safety'],
      'static': ['stock', 'barrel', 'handguard', 'lower', 'receiver'], 'slide_art': 'charging_handle', 'travel': -90,
-     'port': (640, 150), 'muzzle': (1585, 160), 'flash': 0.45, 'trigger_angle': -12,
+     'port': (640, 150), 'muzzle': (1585, 160), 'flash': 0.45, 'trigger_angle': -12, 'chamber_under': 'bolt',
      'trigger_vol': ([0.0, -0.25], [0.4, 0.55]), 'slide_vol': ([0.0, 0.0], [0.9, 0.35]),
      'safety': ('turn', -90), 'lock_vol': ([0.1, 0.0], [0.5, 0.35]),
      'mag_out': (0, 200), 'stack_line': [(643, 212), (645, 300), (655, 390), (672, 452)], 'stack_scale': 0.55, 'mag_vol': ([0.05, -0.6], [1.1, 1.8]),

@@ -176,6 +176,9 @@ def build(row):
          'Spin2': 'GunPose/gun/chamber/barel3d/Spin2', 'Off': 'GunPose/gun/chamber/barel3d/Off'},
         volume([0, 0], [1.7, 1.65], tag='cev')]))
     b3.add(Node('body', centre, [sprite(A('cylinder_body'), None, order['cylinder'])]))
+    if not single:
+        # Under the frame: out of sight in the closed frame, in front of it once swung out.
+        b3.add(Node('CaseRims', centre, [sprite(A('case_rims'), None, order['frame'] - 1, enabled=False)]))
     rotor = b3.add(Node('rotor', cyl, []))
     fx0, fx1, rad = row['flute']
     for i in range(6):
@@ -280,7 +283,8 @@ def build(row):
         'PucanjMetal': 'GunPose/gun/skripta/PucanjMetal', 'Puni': 'GunPose/gun/skripta/Puni', 'moonpuni': 'GunPose/gun/skripta/moonpuni',
         'PunMetak': 'sounds/rev/PunMetak', 'PrazanMetak': 'sounds/rev/PrazanMetak', 'GlavniGO': 'GunPose/gun',
         'GO_To_Transform': 'GunPose/gun/HintAnchor', 'helpHammer': row['help']['hammer'], 'helpBarrel': row['help']['barrel'],
-        'helpGate': row['help']['gate'], 'helpBullet': row['help']['bullet'], 'helpEmpty': row['help']['empty']},
+        'helpGate': row['help']['gate'], 'helpBullet': row['help']['bullet'], 'helpEmpty': row['help']['empty'],
+        **({} if single else {'caseRims': 'GunPose/gun/chamber/barel3d/CaseRims'})},
         **{'ZombieHit%d' % i: 'sounds/theme/zombie_hit_%d' % i for i in range(1, 6)}, **{'ZombieAct%d' % i: 'sounds/theme/zombie_growl_%d' % i for i in range(1, 6)},
         **{'Glass%d' % i: 'sounds/theme/glass_break_%d' % i for i in range(1, 5)}, **fields), {'type': 'AudioSource'}]))
     # Each revolver fires its own calibre (the shots are shared with the other weapons).
@@ -420,7 +424,7 @@ ROWS = [
      'darker': True, 'dummy_rest': (430, 722), 'load_at': (360, 500), 'icon_at': (980, 735), 'moon_rest': (620, 690), 'moon_icon_at': (1130, 735),
      'help': {'hammer': [-1.5, 0.9], 'barrel': [0, -0.2], 'gate': [-1.0, 0.35], 'bullet': [4.0, -2.7], 'empty': [2.2, -0.05]}},
     {'file': 'row09.json', 'dir': 'row09_serpa', 'root': 'rig_row09_serpa', 'shot': 'shot_380_snub', 'single': False, 'colt': False, 'serpa': True,
-     'latch': 'lockRotate', 'stack': DA, 'muzzle': (1000, 326), 'tilt': 38, 'fireRate': 0.35, 'trigger_angle': -18,
+     'latch': 'lockRotate', 'stack': DA, 'muzzle': (923, 326), 'tilt': 38, 'fireRate': 0.35, 'trigger_angle': -18,
      'hammer_angle': 38, 'hammer_half': 18, 'hammer_vol': ([-0.3, 0.5], [0.9, 0.7]), 'indicator': (470, 262),
      'flute': (497.6, 594.0, 80.6), 'latch_help': [-0.3, -0.2], 'empt_obj': (440, 460), 'view_at': (150, 140), 'view_scale': 0.55,
      'darker': False, 'dummy_rest': (540, 722), 'load_at': (470, 500), 'icon_at': (980, 735), 'moon_rest': (730, 690), 'moon_icon_at': (1130, 735),

@@ -26,7 +26,7 @@ std::string pct(double share) {
 }
 
 const char* kHeader =
-    "| sound | kind | ms | peak dBFS | onset ms | last dBFS | DC dBFS | <200 % | 200-800 % | "
+    "| sound | kind | ms | peak dBFS | onset ms | end dBFS | DC dBFS | <200 % | 200-800 % | "
     "0.8-2k % | 2-6k % | >6k % | centroid Hz | >2k % | HP400 loss dB | blast ms | tail tone dB "
     "| loop join × | nearest version dB | gate |\n"
     "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"

@@ -171,8 +171,14 @@ Figures measure(const Audio& a) {
         for (std::size_t i = 0; i < n; ++i) mean += a.pcm[i * a.channels + c];
         mean /= static_cast<double>(n) * kFull;
         f.dc_dbfs = std::max(f.dc_dbfs, to_db(std::abs(mean)));
-        f.last_dbfs =
-            std::max(f.last_dbfs, to_db(std::abs(a.pcm[(n - 1) * a.channels + c]) / kFull));
+        // The end: the RMS level of the last 10 ms (a tail cut while still audible clicks).
+        const std::size_t end = std::min<std::size_t>(n, static_cast<std::size_t>(0.01 * sr) + 1);
+        double e2 = 0.0;
+        for (std::size_t i = n - end; i < n; ++i) {
+            const double v = a.pcm[i * a.channels + c] / kFull;
+            e2 += v * v;
+        }
+        f.last_dbfs = std::max(f.last_dbfs, to_db(std::sqrt(e2 / static_cast<double>(end))));
         // The join of a loop: the step from the last sample to the first against the RMS step
         // of the 50 ms either side of it.
         const std::size_t span = std::min<std::size_t>(n / 2, static_cast<std::size_t>(0.05 * sr));
@@ -286,7 +292,7 @@ std::vector<Rule> check(const Figures& f, SoundKind kind) {
             out.push_back({"loop join", "jump " + fixed(f.join_jump, 1) + "x the typical step",
                            "at most " + fixed(kMaxJoinJump, 0) + "x"});
     } else if (f.last_dbfs > kMaxLastDbfs) {
-        out.push_back({"no fade", "last sample " + fixed(f.last_dbfs, 1) + " dBFS",
+        out.push_back({"no fade", "last 10 ms at " + fixed(f.last_dbfs, 1) + " dBFS RMS",
                        "at most " + fixed(kMaxLastDbfs, 0) + " dBFS"});
     }
     if ((kind == SoundKind::Shot || kind == SoundKind::Mechanical) && f.onset_ms > kMaxOnsetMs)

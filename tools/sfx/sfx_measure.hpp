@@ -25,7 +25,7 @@ struct Figures {
     double peak_dbfs = -200;
     double rms_dbfs = -200;
     double onset_ms = 0;      // first sample within 20 dB of the peak
-    double last_dbfs = -200;  // the loudest channel's last sample
+    double last_dbfs = -200;  // the loudest channel's RMS level over its last 10 ms
     double dc_dbfs = -200;    // the largest channel mean
     int clipped = 0;          // samples at or above -0.1 dBFS
     double join_jump = 0;     // loops: last-to-first step over the typical step near the join

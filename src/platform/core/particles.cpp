@@ -53,6 +53,11 @@ void ParticleSystem::play() {
     run_time_ = 0;
     emit_debt_ = 0;
     emit(burst);
+    // The systems on active children are parts of one effect and start with it.
+    if (Object* o = object())
+        for (Object* c : o->children())
+            if (c->active_self())
+                if (auto* p = c->get<ParticleSystem>()) p->play();
 }
 
 void ParticleSystem::stop() {

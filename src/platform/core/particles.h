@@ -59,7 +59,8 @@ class ParticleSystem : public Component {
     std::shared_ptr<const Sprite> sprite;
     int order = 0;
 
-    // Starts a run (emitting its burst); a playing system starts over.
+    // Starts a run (emitting its burst); a playing system starts over. The systems on the
+    // object's active children start with it (the layers of one effect).
     void play();
     // Stops emitting; the live particles finish their lives.
     void stop();

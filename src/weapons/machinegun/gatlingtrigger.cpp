@@ -174,7 +174,8 @@ void gatlingtrigger::TouchHeld() {
         return;
     if (!app().input().button_held()) return;
     if (!(time() > nextFire)) return;
-    nextFire = static_cast<float>(time()) + fireRate;
+    // The interval wanders by about 3 % from shot to shot, as a real action's does.
+    nextFire = static_cast<float>(time()) + fireRate * random().range(0.97f, 1.03f);
     auto& s = shared<gatlingtrigger>();
     const auto& lever = app().shared<swipeHoriz>();
     if (!s.pressed) {

@@ -47,7 +47,7 @@ void guncontrol::describe(ClassBuilder<guncontrol>& c) {
               metak4, metak5, metak6, buletUsed1, buletUsed2, buletUsed3, buletUsed4, buletUsed5,
               buletUsed6, bullet1, bullet2, bullet3, bullet4, bullet5, bullet6, shell1, shell2,
               shell3, shell4, shell5, shell6, RanRange, RanRangeSnd, GO_To_Transform, helpHammer,
-              helpBarrel, helpGate, helpBullet, helpEmpty, StartRainRot);
+              helpBarrel, helpGate, helpBullet, helpEmpty, StartRainRot, caseRims);
     GR_HANDLERS(c, PozHelp, eff);
     // The names the code below looks up, for the asset check.
     c.finds_in_scene("RainGO")
@@ -181,6 +181,10 @@ void guncontrol::update() {
     if (s.metakminustrig) metakminus();
     if (s.moontrig) moon();
     if (s.emptytrig) empty();
+    // A round or a spent case in any chamber shows its head behind the cylinder.
+    bool any = false;
+    for (int k = 1; k <= 6; ++k) any = any || s.state(k) != 0;
+    if (auto* rims = caseRims ? caseRims->get<SpriteRenderer>() : nullptr) rims->set_enabled(any);
 }
 
 void guncontrol::metakplus() {

@@ -50,6 +50,8 @@ class guncontrol : public Behaviour, public rig::ThemeSounds {
     Ref<Object> metak1, metak2, metak3, metak4, metak5, metak6;
     Ref<Object> buletUsed1, buletUsed2, buletUsed3, buletUsed4, buletUsed5, buletUsed6;
     Ref<Object> bullet1, bullet2, bullet3, bullet4, bullet5, bullet6;
+    // The heads of the chambered cases seen behind the side view's cylinder (may be empty).
+    Ref<Object> caseRims;
     Ref<Object> shell1, shell2, shell3, shell4, shell5, shell6;
     float RanRange = 1.0f;
     int RanRangeSnd = 1;

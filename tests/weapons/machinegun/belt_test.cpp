@@ -1,5 +1,8 @@
 // The belt-fed machine gun: automatic and single fire by the selector, the refusals, the belt
 // display against the count, and the belt running out.
+#include <cmath>
+#include <set>
+
 #include "platform/core/sprite.h"
 #include "support/session_run.h"
 #include "weapons/machinegun/gatlingtrigger.h"
@@ -56,6 +59,32 @@ TEST(MachineGun, HeldTriggerFiresAtItsRateInAutomatic) {
     EXPECT_GE(shots, 9);
     EXPECT_LE(shots, 12);
     EXPECT_EQ(m.g().P, shots);
+}
+
+// A burst sounds like one gun, not a loop: every shot is another version of the recorded shot
+// than the one before it, at least four of them take turns, and the interval between shots
+// wanders (about 3 %, so at 60 frames a second some shots come a frame sooner).
+TEST(MachineGun, ABurstVariesItsShotsAndItsRhythm) {
+    MG m;
+    m.ready();
+    m.app().events().clear();
+    m.hold_trigger(3.0);
+    std::vector<int> versions;
+    std::vector<double> times;
+    for (const auto& e : m.app().events().take())
+        if (e.value("type", "") == "sound" && e.value("sound", "") == "GunShot") {
+            versions.push_back(e.value("variant", 0));
+            times.push_back(e.value("time", 0.0));
+        }
+    ASSERT_GE(versions.size(), 25u);
+    std::set<int> used(versions.begin(), versions.end());
+    EXPECT_GE(used.size(), 4u) << "versions of the shot heard";
+    for (size_t i = 1; i < versions.size(); ++i)
+        EXPECT_NE(versions[i], versions[i - 1]) << "shots " << i << " and " << i + 1;
+    std::set<long> gaps;
+    for (size_t i = 1; i < times.size(); ++i)
+        gaps.insert(std::lround((times[i] - times[i - 1]) * 1000));
+    EXPECT_GE(gaps.size(), 2u) << "every interval the same";
 }
 
 TEST(MachineGun, NoShotOnSafeNorWhileTheSelectorWaitsForItsSwipe) {

@@ -102,6 +102,8 @@ def grain_fill(uid, d, ang, grad='walnut', cx=0, cy=0, size=700, filt='woodgrain
     return clipped(uid, d, f'<g transform="rotate({ang} {cx} {cy})">'
                    f'<rect x="{cx-size/2}" y="{cy-size/2}" width="{size}" height="{size}" fill="url(#{grad})" filter="url(#{filt})"/></g>')
 
+DEFS[LIGHT_ID] = light_filter()
+
 def used_defs(body):
     ids, todo = [], re.findall(r'url\(#([\w-]+)\)|href="#([\w-]+)"', body)
     todo = [a or b for a, b in todo]
@@ -137,7 +139,7 @@ class Weapon:
         js = dict(weapon=self.title, row=self.row, canvas=[self.w, self.h], px_per_unit=100,
                   origin_note='pivots are canvas pixels, x right, y down, from the top-left corner', parts=[], items=[])
         for p in self.parts:
-            save_piece(folder, p['name'], svg(self.w, self.h, f'<g id="{p["name"]}">{self.wrap(p["body"])}</g>', f'{self.title}: {p["name"]}'))
+            save_piece(folder, p['name'], svg(self.w, self.h, f'<g id="{p["name"]}">{lit(self.wrap(p["body"]))}</g>', f'{self.title}: {p["name"]}'))
             e = dict(file=p['name']+'.svg', pivot=self.tp(p['pivot']))
             for k in ('motion', 'note'):
                 if p.get(k): e[k] = p[k]
@@ -149,6 +151,6 @@ class Weapon:
                 if it.get(k) is not None: e[k] = self.tp(it[k]) if k == 'seat' else it[k]
             js['items'].append(e)
         save_json(f'weapons/{folder}/parts.json', js)
-        body = ''.join(f'<g id="{p["name"]}">{self.wrap(p["body"])}</g>' for p in self.parts)
+        body = ''.join(f'<g id="{p["name"]}">{lit(self.wrap(p["body"]))}</g>' for p in self.parts)
         save(f'scene_gun/Menu_Guns/weapon_{self.row:02d}.svg', svg(self.w, self.h, body, self.title))
         return f'{ART}/weapons/{folder}'

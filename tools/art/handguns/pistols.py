@@ -69,6 +69,12 @@ def velo():
     b += P('M322 262h6v58h-6z', '#000', None, extra=' opacity=".5"')
     w.part('slide', b, [300, 290], motion='the bolt slides toward the grip (-x) about 80 px and springs back',
            note='bolt face in the ejection port plus the knurled cocking ears at the rear')
+    # ---- bolt body: the round bolt inside the receiver tube, seen between the ears and the
+    # receiver when the bolt is back
+    bb = 'M284 254H440V326H284Z'
+    b = solid(I, bb, 'url(#ss_v)', sheen=0, bw=1.5) + HL('M286 262H438', .45, 2) + SH('M286 320H438', .5, 2.5)
+    b += P('M284 286H440', 'none', '#000', 1, .3)
+    w.part('bolt_body', b, [300, 290], motion='moves with the bolt, under the receiver', note='round bolt body')
     # ---- safety: thumb lever behind the grip frame
     sf = 'M392 314a12 12 0 1 1 0 .1zM384 306l-40 -4q-8 0 -7 8l3 8l44 4z'
     b = solid(I, sf, 'url(#blued_f)', sheen=.3, bw=2) + pin(392, 314, 4.5)
@@ -120,10 +126,10 @@ def brum():
     b += solid(I, 'M486 330h34v30h-34z', 'url(#black_v)', sheen=0, bw=2) + f'<rect x="488" y="332" width="30" height="26" fill="url(#knurl)"/>'
     b += pin(540, 306, 4, 'black') + pin(250, 300, 4.5, 'black') + HL('M194 334Q176 322 178 268', .25, 2)
     w.part('frame', b, None, note='alloy frame with dust cover, squared guard, slide stop, takedown lever and magazine catch')
-    # ---- barrel: seen through the open top of the slide
-    b = solid(I, 'M430 170H1060V236H430Z', 'url(#ss_v)', sheen=0, hi=.3)
+    # ---- barrel: seen through the open top of the slide; its muzzle is flush with the slide's front
+    b = solid(I, 'M430 170H1080V236H430Z', 'url(#ss_v)', sheen=0, hi=.3)
     b += P('M430 166H560V240H430Z', 'url(#ss_v)', '#000', 1.2, .8) + P('M458 170h90v14h-90z', '#000', None, extra=' opacity=".3"')
-    b += HL('M566 176H1056', .4, 1.5) + P('M1052 176h8v54h-8z', '#000', None, extra=' opacity=".35"')
+    b += HL('M566 176H1076', .4, 1.5) + P('M1072 176h8v54h-8z', '#000', None, extra=' opacity=".35"')
     w.part('barrel', b, [700, 203], motion='moves back with the slide for the first 10 px, then the breech tips down slightly (short recoil)')
     # ---- slide: open top, cocking serrations, sights, ejection cut
     sl = ('M214 150H560C570 150 576 156 580 166L590 196H1010L1024 160H1070Q1080 160 1080 170V262H214Q204 262 204 252V160Q204 150 214 150Z')

@@ -113,6 +113,9 @@ def revolver_da(row, short, title, fin, muzzle, grip_kind, rib, s, tx, ty):
     for y in (311, 381):
         b += P(f'M466 {y-4}h12l4 4l-4 4h-12z', '#000', None, extra=' opacity=".7"')
     w.part('cylinder', b, [518, 346], motion='turns about its axis (horizontal, parallel to the bore); in this side view show turning by sliding the flutes')
+    # ---------- case heads: the rims of loaded chambers standing behind the cylinder's rear face
+    b = ''.join(P(f'M439 {y - 8}h9v16h-9z', 'url(#brass_v)', sw=.8) + HL(f'M440.5 {y - 6}v12', .45, 1.2) for y in (302, 325, 367, 390))
+    w.part('case_rims', b, [518, 346], motion='goes with the cylinder; shown while a chamber holds a round or a case')
     # ---------- cylinder latch ----------
     b = P('M412 300L440 298L442 328L414 330Q404 316 412 300Z', F('f'))
     b += f'<path d="M414 302L438 300L440 326L416 328Z" fill="url(#knurl)"/>'

@@ -64,14 +64,15 @@ class Weapon:
 
     def svg(self, body, w=None, h=None, vb=None):
         w = w or self.w; h = h or self.h
-        return bare_document(w, h, body, '\n'.join(self._used_defs(body)), vb)
+        defs = self._used_defs(body) + ([light_filter()] if 'url(#%s)' % LIGHT_ID in body else [])
+        return bare_document(w, h, body, '\n'.join(defs), vb)
 
     def write(self, folder, row, title, loose=()):
         """Writes one file per part, parts.json and the composed picture."""
         listing = []
         allbody = []
         for name, els, meta in self.parts:
-            body = '<g id="%s">\n%s\n</g>' % (name, '\n'.join(els))
+            body = '<g id="%s">\n%s\n</g>' % (name, lit('\n'.join(els)))
             allbody.append(body)
             save_piece(folder, name, self.svg(body))
             ent = {'file': name + '.svg', 'name': name}

@@ -41,13 +41,15 @@ bar += [path(band_d, W.lin('band', [(0, '#0b0e12'), (.35, '#5f6b7a'), (.55, '#2a
         path(band_d, 'none', '#000', 1), screw(W, 1156, 206, 3, 90)]
 W.part('barrel', bar, pivot=[792, 150], moves='static')
 
-# ---- bolt with charging handle (visible in the port) ------------------------
-bt = [rect(600, 140, 150, 24, W.lin('boltg', [(0, '#d9dee5'), (.3, '#f4f6f8'), (.6, '#8e97a4'), (1, '#3b424c')])),
-      line(600, 150, 750, 150, '#5b626c', 1), circle(690, 152, 3, '#3b424c'),
-      path('M700 160 L732 160 Q738 160 738 166 L738 172 Q738 178 732 178 L700 178 Q694 178 694 172 L694 166 Q694 160 700 160 Z',
-           W.lin('chg', [(0, '#a3acb8'), (.4, '#5c6571'), (1, '#15181d')])),
-      rect(698, 163, 36, 3, '#dfe3e8', 1, 'opacity="0.6"')]
-W.part('bolt', bt, pivot=[716, 169], moves='slide', travel=[-56, 0], rig='rel_button', note='bolt and charging handle move together')
+# ---- bolt (seen in the port) and its charging handle (in a slot under the port) ---------------
+bt = [rect(620, 140, 130, 24, W.lin('boltg', [(0, '#d9dee5'), (.3, '#f4f6f8'), (.6, '#8e97a4'), (1, '#3b424c')])),
+      line(620, 150, 750, 150, '#5b626c', 1), circle(690, 152, 3, '#3b424c')]
+W.part('bolt', bt, pivot=[716, 169], moves='slide', travel=[-90, 0], rig='rel_button', note='bolt, moves with its handle')
+hd_d = 'M728 158 L752 158 Q760 158 760 166 L760 170 Q760 178 752 178 L728 178 Q720 178 720 170 L720 166 Q720 158 728 158 Z'
+hd = [rect(712, 164, 16, 8, '#2a2f36'), path(hd_d, W.lin('chg', [(0, '#c3cbd6'), (.35, '#7d8794'), (.7, '#3a414b'), (1, '#15181d')])),
+      path(hd_d, 'none', '#000', 1.2), rect(724, 160, 32, 3, '#ffffff', 1.5, 'opacity="0.5"'),
+      path('M724 175 L756 175', 'none', '#000', 1.5, 'opacity="0.4"')]
+W.part('handle', hd, pivot=[716, 169], moves='slide', travel=[-90, 0], rig='rel_button', note='charging handle in its slot')
 
 # ---- receiver and trigger group -------------------------------------------
 recv_d = ('M800 136 L556 130 C536 130 524 138 520 150 L520 172 L800 172 Z '
@@ -61,8 +63,8 @@ rv = [path(recv_d, ANOD, extra='fill-rule="evenodd"'), sheen(W, recv_d), path(re
       screw(W, 580, 136.5, 2.4, 10), screw(W, 620, 137.5, 2.4, 60), screw(W, 760, 139.5, 2.4, 120), screw(W, 790, 140.5, 2.4, 30),
       pin(W, 548, 162, 2.8), pin(W, 632, 164, 2.8),
       line(520, 168, 800, 168, '#000', 1, 'opacity="0.5"')]
-# port slot for the handle
-rv.append(path('M690 164 L746 164 L746 180 L690 180 Z', '#000', extra='opacity="0"'))
+# the slot the charging handle runs in, under the port
+rv += [path('M624 164 L760 164 L760 172 L624 172 Z', '#050608'), hl('M624 172.5 L760 172.5', .25, 1)]
 guard_d = ('M598 220 L742 220 L742 228 C736 230 730 234 724 242 C712 264 690 272 660 272 L632 272 C612 272 600 256 598 234 Z '
            'M614 230 C616 248 624 260 640 260 L662 260 C684 260 700 252 708 236 L710 230 Z')
 rv += [path(guard_d, POLY, extra='fill-rule="evenodd"'), path(guard_d, 'none', '#000', 1, 'fill-rule="evenodd"'),

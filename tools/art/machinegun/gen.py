@@ -106,15 +106,21 @@ for i, t in enumerate(('S', 'A', '1')):
 w.part('selector', sel, pivot=[462, 322], motion='turns down in two steps: safe, automatic, single shot')
 
 # ---- belt box (the magazine of this gun) ---------------------------------------------------------
-box_d = 'M630 360 L840 360 L850 372 L850 560 L838 572 L632 572 L620 560 L620 372 Z'
-box = shadow(box_d) + P(box_d, 'url(#od)', sw=1.8) + P(box_d, 'url(#sheen)', None)
-box += P('M642 380 L828 380 L828 556 L642 556 Z', '#000', None, extra=' fill-opacity=".35"')  # open side
-box += HL('M626 364 L844 364', .35, 2) + SH('M626 568 L844 568', .5, 3)
-box += P('M710 344 L770 344 L774 362 L706 362 Z', 'url(#steel_v)', sw=1.2)  # latch
-for x in (634, 836):
-    for y in (376, 556):
+# It hangs under the receiver ahead of the trigger guard; the belt leaves it through a short chute
+# that ends at the receiver's underside, so that the rounds never show on the receiver's face.
+BX0, BX1, BY0, BY1 = 716, 910, 352, 566
+box_d = poly([(BX0 + 10, BY0), (BX1 - 10, BY0), (BX1, BY0 + 12), (BX1, BY1 - 12), (BX1 - 12, BY1),
+              (BX0 + 12, BY1), (BX0, BY1 - 12), (BX0, BY0 + 12)])
+chute_d = f'M{BX0 + 14} {BY0 + 2} L{BX0 + 22} 331 L{BX0 + 96} 331 L{BX0 + 104} {BY0 + 2} Z'
+box = shadow(box_d) + P(chute_d, 'url(#parker_v)', sw=1.2) + SH(f'M{BX0 + 22} 333 L{BX0 + 96} 333', .6, 2)
+box += P(box_d, 'url(#od)', sw=1.8) + P(box_d, 'url(#sheen)', None)
+box += P(f'M{BX0 + 12} {BY0 + 18} L{BX1 - 12} {BY0 + 18} L{BX1 - 12} {BY1 - 14} L{BX0 + 12} {BY1 - 14} Z', '#000', None,
+         extra=' fill-opacity=".35"')  # open side
+box += HL(f'M{BX0 + 6} {BY0 + 4} L{BX1 - 6} {BY0 + 4}', .35, 2) + SH(f'M{BX0 + 6} {BY1 - 4} L{BX1 - 6} {BY1 - 4}', .5, 3)
+for x in (BX0 + 14, BX1 - 14):
+    for y in (BY0 + 16, BY1 - 16):
         box += pin(x, y, 4, 'steel')
-w.part('box', box, pivot=[735, 466], motion='drops down out of its mount about 150 px')
+w.part('box', box, pivot=[(BX0 + BX1) // 2, (BY0 + BY1) // 2], motion='drops down out of its mount about 150 px')
 
 # ---- loose items ----------------------------------------------------------------------------------
 rnd = (P('M3 10 L15 10 L15 44 L3 44 Z', 'url(#brass_v)', sw=.8) + P('M4 2 C5 0 13 0 14 2 L15 10 L3 10 Z', 'url(#brass_v)', sw=.8)
