@@ -1,8 +1,5 @@
 #include "banners/banner_feed.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -72,108 +69,6 @@ BannerServers read_banner_servers(App& app) {
         }
     }
     return out;
-}
-
-namespace {
-
-uint32_t be32(const std::string& b, size_t at) {
-    return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) << 24 |
-           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16 |
-           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8 |
-           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3]));
-}
-
-}  // namespace
-
-std::optional<BannerPicture> decode_banner_png(const std::string& bytes, std::string& error) {
-    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
-    // Signature, IHDR (8 + 13 + 4) and IEND (12) at the least.
-    if (bytes.size() < 8 + 25 + 12 || bytes.compare(0, 8, kSignature, 8) != 0) {
-        error = "not a PNG picture";
-        return std::nullopt;
-    }
-    if (be32(bytes, 8) != 13 || bytes.compare(12, 4, "IHDR") != 0) {
-        error = "a PNG without its header chunk";
-        return std::nullopt;
-    }
-    const uint32_t w = be32(bytes, 16), h = be32(bytes, 20);
-    if (w == 0 || h == 0 || w > kMaxBannerSide || h > kMaxBannerSide ||
-        static_cast<int64_t>(w) * h > kMaxBannerPixels) {
-        error = "a PNG that claims " + std::to_string(w) + " x " + std::to_string(h) +
-                " pixels (at most " + std::to_string(kMaxBannerSide) + " a side and " +
-                std::to_string(kMaxBannerPixels) + " in all)";
-        return std::nullopt;
-    }
-    // A picture cut short lacks its closing chunk.
-    if (bytes.compare(bytes.size() - 8, 4, "IEND") != 0) {
-        error = "a PNG cut short (no end chunk)";
-        return std::nullopt;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? IMG_LoadPNG_RW(rw) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!s) {
-        error = std::string("a PNG that does not decode: ") + IMG_GetError();
-        return std::nullopt;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba || rgba->w != static_cast<int>(w) || rgba->h != static_cast<int>(h)) {
-        if (rgba) SDL_FreeSurface(rgba);
-        error = "a PNG that does not decode to its claimed size";
-        return std::nullopt;
-    }
-    BannerPicture p;
-    p.width = rgba->w;
-    p.height = rgba->h;
-    p.rgba.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < p.height; ++y)
-        std::memcpy(p.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(p.width) * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) +
-                        static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
-                    static_cast<size_t>(p.width) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return p;
-}
-
-int64_t write_banner_png(const BannerPicture& p, const fs::path& file, std::string& error) {
-    if (p.width <= 0 || p.height <= 0 ||
-        p.rgba.size() != static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4) {
-        error = "an empty picture";
-        return -1;
-    }
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width, p.height,
-                                           32, p.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        error = SDL_GetError();
-        return -1;
-    }
-    fs::path part = file;
-    part += ".part";
-    const int rc = IMG_SavePNG(s, part.string().c_str());
-    SDL_FreeSurface(s);
-    std::error_code ec;
-    if (rc != 0) {
-        error = std::string("cannot write ") + part.string() + ": " + IMG_GetError();
-        fs::remove(part, ec);
-        return -1;
-    }
-    const auto size = fs::file_size(part, ec);
-    if (ec) {
-        error = "cannot read back " + part.string();
-        fs::remove(part, ec);
-        return -1;
-    }
-    fs::rename(part, file, ec);
-    if (ec) {
-        error = "cannot rename " + part.string() + ": " + ec.message();
-        fs::remove(part, ec);
-        return -1;
-    }
-    return static_cast<int64_t>(size);
 }
 
 bool openable_banner_link(const std::string& url) {
