@@ -142,6 +142,10 @@ struct FirstFrame {
     std::unique_ptr<gr::App> app;
     std::vector<gr::DecodedPicture> pictures;
     std::string error;  // the run cannot go on
+    // The renderer that listed the pictures. It goes on the main thread once the window is
+    // open: destroying a renderer takes SDL's event-watch lock, which the window's SDL_Init
+    // makes at the same time on the main thread (ThreadSanitizer found the race).
+    std::unique_ptr<gr::SdlRenderer> lister;
 };
 
 // Makes the App, opens the first scene and runs its first frame, which notes the pictures it
@@ -167,6 +171,7 @@ FirstFrame prepare_first_frame(const Options& o, const fs::path& data,
     f.app->step(1.0 / 60.0);
     f.app->set_renderer(nullptr);
     f.pictures = gr::decode_pictures(lister->take_listed());
+    f.lister = std::move(lister);
     return f;
 }
 
@@ -249,6 +254,7 @@ int main(int argc, char** argv) {
         gr::Log early;
         auto opened = gr::Window::open("Gunroom", opt->width, opt->height, early);
         helper.join();
+        first.lister.reset();
         if (!opened) {
             std::fprintf(
                 stderr, "gunroom: %s\n",
