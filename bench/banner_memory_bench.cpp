@@ -1,6 +1,6 @@
 // What the menu's banners cost in memory: the cached slide show and both downloaders against
 // servers on 127.0.0.1 that send ordinary banners, or the largest pictures the limits let
-// through (4096 x 2048, 16-bit RGBA, highly compressible: about 70 KB on the wire each). The
+// through (4096 x 2048, 16-bit RGBA, highly compressible: about 130 KB on the wire each). The
 // figures are the menu's peak resident memory above what the process held before the menu
 // opened, and what it holds once every banner shows. One case a run (the peak is the
 // process's): --benchmark_filter=Ordinary or =Hostile.
