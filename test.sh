@@ -19,3 +19,16 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # No sound card or display is needed: tests use the software renderer and OpenAL's wave writer.
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 600
+
+# The threaded parts (network, camera, picture decoding, start-up) once more under
+# ThreadSanitizer, in a build of their own: their test programs, and a start of the window on a
+# private X server. GR_TSAN=0 leaves it out.
+if [ "${GR_TSAN:-1}" != 0 ]; then
+  TSAN_BUILD=${GR_TSAN_BUILD:-build/tsan}
+  cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGR_TSAN=ON \
+    -DGR_WERROR=ON -DGR_BENCH=OFF >/dev/null
+  cmake --build "$TSAN_BUILD" -j "$JOBS" --target gr_art test_banners test_camera test_render gunroom
+  export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp}
+  ctest --test-dir "$TSAN_BUILD" --output-on-failure -j "$JOBS" --timeout 600 -L '^(banners|camera|render)$'
+  tests/platform/session/window_start_test.sh "$TSAN_BUILD/src/gunroom"
+fi

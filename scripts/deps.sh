@@ -6,7 +6,7 @@ GR_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   libopenal-dev libopenal1
   libglm-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev libv4l-dev
-  librsvg2-bin libstb-dev
+  librsvg2-bin libstb-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   python3 clang-format

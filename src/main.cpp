@@ -19,6 +19,7 @@
 #include "platform/audio_al/openal_audio.h"
 #include "platform/core/app.h"
 #include "platform/core/asset_check.h"
+#include "platform/core/out_file.h"
 #include "platform/core/prefabs.h"
 #include "platform/core/quote.h"
 #include "platform/render/screenshots.h"
@@ -156,6 +157,10 @@ struct FirstFrame {
     std::unique_ptr<gr::App> app;
     std::vector<gr::DecodedPicture> pictures;
     std::string error;  // the run cannot go on
+    // The renderer that listed the pictures. It goes on the main thread once the window is
+    // open: destroying a renderer takes SDL's event-watch lock, which the window's SDL_Init
+    // makes at the same time on the main thread (ThreadSanitizer found the race).
+    std::unique_ptr<gr::SdlRenderer> lister;
 };
 
 // Makes the App, opens the first scene and runs its first frame, which notes the pictures it
@@ -181,6 +186,7 @@ FirstFrame prepare_first_frame(const Options& o, const fs::path& data,
     f.app->step(1.0 / 60.0);
     f.app->set_renderer(nullptr);
     f.pictures = gr::decode_pictures(lister->take_listed());
+    f.lister = std::move(lister);
     return f;
 }
 
@@ -224,6 +230,24 @@ int main(int argc, char** argv) {
     const auto opt = parse(argc, argv);
     if (!opt) return 2;
     if (opt->check_assets) return check();
+    if (const std::string err = gr::check_option_paths(*opt); !err.empty()) {
+        std::fprintf(stderr, "gunroom: %s\n", err.c_str());
+        return 2;
+    }
+    // The recording is opened before anything starts, without waiting on what the path names;
+    // an existing file is replaced only when it is an earlier recording.
+    std::unique_ptr<gr::OutFile> record_file;
+    if (!opt->record.empty()) {
+        std::string err;
+        record_file = gr::OutFile::replace(opt->record, err, [](std::string_view head) {
+            return gr::is_recording(head) ? std::string()
+                                          : std::string("it is not a session gunroom recorded");
+        });
+        if (!record_file) {
+            std::fprintf(stderr, "gunroom: --record: %s\n", err.c_str());
+            return 2;
+        }
+    }
 
     fs::path data = opt->data;
     if (data.empty()) {
@@ -245,6 +269,7 @@ int main(int argc, char** argv) {
         gr::Log early;
         auto opened = gr::Window::open("Gunroom", opt->width, opt->height, early);
         helper.join();
+        first.lister.reset();
         if (!opened) {
             std::fprintf(
                 stderr, "gunroom: %s\n",
@@ -270,27 +295,33 @@ int main(int argc, char** argv) {
     }
     // A recording replays with `--headless --script FILE` at the same size, seed, scene and
     // stored settings; the window steps fixed 1/60 s frames while it records, as scripts do.
-    std::ofstream record_file;
     std::unique_ptr<gr::SessionRecorder> recorder;
-    if (!opt->record.empty()) {
-        record_file.open(opt->record);
-        if (!record_file) {
-            std::fprintf(stderr, "gunroom: cannot write the recording %s\n",
-                         gr::quote(opt->record).c_str());
-            return 2;
-        }
+    bool recording_failed = false;
+    if (record_file) {
         if (window) window->attach(*app);  // the screen is the window's drawable from here
         const std::string header =
-            "a session recorded by gunroom; replay it with\n"
-            "gunroom --headless --size " +
+            std::string(gr::kRecordingMark) + "; replay it with\n" + "gunroom --headless --size " +
             std::to_string(app->screen_width()) + "x" + std::to_string(app->screen_height()) +
             " --seed " + std::to_string(app->config().seed) + " --scene " + opt->scene +
             " --script FILE\nand the stored settings the recording started from (--data)";
-        recorder = std::make_unique<gr::SessionRecorder>(*app, record_file, header);
+        recorder = std::make_unique<gr::SessionRecorder>(
+            *app, record_file->stream(), header, [&record_file, &recording_failed] {
+                recording_failed = true;
+                std::fprintf(stderr, "gunroom: the recording stops here, incomplete: %s\n",
+                             record_file->error().c_str());
+            });
         if (window) window->set_fixed_step(1.0 / 60.0);
     }
     rc = window ? run_window(*app, *window, *opt, started) : run_script(*app, *opt);
-    if (recorder) recorder->finish();
+    if (recorder) {
+        recorder->finish();
+        if (!recording_failed && !record_file->close()) {
+            recording_failed = true;
+            std::fprintf(stderr, "gunroom: the recording is incomplete: %s\n",
+                         record_file->error().c_str());
+        }
+        if (recording_failed && rc == 0) rc = 1;
+    }
     if (!opt->screenshot_on_exit.empty()) {
         const std::string err = save_screenshot(*app, opt->screenshot_on_exit);
         if (!err.empty()) {

@@ -269,6 +269,12 @@ void KeyControls::on_key(const std::string& key, bool down) {
         held_.erase(it);
         app_.input().widget_held_by_key(false);
         if (!s) return;
+        // Its view closed while the key was down (Back in the same frame): nothing there to
+        // release, so nothing is said.
+        if (!s->is_active_and_enabled()) {
+            s->let_go();
+            return;
+        }
         const glm::vec2 at = centre(s);
         Ref<Component> alive(s);
         s->pointer_up(at, true);

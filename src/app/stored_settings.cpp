@@ -1,8 +1,24 @@
 #include "app/stored_settings.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "platform/core/app.h"
+#include "platform/core/quote.h"
 
 namespace gr {
+
+float StoredSettings::get_float(const std::string& key, float def) const {
+    const float v = store_->get_float(key, def);
+    if (std::isfinite(v)) return v;
+    if (log_ && reported_.insert(key).second) {
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%g", static_cast<double>(def));
+        log_("key " + quote(key) + " holds " + (std::isnan(v) ? "NaN" : "an infinite value") +
+             ", not a number; it reads as " + shown);
+    }
+    return def;
+}
 
 std::vector<bool> StoredSettings::get_bools(const std::string& key, size_t length, bool def) const {
     auto v = store_->get_bool_array(key);
@@ -26,7 +42,7 @@ StoredSettings& open_settings(App& app) {
     auto store =
         dir.empty() ? PrefsStore::open_in_memory(log) : PrefsStore::open(dir / "settings.db", log);
 #endif
-    return app.set_service(std::make_shared<StoredSettings>(std::move(store)));
+    return app.set_service(std::make_shared<StoredSettings>(std::move(store), log));
 }
 
 StoredSettings& settings(App& app) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,14 +13,18 @@ namespace gr {
 class App;
 
 // The game's stored settings: the typed store with the reading rules the game relies on. An
-// absent key, a key of another type, or an array of another length reads as its default, and
-// never disturbs the other keys.
+// absent key, a key of another type, an array of another length or a float that is no finite
+// number (every reader clamps what it reads, and no clamp brings a NaN back) reads as its
+// default, and never disturbs the other keys.
 class StoredSettings {
   public:
-    explicit StoredSettings(std::unique_ptr<PrefsStore> store) : store_(std::move(store)) {}
+    // `log` hears of a value read as its default because it is no number.
+    explicit StoredSettings(std::unique_ptr<PrefsStore> store,
+                            std::function<void(const std::string&)> log = {})
+        : store_(std::move(store)), log_(std::move(log)) {}
 
     int get_int(const std::string& key, int def) const { return store_->get_int(key, def); }
-    float get_float(const std::string& key, float def) const { return store_->get_float(key, def); }
+    float get_float(const std::string& key, float def) const;
     std::string get_string(const std::string& key, const std::string& def) const {
         return store_->get_string(key, def);
     }
@@ -41,6 +47,8 @@ class StoredSettings {
 
   private:
     std::unique_ptr<PrefsStore> store_;
+    std::function<void(const std::string&)> log_;
+    mutable std::set<std::string> reported_;  // keys whose value was no number, said once
 };
 
 // Opens the store in the App's data folder ("settings.db"), or in memory when the App has

@@ -39,10 +39,23 @@ struct BannerPicture {
 inline constexpr int kMaxBannerSide = 4096;
 inline constexpr int64_t kMaxBannerPixels = 4096 * 2048;
 
-// A whole, valid PNG of a bounded size, decoded; otherwise nullopt and the reason.
-std::optional<BannerPicture> decode_banner_png(const std::string& bytes, std::string& error);
-// Writes the picture as a PNG to `file` (through a temporary beside it, so that a half-written
-// file never has the final name). The size of the file, or -1 with the reason.
+// The box a banner is decoded into: a larger picture is scaled down to fit it (its shape kept)
+// as its rows arrive, never enlarged. The slots are 180 x 45 reference pixels; four times that
+// is enough for a 4K screen, and at most 720 x 180 x 4 bytes (about half a MB) a picture.
+struct BannerFit {
+    int width = 4 * 180, height = 4 * 45;
+};
+
+// A whole, valid PNG of a bounded size, decoded (any PNG format, 8-bit RGBA out) and scaled to
+// `fit` by the mean of the pixels each output pixel covers; otherwise nullopt and the reason.
+// Whatever the picture's size, decoding holds about a row of it and the scaled picture.
+std::optional<BannerPicture> decode_banner_png(const std::string& bytes, std::string& error,
+                                               const BannerFit& fit = {});
+// The picture as PNG bytes, or nullopt with the reason.
+std::optional<std::string> encode_banner_png(const BannerPicture& p, std::string& error);
+// Writes the picture as a PNG to `file`, through a temporary of a fresh name beside it that is
+// created new (never through a link planted there) and renamed over the file
+// (write_file_replacing). The size of the file, or -1 with the reason.
 int64_t write_banner_png(const BannerPicture& p, const std::filesystem::path& file,
                          std::string& error);
 

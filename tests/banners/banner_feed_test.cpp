@@ -121,6 +121,42 @@ TEST(BannerFeed, FourPicturesWithTheLimitThreeCacheThreeAndStartTheShow) {
     EXPECT_EQ(f.server.hits().size(), before);
 }
 
+// Links planted in the data folder where the cache writes (the temporary names an earlier
+// build used, and the cache files themselves) are never written through: the files outside stay
+// as they were, each cache file is a new regular file, and no temporary is left behind.
+TEST(BannerFeed, TheCacheNeverWritesThroughALinkPlantedInTheDataFolder) {
+    namespace fs = std::filesystem;
+    Feed f;
+    std::vector<fs::path> outside;
+    for (int n = 1; n <= 3; ++n) {
+        outside.push_back(f.dir.path / ("outside" + std::to_string(n)));
+        std::ofstream(outside.back()) << "keep";
+        const std::string com = "Com" + std::to_string(n) + ".png";
+        fs::create_symlink(outside.back(), f.data() / (com + ".part"));
+    }
+    f.serve_list("https://x.example/");
+    f.serve_pictures(3);
+    f.make(3);
+    ASSERT_TRUE(f.frames_until([&] { return f.shown() && f.st().get_int("maxNu", 0) == 3; }));
+    for (const fs::path& o : outside) {
+        std::ifstream in(o);
+        std::string text;
+        std::getline(in, text);
+        EXPECT_EQ(text, "keep") << o;
+    }
+    for (int n = 1; n <= 3; ++n) {
+        const fs::path com = f.data() / ("Com" + std::to_string(n) + ".png");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(com))) << com;
+    }
+    for (const auto& e : fs::directory_iterator(f.data())) {
+        const std::string name = e.path().filename().string();
+        if (e.is_symlink()) continue;  // the planted ones
+        EXPECT_TRUE(name.rfind("settings.db", 0) == 0 ||
+                    (name.rfind("Com", 0) == 0 && name.size() == 8))
+            << "left behind: " << name;
+    }
+}
+
 TEST(BannerFeed, OneLinkServesEveryPicture) {
     Feed f;
     f.serve_list("https://only.example/page");

@@ -6,6 +6,15 @@
 
 namespace gr {
 
+namespace {
+
+// Marked for destruction this frame (Scene::destroy).
+bool leaving(const Behaviour* b) {
+    return b->object() && b->object()->destroying();
+}
+
+}  // namespace
+
 Scene::Scene(App& app) : app_(app) {}
 
 Scene::~Scene() {
@@ -143,7 +152,7 @@ void Scene::run_starts() {
     const size_t n = live_.size();
     for (size_t i = 0; i < n && unstarted_ > 0; ++i) {
         Behaviour* b = live_[i];
-        if (!b || b->started_ || !b->start_queued_) continue;
+        if (!b || b->started_ || !b->start_queued_ || leaving(b)) continue;
         b->started_ = true;
         b->start_queued_ = false;
         --unstarted_;
@@ -155,7 +164,7 @@ void Scene::run_updates() {
     const size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = live_[i];
-        if (b && b->started_) b->update();
+        if (b && b->started_ && !leaving(b)) b->update();
     }
     compact_live();
 }
@@ -164,18 +173,22 @@ void Scene::run_late_updates() {
     const size_t n = late_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = late_[i];
-        if (b && b->started_) b->late_update();
+        if (b && b->started_ && !leaving(b)) b->late_update();
     }
     compact_live();
 }
 
 void Scene::destroy(Object* o) {
     if (!o || o->destroying_) return;
+    // From here the object is leaving: it takes no input, gets no start or update and runs no
+    // routine, though it stays in the tree until the frame's end (a routine that is running
+    // now ends at its next wait).
     std::vector<Object*> stack{o};
     while (!stack.empty()) {
         Object* x = stack.back();
         stack.pop_back();
         x->destroying_ = true;
+        for (auto* b : x->get_all<Behaviour>()) b->stop_all_routines();
         for (auto* k : x->children_) stack.push_back(k);
     }
     doomed_.emplace_back(o);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/core/camera.h"
+#include "platform/core/out_file.h"
 #include "platform/core/particles.h"
 #include "platform/core/quote.h"
 #include "platform/core/sprite.h"
@@ -988,19 +989,13 @@ bool SdlRenderer::save_png(const std::filesystem::path& file, std::string* error
         if (error) *error = "cannot encode " + quote(file.string()) + ": " + IMG_GetError();
         return false;
     }
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) {
-        if (error) *error = "cannot write " + quote(file.string()) + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool wrote = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    const bool flushed = std::fflush(f) == 0;
-    const int saved_errno = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!wrote || !flushed || !closed) {
-        if (error)
-            *error = "cannot write " + quote(file.string()) + ": " +
-                     std::strerror(saved_errno ? saved_errno : errno);
+    // A regular file or a new one only: a FIFO there would never let the open return.
+    std::string err;
+    auto out = OutFile::replace(file, err);
+    if (!out ||
+        !out->write(std::string_view(reinterpret_cast<const char*>(png.data()), png.size())) ||
+        !out->close()) {
+        if (error) *error = out ? out->error() : err;
         return false;
     }
     return true;

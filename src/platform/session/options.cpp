@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/out_file.h"
 #include "platform/core/quote.h"
 
 namespace gr {
@@ -136,6 +137,18 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         return err = "--quit-after is for the window; a headless run ends with its script",
                std::nullopt;
     return o;
+}
+
+std::string check_option_paths(const Options& o) {
+    std::error_code ec;
+    if (!o.data.empty() && fs::exists(o.data, ec) && !fs::is_directory(o.data, ec))
+        return "--data " + quote(o.data.string()) + " is not a folder";
+    if (!o.screenshot_on_exit.empty()) {
+        if (std::string why = not_a_regular_file(o.screenshot_on_exit); !why.empty())
+            return "--screenshot-on-exit " + why +
+                   "; only a regular file (or a new one) is written";
+    }
+    return {};
 }
 
 fs::path default_data_dir(std::string& err, const std::function<const char*(const char*)>& env,

@@ -31,6 +31,11 @@ extern const char* const kUsage;
 // one line in `err` naming it; nothing is guessed.
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& err);
 
+// What the options name on disk, checked before anything starts: `--data` must be a folder (or
+// not exist yet), `--screenshot-on-exit` a regular file (or a new one). Empty when all is well,
+// else one line naming the option and the path. (`--record` is checked as it is opened.)
+std::string check_option_paths(const Options& o);
+
 // Reads a seed: decimal digits only, within 64 bits.
 std::optional<uint64_t> parse_seed(const std::string& s);
 // Reads WxH: two whole numbers from 16 to 16384 joined by an x, nothing else.

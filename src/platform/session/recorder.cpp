@@ -55,26 +55,42 @@ std::string line_for(const Input::Event& e) {
 struct SessionRecorder::State {
     std::ostream* out = nullptr;
     long pending = 0;  // frames stepped since the last ones written
+    bool failed = false;
+    std::function<void()> on_failure;
+    // Writes one line; at the first failed write the recording stops.
+    void put(const std::string& line) {
+        if (!out) return;
+        *out << line << "\n";
+        check();
+    }
+    void check() {
+        if (*out) return;
+        out = nullptr;
+        failed = true;
+        if (on_failure) on_failure();
+    }
     void flush_frames() {
-        if (out && pending > 0) *out << "frames " << pending << "\n";
+        if (pending > 0) put("frames " + std::to_string(pending));
         pending = 0;
     }
 };
 
-SessionRecorder::SessionRecorder(App& app, std::ostream& out, const std::string& header)
+SessionRecorder::SessionRecorder(App& app, std::ostream& out, const std::string& header,
+                                 std::function<void()> failed)
     : state_(std::make_shared<State>()) {
     state_->out = &out;
+    state_->on_failure = std::move(failed);
     if (!header.empty()) {
         std::istringstream lines(header);
         std::string l;
-        while (std::getline(lines, l)) out << "# " << l << "\n";
+        while (std::getline(lines, l)) state_->put("# " + l);
     }
     std::weak_ptr<State> weak = state_;
     app.input().add_observer([weak](const Input::Event& e) {
         auto s = weak.lock();
         if (!s || !s->out) return;
         s->flush_frames();
-        *s->out << line_for(e) << "\n";
+        s->put(line_for(e));
     });
     // Every frame reaches its drawing step once; that is where it is counted.
     app.add_pre_draw_hook([weak] {
@@ -86,11 +102,25 @@ SessionRecorder::~SessionRecorder() {
     finish();
 }
 
-void SessionRecorder::finish() {
-    if (!state_->out) return;
-    state_->flush_frames();
-    state_->out->flush();
-    state_->out = nullptr;
+bool SessionRecorder::finish() {
+    if (state_->out) {
+        state_->flush_frames();
+        if (state_->out) {
+            state_->out->flush();
+            state_->check();
+        }
+        state_->out = nullptr;
+    }
+    return !state_->failed;
+}
+
+bool SessionRecorder::failed() const {
+    return state_->failed;
+}
+
+bool is_recording(std::string_view head) {
+    const std::string mark = "# " + std::string(kRecordingMark);
+    return head.substr(0, mark.size()) == mark;
 }
 
 }  // namespace gr

@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace gr {
 
@@ -14,17 +16,26 @@ class App;
 // too (the window steps 1/60 s while it records).
 class SessionRecorder {
   public:
-    // `header` goes first as comment lines (the size and seed to replay with).
-    SessionRecorder(App& app, std::ostream& out, const std::string& header = {});
+    // `header` goes first as comment lines (the size and seed to replay with). Every write is
+    // checked: at the first that fails nothing more is written and `failed` is called, once.
+    SessionRecorder(App& app, std::ostream& out, const std::string& header = {},
+                    std::function<void()> failed = {});
     ~SessionRecorder();
     SessionRecorder(const SessionRecorder&) = delete;
     SessionRecorder& operator=(const SessionRecorder&) = delete;
-    // Writes the frames still pending; nothing is written after this.
-    void finish();
+    // Writes the frames still pending; nothing is written after this. False when any write
+    // failed.
+    bool finish();
+    bool failed() const;
 
   private:
     struct State;
     std::shared_ptr<State> state_;
 };
+
+// The words the program's recordings begin with (their first header line), and whether a file
+// that begins with `head` is one: `--record` replaces only those.
+inline constexpr std::string_view kRecordingMark = "a session recorded by gunroom";
+bool is_recording(std::string_view head);
 
 }  // namespace gr

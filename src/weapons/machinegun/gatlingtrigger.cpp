@@ -104,6 +104,12 @@ void gatlingtrigger::on_enable() {
     // and the gun view already scales the rig to the screen's shape.
 }
 
+// A rig that goes (Back, another row) while the trigger is held never hears its TouchEnded:
+// the press ends with it, so that the next rig's first press is a first press again.
+void gatlingtrigger::on_disable() {
+    shared<gatlingtrigger>().pressed = false;
+}
+
 void gatlingtrigger::start() {
     auto& s = shared<gatlingtrigger>();
     s.P = 0;

@@ -65,6 +65,7 @@ class gatlingtrigger : public Behaviour {
     Ref<ClipPlayer> panelAnim;
 
     void on_enable() override;
+    void on_disable() override;
     void start() override;
     void update() override;
 

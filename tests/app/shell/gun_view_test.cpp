@@ -313,6 +313,43 @@ TEST(GunView, FirstEntrySwitchesVibrationOnForTheRunInMemoryOnly) {
 namespace gr::test {
 namespace {
 
+// A rig on its way out (Back, another row, Back queued in the frame of a key) takes no input and
+// starts nothing: its parts neither start nor look for each other, its routines end, and a key
+// that held a button of the gun view lets go of it silently.
+TEST(GunView, ARigThatIsLeavingTakesNoInputAndStartsNothing) {
+    struct Case {
+        const char* what;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"Back released over a new row", "row 4\nwait 0.6\npress btn_back\nrow 11\nup\nwait 1\n"},
+        {"Back right after a round is dropped in",
+         "row 8\nwait 0.6\ntap otvarac\nwait 0.4\ndrop metakdummy barel3d 0.3\nqueue back\n"
+         "wait 1\n"},
+        {"Back right after the ejection",
+         "row 8\nwait 0.6\ntool 3 tap\nwait 0.5\ntool 2 tap\nqueue back\nwait 1\n"},
+        {"Back and a controller button in one frame",
+         "row 1\nwait 1\nqueue back\nkey pad_lefttrigger\nwait 1\n"},
+        {"a key holding the trigger across Back",
+         "row 8\nwait 1\nkeydown 1\nframes 3\nqueue back\nframes 1\nkeyup 1\nwait 0.5\n"},
+    };
+    for (const Case& c : cases) {
+        Shell s;
+        s.st().set_string("PrviPut", "no");
+        std::ostringstream out, err;
+        Session session(*s.app, out);
+        add_app_commands(session);
+        std::istringstream script(c.script);
+        ASSERT_EQ(session.run(script, err), 0) << c.what << ": " << err.str();
+        std::string said;
+        for (const auto& line : s.app->log().lines())
+            if (line.rfind("warning: ", 0) == 0 || line.rfind("error: ", 0) == 0)
+                said += line + "\n";
+        EXPECT_EQ(said, "") << c.what;
+        EXPECT_EQ(s.app->scene().find("MasterParent")->child(0), nullptr) << c.what;
+    }
+}
+
 TEST(ShellSessionCommands, RowSwitchSliderThemeAndTips) {
     Shell s;
     s.identity_order();

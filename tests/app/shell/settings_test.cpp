@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "app/_initScript_globalVar.h"
 #include "app/save_load_GlobalSettings.h"
@@ -97,6 +99,24 @@ TEST(StoredSettings, WrongTypesAndShortArraysReadAsDefaultsAndKeepOtherKeys) {
     EXPECT_EQ(s.st().get_bools("checkKontrole", 20), std::vector<bool>(20, false));
     EXPECT_EQ(s.st().get_int("menu_pozicija", 0), 7);
     EXPECT_EQ(s.st().get_ints("vr_Oruzja", 13, 1), std::vector<int>(13, 3));
+}
+
+// A slow-motion slider stored as minus infinity would stop time in the gun view (and NaN would
+// make every wait endless): a stored float that is no number reads as its default.
+TEST(StoredSettings, FloatsThatAreNoNumberReadAsDefaults) {
+    for (float bad : {-std::numeric_limits<float>::infinity(), std::nanf("")}) {
+        TempDir d;
+        {
+            Shell s(d.path, 1280, 720, false);
+            s.st().store().set_float("slider", bad);
+        }
+        Shell s(d.path);
+        open_gun_view(*s.app, 8);
+        s.seconds(0.5);
+        EXPECT_EQ(s.app->time_scale(), 1.0f) << bad;
+        EXPECT_TRUE(s.app->log().contains("'slider' holds")) << bad;
+        EXPECT_EQ(s.st().get_float("slider", 100.0f), 100.0f);
+    }
 }
 
 TEST(StoredSettings, DamagedFileStartsFromDefaultsAndIsKeptAside) {

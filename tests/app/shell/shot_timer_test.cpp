@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <sstream>
 
 #include "app/ReadinessPanel.h"
@@ -150,6 +152,25 @@ TEST(ShotTimer, TheParTimeComesFromTheKeysAndIsKept) {
     again.until_beep();
     again.s.seconds(2.1);
     EXPECT_EQ(again.sounds_named("timer_par"), 1);
+}
+
+// A par time stored as NaN (a damaged or hand-edited store) reads as none: the keys move it
+// from there, it is stored again as a number and shows on the readout.
+TEST(ShotTimer, AStoredParThatIsNoNumberHealsToNone) {
+    TempDir dir;
+    {
+        Range first(dir.path);
+        first.s.st().store().set_float("ShotTimerPar", std::nanf(""));
+    }
+    Range r(dir.path);
+    EXPECT_FLOAT_EQ(r.timer().par, 0.0f);
+    EXPECT_TRUE(r.s.app->log().contains("ShotTimerPar")) << "the damaged key is named";
+    r.run("key ]\n");
+    EXPECT_FLOAT_EQ(r.timer().par, 0.5f);
+    EXPECT_FLOAT_EQ(r.s.st().get_float("ShotTimerPar", -1.0f), 0.5f);
+    r.run("key r\n");
+    r.until_beep();
+    EXPECT_NE(r.timer().readout().find("Par 0.50"), std::string::npos) << r.timer().readout();
 }
 
 // The timer (switch 1, F2) and the readout (switch 2, F3) belong to the gun view: they leave

@@ -64,8 +64,8 @@ TEST(Lifecycle, AwakeEnableStartDisableDestroy) {
     app.scene().destroy(parent);
     EXPECT_TRUE(j.lines.empty()) << "destruction waits for the end of the frame";
     app.step(1.0 / 60);
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"r.update", "r.late_update", "r.on_disable",
-                                                 "r.on_destroy"}));
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r.on_disable", "r.on_destroy"}))
+        << "an object on its way out gets no more updates";
 }
 
 struct Spawner : Behaviour {

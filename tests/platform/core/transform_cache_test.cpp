@@ -243,7 +243,8 @@ TEST(LateUpdate, RunsForTheClassesThatHaveOneInTheOrderTheyWentLive) {
     ds[1]->set_enabled(true);
     app.scene().destroy(ds[0]->object());
     app.step(1.0 / 60);
-    EXPECT_EQ(order, (std::vector<std::string>{"0", "2", "4", "1"}));
+    // 0 is leaving from its destroy on: no more late updates.
+    EXPECT_EQ(order, (std::vector<std::string>{"2", "4", "1"}));
     order.clear();
     ds[3]->object()->set_active(true);
     app.step(1.0 / 60);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -397,11 +399,13 @@ TEST_F(WorldDraw, SavedScreenshotReadsBackAsDrawn) {
             const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
             EXPECT_EQ((Rgba{p[0], p[1], p[2], p[3]}), renderer->pixel(x, y)) << x << "," << y;
         }
-    // Every failure is reported, naming its path once: one that cannot be opened, one that
-    // takes no bytes (a full disk), a folder.
+    // Every failure is reported at once, naming its path once: one that cannot be opened, one
+    // that takes no bytes (a full disk), a folder, a FIFO.
     fs::create_directories(root / "a folder.png");
     std::vector<fs::path> bad = {root / "no" / "such" / "dir" / "x.png", root / "a folder.png"};
     if (fs::exists("/dev/full")) bad.push_back("/dev/full");
+    // Nobody reads this FIFO: an ordinary open of it would wait for ever.
+    if (::mkfifo((root / "a fifo.png").c_str(), 0600) == 0) bad.push_back(root / "a fifo.png");
     for (const auto& target : bad) {
         err.clear();
         EXPECT_FALSE(renderer->save_png(target, &err)) << target;

@@ -137,6 +137,32 @@ TEST(MachineGun, SingleShotOncePerPress) {
     EXPECT_EQ(m.count(), 48);
 }
 
+// Back while the fire button holds the trigger: the next gun view's first press is a first
+// press again, with the trigger's stroke and a refusal click for each of the four reasons.
+TEST(MachineGun, ATriggerHeldAcrossBackIsReleasedWithTheRig) {
+    MG m;
+    std::ostringstream out, err;
+    Session session(m.app(), out);
+    add_app_commands(session);
+    auto run = [&](const std::string& lines) {
+        std::istringstream in(lines);
+        ASSERT_EQ(session.run(in, err), 0) << err.str();
+    };
+    run("row 13\nwait 0.5\ntool 1 press\nwait 0.3\nback\nwait 0.3\nrow 13\nwait 0.6\n");
+    EXPECT_FALSE(m.g().pressed) << "the press went with the rig";
+    run("tool 1 release\nwait 0.2\n");
+    m.app().events().clear();
+    run("tool 1 press\nwait 0.2\ntool 1 release\nwait 0.2\n");
+    int strokes = 0, clicks = 0;
+    for (const auto& e : m.app().events().take()) {
+        strokes += e.value("type", "") == "clip" && e.value("clip", "") == "trigger_back";
+        clicks += e.value("type", "") == "sound" && e.value("sound", "") == "Locked" &&
+                  e.value("kind", "") != "stop";
+    }
+    EXPECT_EQ(strokes, 1);
+    EXPECT_EQ(clicks, 4);
+}
+
 TEST(MachineGun, BeltFollowsTheCountWithTheShortBeltsGap) {
     MG m;
     m.ready();
