@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the gun view scene ("mainScene") and the static rig templates.
-
-mainScene.json is generated: edit this script, not the JSON. A rig template is written when it
-is missing or still marked "generated"; a family's working rig drops the mark and is edited by
-hand from then on.
+"""Writes the gun view scene ("mainScene"), the intro scene, the host's yes-or-no dialogs
+(prefabs/ui/question_*.json) and, for a row that no family generator writes yet, a static rig
+template marked "generated". All of these are generated: edit this script, not the JSON. A
+family's working rig comes from its own generator in tools/rigs/ (assets/GENERATED.txt lists
+them), and no rig is ever edited by hand.
 
     python3 tools/scenes/gen_content.py
 """
