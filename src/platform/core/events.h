@@ -96,7 +96,8 @@ class Ring {
     std::vector<T> take() {
         std::vector<T> out;
         out.reserve(size_);
-        for (size_t i = 0; i < size_; ++i) out.push_back(std::exchange(slots_[wrap(head_ + i)], T{}));
+        for (size_t i = 0; i < size_; ++i)
+            out.push_back(std::exchange(slots_[wrap(head_ + i)], T{}));
         head_ = size_ = 0;
         return out;
     }
