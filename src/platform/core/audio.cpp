@@ -6,6 +6,11 @@
 
 namespace gr {
 
+std::string_view RecordingAudio::clip_path(const AudioClip& c) {
+    auto it = clip_paths_.find(c.path);
+    if (it == clip_paths_.end()) it = clip_paths_.insert(c.path).first;
+    return *it;
+}
 uint32_t RecordingAudio::create_source() {
     calls.push_back({"create", next_});
     return next_++;
@@ -14,10 +19,10 @@ void RecordingAudio::destroy_source(uint32_t src) {
     calls.push_back({"destroy", src});
 }
 void RecordingAudio::play(uint32_t src, const AudioClip& c, float v, float p, bool loop) {
-    calls.push_back({"play", src, c.path, v, p, loop, c.variant});
+    calls.push_back({"play", src, clip_path(c), v, p, loop, c.variant});
 }
 void RecordingAudio::one_shot(uint32_t src, const AudioClip& c, float v, float p) {
-    calls.push_back({"one_shot", src, c.path, v, p, false, c.variant});
+    calls.push_back({"one_shot", src, clip_path(c), v, p, false, c.variant});
 }
 void RecordingAudio::stop(uint32_t src) {
     calls.push_back({"stop", src});

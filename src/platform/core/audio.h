@@ -1,7 +1,9 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/assets.h"
@@ -35,10 +37,12 @@ class AudioBackend {
 // sessions read them.
 class RecordingAudio : public AudioBackend {
   public:
+    // Compact: `what` names a fixed text and `clip` a path kept once in clip_paths_, so a call
+    // holds no memory of its own.
     struct Call {
-        std::string what;  // "create", "destroy", "play", "one_shot", "stop", "params"
+        std::string_view what;  // "create", "destroy", "play", "one_shot", "stop", "params"
         uint32_t src = 0;
-        std::string clip;
+        std::string_view clip;
         float volume = 0, pitch = 0;
         bool loop = false;
         int variant = 0;
@@ -53,7 +57,9 @@ class RecordingAudio : public AudioBackend {
     Ring<Call> calls{kCapacity};
 
   private:
+    std::string_view clip_path(const AudioClip& clip);
     uint32_t next_ = 1;
+    std::set<std::string, std::less<>> clip_paths_;
 };
 
 // A sound source on an object.

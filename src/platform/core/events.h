@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -14,7 +14,9 @@
 namespace gr {
 
 // A first-in first-out ring of at most `capacity` items that counts what it lets go: a long
-// run that never lists keeps the newest items and stays the same size.
+// run that never lists keeps the newest items and stays the same size. Its storage is taken
+// once, at its full size, by the first item pushed, so that a run holds from its first item on
+// all the memory it will ever hold; pushing after that only overwrites the oldest slot.
 template <typename T>
 class Ring {
   public:
@@ -24,42 +26,90 @@ class Ring {
             ++dropped_;
             return;
         }
-        if (items_.size() >= capacity_) {
-            items_.pop_front();
+        if (slots_.size() != capacity_) slots_.resize(capacity_);
+        if (size_ == capacity_) {
+            slots_[head_] = std::move(item);
+            head_ = next(head_);
             ++dropped_;
+            return;
         }
-        items_.push_back(std::move(item));
+        slots_[wrap(head_ + size_)] = std::move(item);
+        ++size_;
     }
-    size_t size() const { return items_.size(); }
-    bool empty() const { return items_.empty(); }
-    const T& operator[](size_t i) const { return items_[i]; }
-    const T& back() const { return items_.back(); }
-    const T& front() const { return items_.front(); }
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
-    void clear() { items_.clear(); }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const T& operator[](size_t i) const { return slots_[wrap(head_ + i)]; }
+    const T& back() const { return (*this)[size_ - 1]; }
+    const T& front() const { return (*this)[0]; }
+
+    class const_iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = const T&;
+        const_iterator() = default;
+        const_iterator(const Ring* ring, size_t i) : ring_(ring), i_(i) {}
+        reference operator*() const { return (*ring_)[i_]; }
+        pointer operator->() const { return &(*ring_)[i_]; }
+        const_iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator was = *this;
+            ++i_;
+            return was;
+        }
+        bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+
+      private:
+        const Ring* ring_ = nullptr;
+        size_t i_ = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size_}; }
+
+    // Lets the items go (their slots are emptied; the storage stays).
+    void clear() {
+        for (size_t i = 0; i < size_; ++i) slots_[wrap(head_ + i)] = T{};
+        head_ = size_ = 0;
+    }
     // How many items were let go since the last take_dropped().
     size_t dropped() const { return dropped_; }
     size_t take_dropped() { return std::exchange(dropped_, 0); }
     size_t capacity() const { return capacity_; }
     void set_capacity(size_t c) {
-        capacity_ = c;
-        while (items_.size() > capacity_) {
-            items_.pop_front();
-            ++dropped_;
+        if (size_ > c) {
+            for (size_t i = 0; i < size_ - c; ++i) slots_[wrap(head_ + i)] = T{};
+            head_ = wrap(head_ + size_ - c);
+            dropped_ += size_ - c;
+            size_ = c;
         }
+        std::vector<T> kept = take();
+        capacity_ = c;
+        slots_.clear();
+        slots_.shrink_to_fit();
+        for (T& item : kept) push_back(std::move(item));
     }
     std::vector<T> take() {
-        std::vector<T> out(std::make_move_iterator(items_.begin()),
-                           std::make_move_iterator(items_.end()));
-        items_.clear();
+        std::vector<T> out;
+        out.reserve(size_);
+        for (size_t i = 0; i < size_; ++i)
+            out.push_back(std::exchange(slots_[wrap(head_ + i)], T{}));
+        head_ = size_ = 0;
         return out;
     }
 
   private:
+    size_t wrap(size_t i) const { return i >= capacity_ ? i - capacity_ : i; }
+    size_t next(size_t i) const { return wrap(i + 1); }
     size_t capacity_;
     size_t dropped_ = 0;
-    std::deque<T> items_;
+    std::vector<T> slots_;  // empty until the first push, then capacity_ long
+    size_t head_ = 0;       // the oldest item's slot
+    size_t size_ = 0;
 };
 
 // One field of an event: its name and the kind of value it holds.
@@ -121,7 +171,7 @@ class EventLog {
             double real;
             float single;
             int integer;
-        } slots[kMaxFields];
+        } slots[kMaxFields]{};
         std::unique_ptr<nlohmann::json> other;
     };
     nlohmann::json format(const Record& r) const;

@@ -281,6 +281,9 @@ struct PrefsStore::Impl {
     ValueMap values;
     std::set<std::string, std::less<>> dirty;  // keys written or removed since the last flush
     bool cleared = false;                      // remove_all() since the last flush
+    // The file open() was asked for when it could not use it: this store then saves nothing,
+    // and a flush says so rather than reporting what only reached memory as saved.
+    fs::path unsaved_file;
 
     void report(const std::string& what) const { report_to(log, file, what); }
 
@@ -361,6 +364,11 @@ struct PrefsStore::Impl {
 
     bool flush() {
         if (!cleared && dirty.empty()) return true;
+        if (!unsaved_file.empty()) {
+            report("flush failed: " + unsaved_file.string() +
+                   " could not be opened; the changes stay in memory only");
+            return false;
+        }
         sqlite3* raw = db.get();
         if (!raw || !upsert || !erase || !erase_all) {
             report("flush failed: the store has no database; nothing was saved");
@@ -421,7 +429,9 @@ std::unique_ptr<PrefsStore> PrefsStore::open_in_memory(PrefsLog log) {
 std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, PrefsLog log) {
     const auto in_memory = [&](const std::string& why) {
         Impl::report_to(log, file, why + "; using a memory-only store, settings will not be saved");
-        return open_in_memory(std::move(log));
+        auto store = open_in_memory(std::move(log));
+        store->impl_->unsaved_file = file;
+        return store;
     };
     if (file.empty()) return in_memory("no file name given");
 

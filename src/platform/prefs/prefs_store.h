@@ -78,7 +78,8 @@ class PrefsStore {
     // Opens or creates the store file, creating parent folders. A damaged or foreign file is
     // renamed aside (see above), an empty store is started and `log` gets a line naming the
     // file, what was wrong and where it went. Never throws; when no file can be used at all the
-    // store lives in memory only (file() is then empty) and `log` says so.
+    // store lives in memory only (file() is then empty), `log` says so, and a flush with changes
+    // to save fails, since none reach the file.
     static std::unique_ptr<PrefsStore> open(const std::filesystem::path& file, PrefsLog log = {});
     static std::unique_ptr<PrefsStore> open_in_memory(PrefsLog log = {});
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/events.h"
 #include "platform/core/log.h"
@@ -83,6 +84,44 @@ TEST(EventRing, KeepsTheNewestAndCountsWhatItLetGo) {
     EXPECT_EQ(calls[0], 3);
     EXPECT_EQ(calls.back(), 4);
     EXPECT_EQ(calls.dropped(), 3u);
+}
+
+// The ring overwrites its oldest slot once full; whatever its start has wrapped to, it lists
+// oldest first, and a change of capacity keeps the newest in order.
+TEST(EventRing, ListsInOrderAfterWrappingAndACapacityChange) {
+    struct Case {
+        size_t capacity;
+        int pushed;
+        size_t new_capacity;
+        std::vector<int> kept;  // after the change, then one more push (of 100)
+        size_t dropped;
+    };
+    const Case cases[] = {
+        {4, 3, 4, {0, 1, 2, 100}, 0},  // never full
+        {4, 6, 4, {3, 4, 5, 100}, 3},  // wrapped
+        {4, 7, 2, {6, 100}, 6},        // wrapped, then shrunk
+        {3, 5, 5, {2, 3, 4, 100}, 2},  // wrapped, then grown
+        {3, 5, 0, {}, 6},              // no room at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("capacity " + std::to_string(c.capacity) + ", " + std::to_string(c.pushed) +
+                     " pushed, then " + std::to_string(c.new_capacity));
+        Ring<std::string> ring(c.capacity);
+        for (int i = 0; i < c.pushed; ++i) ring.push_back(std::to_string(i));
+        ring.set_capacity(c.new_capacity);
+        ring.push_back("100");
+        std::vector<int> listed;
+        for (const std::string& s : ring) listed.push_back(std::stoi(s));
+        EXPECT_EQ(listed, c.kept);
+        EXPECT_EQ(ring.dropped(), c.dropped);
+        std::vector<std::string> taken = ring.take();
+        ASSERT_EQ(taken.size(), c.kept.size());
+        for (size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i], std::to_string(c.kept[i]));
+        EXPECT_TRUE(ring.empty());
+        ring.push_back("7");
+        ring.clear();
+        EXPECT_EQ(ring.begin(), ring.end()) << "cleared";
+    }
 }
 
 }  // namespace

@@ -197,11 +197,49 @@ TEST(PrefsFallback, UnusablePathFallsBackToMemoryAndLogs) {
     EXPECT_TRUE(s->file().empty());
     s->set_int("k", 3);
     EXPECT_EQ(s->get_int("k"), 3);
-    EXPECT_TRUE(s->flush());
-    ASSERT_EQ(log.lines.size(), 1u) << log.joined();
+    // Nothing reached a file, so the flush does not claim it did.
+    EXPECT_FALSE(s->flush());
+    ASSERT_EQ(log.lines.size(), 2u) << log.joined();
     EXPECT_NE(log.lines[0].find(file.string()), std::string::npos) << log.lines[0];
     EXPECT_NE(log.lines[0].find("memory"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[1].find("flush failed"), std::string::npos) << log.lines[1];
     EXPECT_EQ(read_bytes(blocker), "a plain file where a folder should be");
+}
+
+// A store that cannot be read when it is opened (a full disk leaves SQLite no room for its
+// companion files; here the write-ahead log's name is taken by a folder) falls back to memory.
+// Its flushes fail rather than report as saved what never reached the file, and the file keeps
+// what it held.
+TEST(PrefsFallback, AStoreUnreadableAtOpenFailsItsFlushesAndKeepsItsFile) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    {
+        auto s = PrefsStore::open(file);
+        s->set_int("counter", 82);
+        s->set_string("label", "flush 82");
+        ASSERT_TRUE(s->flush());
+    }
+    const fs::path wal = file.string() + "-wal";
+    ASSERT_TRUE(fs::create_directory(wal));
+    {
+        LogLines log;
+        auto s = PrefsStore::open(file, log.sink());
+        ASSERT_TRUE(s->file().empty()) << log.joined();
+        EXPECT_TRUE(s->flush()) << "nothing to save yet";
+        s->set_int("counter", 148);
+        EXPECT_FALSE(s->flush());
+        EXPECT_FALSE(s->flush()) << "a later flush saves no more than the first";
+        ASSERT_GE(log.lines.size(), 2u) << log.joined();
+        EXPECT_NE(log.lines.back().find("flush failed"), std::string::npos) << log.joined();
+        EXPECT_NE(log.lines.back().find(file.string()), std::string::npos) << log.joined();
+    }
+    fs::remove(wal);
+    LogLines log;
+    auto s = PrefsStore::open(file, log.sink());
+    EXPECT_EQ(s->file(), file);
+    EXPECT_EQ(s->get_int("counter", 0), 82);
+    EXPECT_EQ(s->get_string("label"), "flush 82");
+    EXPECT_TRUE(log.lines.empty()) << log.joined();
 }
 
 // A path or SQLite's own text may hold line breaks and escape sequences; each report stays one
