@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/files.h"
 #include "platform/core/out_file.h"
 #include "platform/core/quote.h"
 
@@ -140,8 +141,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
 }
 
 std::string check_option_paths(const Options& o) {
-    std::error_code ec;
-    if (!o.data.empty() && fs::exists(o.data, ec) && !fs::is_directory(o.data, ec))
+    if (!o.data.empty() && files::exists(o.data) && !files::is_directory(o.data))
         return "--data " + quote(o.data.string()) + " is not a folder";
     if (!o.screenshot_on_exit.empty()) {
         if (std::string why = not_a_regular_file(o.screenshot_on_exit); !why.empty())
