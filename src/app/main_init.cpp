@@ -5,6 +5,7 @@
 
 #include "app/ReadinessPanel.h"
 #include "app/ShotTimer.h"
+#include "rig/malfunction.h"
 #include "app/_drag.h"
 #include "app/_toolScript.h"
 #include "app/btn_Zoom.h"
@@ -90,6 +91,7 @@ Routine main_init::setup() {
         co_return;
     }
     if (Object* old = mp->child(0)) scene().destroy(old);
+    rig::reset_malfunction(app());  // a stoppage belongs to the rig it happened in
     auto& st = settings(app());
     const int slot = st.get_int("menu_pozicija", 0);
     const auto& order = shared<save_load_GlobalSettings>().vr_Oruzja;
@@ -296,6 +298,7 @@ void main_init::btn_menu_back() {
     follow_time_scale(app());
     if (Object* mp = M_Parent.get())
         if (Object* rig = mp->child(0)) scene().destroy(rig);
+    rig::reset_malfunction(app());  // a stoppage belongs to the rig it happened in
     destroy_clones();
     for (Ref<Object>* g : {&Init1, &InitMenu})
         if (Object* o = g->get()) o->set_active(true);

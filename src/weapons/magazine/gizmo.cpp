@@ -11,6 +11,7 @@
 #include "weapons/magazine/clip_script.h"
 #include "weapons/magazine/mguntrigger.h"
 #include "weapons/magazine/orozS.h"
+#include "weapons/magazine/stoppages.h"
 
 namespace gr {
 
@@ -31,6 +32,7 @@ void gizmo::describe(ClassBuilder<gizmo>& c) {
     c.finds(kCasings);
     c.finds(kSmokeC);
     c.finds(kCasing);
+    c.finds("FeedRound");  // malfunctions: the round a failure to feed leaves nose-down
     c.finds(kTrigger);
     c.finds(kCounter);
     c.plays_clip(kSlide, "rel_part_back2");
@@ -187,6 +189,7 @@ void gizmo::TouchDragged() {
         sound(Gun_Reload_Back, 0.7f);
         s.isOn = false;
         tilt(1.1f, 0.03f);
+        if (MagazineStoppages::racked(*this)) return;  // malfunctions: a drill's stroke
         if (count() == 28 && !s.reloaded) {
             s.reloaded = true;
             if (Transp && rig::shell(app()).panel_open() && !s.OnceReloaded) {
@@ -231,7 +234,7 @@ void gizmo::TouchDragged() {
 
 void gizmo::update() {
     auto& s = shared<gizmo>();
-    const float px = x();
+    const float px = MagazineStoppages::slide_rest(*this, x());  // malfunctions: held short
     if (XlockMax / 2.61f < px && px < XlockMin - 0.05f && s.isOn) {
         L2 = true;
         L1 = L3 = false;
@@ -275,6 +278,7 @@ void gizmo::TouchEnded() {
     if (!s.isOn && !sacmara) sound(Gun_Reload_Fwd, L2 ? 0.2f : L3 ? 0.45f : 0.7f);
     tilt(0.0f, 0.055f);
     start_routine(chamber_sprite());
+    MagazineStoppages::keep_chamber(*this);  // malfunctions
 }
 
 Routine gizmo::chamber_sprite() {
@@ -320,6 +324,10 @@ void gizmo::ReloadBackReflect() {
     if (auto* r = relAnim.get()) r->play("rel_part_back2");
     sound(Gun_Reload_Back, aud ? aud.get()->volume : 1.0f);
     tilt(0.88f, 0.016f);
+    if (MagazineStoppages::racked(*this)) {  // malfunctions: a drill's stroke
+        if (pistol) cockHammer();
+        return;
+    }
     if (count() >= 1 && s.OnceReloaded && !s.MaxLeftPos) start_routine("WaitReload", WaitReload());
     if (pistol) {
         cockHammer();
@@ -346,6 +354,7 @@ void gizmo::ReloadFwdReflect() {
         rig::set_drawn(metakCev, true);
         if (pistol) s.OnceReloaded = true;
     }
+    MagazineStoppages::keep_chamber(*this);  // malfunctions
 }
 
 void gizmo::cockHammer() {

@@ -70,6 +70,7 @@ class gizmo : public Behaviour {
     void StartCaureAnim();
 
   private:
+    friend struct MagazineStoppages;  // malfunctions: the drills work the slide's parts
     float x() const;
     int count() const;
     void tilt(float angle, float easing);

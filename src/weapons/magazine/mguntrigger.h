@@ -92,6 +92,7 @@ class mguntrigger : public Behaviour {
     void ZvukPucnja();
 
   private:
+    friend struct MagazineStoppages;  // malfunctions: the stoppages play the trigger's parts
     Routine trigger_sequence();
     Routine WaitShells();
     Routine hold_back();
