@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "mag_fixture.h"
+#include "platform/session/session.h"
+#include "support/session_run.h"
 #include "rig/malfunction.h"
 #include "rig/readiness.h"
 
@@ -171,6 +173,56 @@ TEST(MagMalfunctionRate, OffNeverTrainingAboutOneInSix) {
     EXPECT_GE(a.size(), 8u);
     EXPECT_LE(a.size(), 35u);
     EXPECT_EQ(a, stoppages(true, 5));
+}
+
+// The screenshot session: each stoppage forced, seen and cleared on a pistol and a carbine, the
+// counter true at every dump (a dud's round goes with its rack, a double feed's with the
+// magazine), and the weapon firing at the end.
+TEST(MagMalfunctionSession, EveryStoppageForcedAndCleared) {
+    Shell s;
+    s.st().set_string("PrviPut", "no");
+    const auto out = run_session_on(*s.app, "scripts/malfunctions_magazine.session");
+    std::vector<std::string> active;
+    std::vector<int> counts;
+    for (const auto& d : out.dumps) {
+        active.push_back(d["malfunction"]["active"].get<std::string>());
+        counts.push_back(d["shared"]["bulletsNo"]["Bullets"].get<int>());
+    }
+    const std::vector<std::string> per_row = {"none", "dud",  "none",        "stovepipe", "none",
+                                              "feed", "none", "double_feed", "none",      "none"};
+    std::vector<std::string> want = per_row;
+    want.insert(want.end(), per_row.begin(), per_row.end());
+    EXPECT_EQ(active, want);
+    const std::vector<int> want_counts = {30, 30, 29, 28, 28, 27, 27, 26, 30, 29,
+                                          28, 28, 27, 26, 26, 25, 25, 24, 28, 27};
+    EXPECT_EQ(counts, want_counts);
+    EXPECT_EQ(out.screenshots.size(), 10u);
+}
+
+// A name the weapon on screen cannot have, or no weapon at all, stops the script with exit 2.
+TEST(MagMalfunctionSession, ANameTheWeaponCannotHaveIsRefused) {
+    Shell s;
+    s.st().set_string("PrviPut", "no");
+    auto run = [&](const std::string& script) {
+        std::ostringstream out, err;
+        Session session(*s.app, out);
+        add_app_commands(session);
+        std::istringstream in(script);
+        const int rc = session.run(in, err);
+        return std::make_pair(rc, err.str());
+    };
+    EXPECT_EQ(run("malfunction dud\n").first, 2);
+    EXPECT_EQ(run("row 7\nwait 0.6\nmalfunction stovepipe\n").first, 0);
+    EXPECT_EQ(rig::malfunctions(*s.app).forced, Malfunction::stovepipe);
+    for (const char* bad : {"short_stroke", "hangfire", "stoppage", "jam"}) {
+        const auto [rc, err] = run(std::string("malfunction ") + bad + "\n");
+        EXPECT_EQ(rc, 2) << bad;
+        EXPECT_NE(err.find(bad), std::string::npos) << err;
+    }
+    EXPECT_EQ(rig::malfunctions(*s.app).forced, Malfunction::stovepipe);
+    // Another rig drops what the last one was set to have.
+    EXPECT_EQ(run("row 4\nwait 0.6\n").first, 0);
+    EXPECT_EQ(rig::malfunctions(*s.app).forced, Malfunction::none);
 }
 
 }  // namespace
