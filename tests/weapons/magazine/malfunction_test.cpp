@@ -3,6 +3,7 @@
 // true throughout, and the weapon firing again at the end.
 #include <cmath>
 
+#include "app/ShotTimer.h"
 #include "mag_fixture.h"
 #include "platform/session/session.h"
 #include "support/session_run.h"
@@ -173,6 +174,29 @@ TEST(MagMalfunctionRate, OffNeverTrainingAboutOneInSix) {
     EXPECT_GE(a.size(), 8u);
     EXPECT_LE(a.size(), 35u);
     EXPECT_EQ(a, stoppages(true, 5));
+}
+
+// The shot timer's clear time runs from the stoppage to the first shot after its drill, once.
+TEST(MagMalfunctionTimer, ClearTimeFromTheStoppageToTheNextShot) {
+    Mag m(7);
+    m.ready();
+    ShotTimer& timer = ShotTimer::show(m.app());
+    timer.ready();
+    m.wait(4.5);
+    ASSERT_EQ(timer.state(), ShotTimer::State::running);
+    m.pull();
+    rig::malfunctions(m.app()).forced = Malfunction::stovepipe;
+    m.pull();
+    const double stopped = m.app().time();
+    m.wait(1.0);
+    m.charge();
+    m.pull();
+    m.pull();
+    ASSERT_EQ(timer.clears().size(), 1u);
+    EXPECT_GT(timer.clears()[0], 1.0);
+    EXPECT_LT(timer.clears()[0], m.app().time() - stopped);
+    EXPECT_EQ(timer.shots().size(), 4u);
+    EXPECT_NE(timer.readout().find("Clear "), std::string::npos) << timer.readout();
 }
 
 // The screenshot session: each stoppage forced, seen and cleared on a pistol and a carbine, the

@@ -1,0 +1,44 @@
+#include "weapons/revolver/stoppages.h"
+
+#include "rig/malfunction.h"
+#include "rig/parts.h"
+#include "weapons/revolver/backtriger.h"
+#include "weapons/revolver/guncontrol.h"
+#include "weapons/revolver/rev_util.h"
+
+namespace gr {
+
+using rig::Malfunction;
+
+bool RevolverStoppages::dud(guncontrol& g, int k) {
+    App& app = g.app();
+    if (rig::draw_malfunction(app, {Malfunction::dud}) == Malfunction::none) return false;
+    auto& s = g.shared<guncontrol>();
+    // Struck: the primer dented (the head dimmed as a fired one's is), the bullet still in
+    // the case. It will not fire again and leaves with the spent cases.
+    s.state(k) = 2;
+    g.brojacmetkova -= 1;
+    rig::tint(g.metak(k), Color(0.5f, 0.5f, 0.5f, 1));
+    rev::play(g.Corak);
+    app.shared<backtriger>().cock = false;
+    rig::begin_malfunction(app, Malfunction::dud, {{"pull", "trigger"}});
+    return true;
+}
+
+void RevolverStoppages::pulled(App& app) {
+    if (rig::in_malfunction(app, Malfunction::dud)) rig::drill_step(app, "pull");
+}
+
+void RevolverStoppages::add_adapter(App& app) {
+    rig::add_malfunction_adapter(app, [](App& a) -> std::optional<std::vector<Malfunction>> {
+        bool found = false;
+        a.scene().for_each([&](Object& o) {
+            if (found || !o.active_in_hierarchy() || o.destroying()) return;
+            if (auto* c = o.get<guncontrol>(); c && c->is_active_and_enabled()) found = true;
+        });
+        if (!found) return std::nullopt;
+        return std::vector<Malfunction>{Malfunction::dud};
+    });
+}
+
+}  // namespace gr
