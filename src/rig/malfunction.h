@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/app.h"
+#include "platform/core/scene.h"
 
 namespace gr::rig {
 
@@ -63,6 +64,20 @@ MalfunctionState& malfunctions(App& app);
 // which names the kinds when the weapon on screen is of that family.
 using MalfunctionAdapter = std::function<std::optional<std::vector<Malfunction>>(App&)>;
 void add_malfunction_adapter(App& app, MalfunctionAdapter adapter);
+// The common adapter: the weapon on screen has `kinds` when an active, enabled behaviour of
+// class T (the family's trigger or controller) is in the view.
+template <class T>
+void add_malfunction_kinds_for(App& app, std::vector<Malfunction> kinds) {
+    add_malfunction_adapter(app, [kinds](App& a) -> std::optional<std::vector<Malfunction>> {
+        bool found = false;
+        a.scene().for_each([&](Object& o) {
+            if (found || !o.active_in_hierarchy() || o.destroying()) return;
+            if (auto* c = o.get<T>(); c && c->is_active_and_enabled()) found = true;
+        });
+        if (!found) return std::nullopt;
+        return kinds;
+    });
+}
 // The kinds of the weapon on screen (empty when no family answers).
 std::vector<Malfunction> malfunction_kinds(App& app);
 

@@ -279,15 +279,7 @@ bool MagazineStoppages::magazine_touched(clip_script& c) {
 }
 
 void MagazineStoppages::add_adapter(App& app) {
-    rig::add_malfunction_adapter(app, [](App& a) -> std::optional<std::vector<Malfunction>> {
-        bool found = false;
-        a.scene().for_each([&](Object& o) {
-            if (found || !o.active_in_hierarchy() || o.destroying()) return;
-            if (auto* t = o.get<mguntrigger>(); t && t->is_active_and_enabled()) found = true;
-        });
-        if (!found) return std::nullopt;
-        return kinds();
-    });
+    rig::add_malfunction_kinds_for<mguntrigger>(app, kinds());
 }
 
 }  // namespace gr

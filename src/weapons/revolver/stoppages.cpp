@@ -30,15 +30,7 @@ void RevolverStoppages::pulled(App& app) {
 }
 
 void RevolverStoppages::add_adapter(App& app) {
-    rig::add_malfunction_adapter(app, [](App& a) -> std::optional<std::vector<Malfunction>> {
-        bool found = false;
-        a.scene().for_each([&](Object& o) {
-            if (found || !o.active_in_hierarchy() || o.destroying()) return;
-            if (auto* c = o.get<guncontrol>(); c && c->is_active_and_enabled()) found = true;
-        });
-        if (!found) return std::nullopt;
-        return std::vector<Malfunction>{Malfunction::dud};
-    });
+    rig::add_malfunction_kinds_for<guncontrol>(app, {Malfunction::dud});
 }
 
 }  // namespace gr
