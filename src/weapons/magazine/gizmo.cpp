@@ -32,7 +32,6 @@ void gizmo::describe(ClassBuilder<gizmo>& c) {
     c.finds(kCasings);
     c.finds(kSmokeC);
     c.finds(kCasing);
-    c.finds("FeedRound");  // malfunctions: the round a failure to feed leaves nose-down
     c.finds(kTrigger);
     c.finds(kCounter);
     c.plays_clip(kSlide, "rel_part_back2");

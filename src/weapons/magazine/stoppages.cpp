@@ -21,7 +21,7 @@ namespace {
 using rig::DrillResult;
 using rig::Malfunction;
 
-// The round the slide strips from the magazine (a child of the slide, drawn nose-down in a
+// The round the slide strips from the magazine (the slide's own child, drawn nose-down in a
 // failure to feed) and the spent case at the port (drawn upright in a stovepipe).
 constexpr const char* kFeedRound = "FeedRound";
 constexpr const char* kCase = "Caura";
@@ -82,7 +82,7 @@ void draw_stoppage(gizmo& g) {
     const auto& a = action(app);
     const Malfunction m = rig::malfunctions(app).active;
     Object* kase = g.find(kCase);
-    Object* round = g.find(kFeedRound);
+    Object* round = rig::find_descendant(g.object(), kFeedRound);
     switch (m) {
         case Malfunction::stovepipe:
             draw_part(kase, a.case_in_port, kCaseUpright);
@@ -101,7 +101,7 @@ void draw_stoppage(gizmo& g) {
 
 void clear_pictures(gizmo& g) {
     draw_part(g.find(kCase), false, 0.0f);
-    draw_part(g.find(kFeedRound), false, 0.0f);
+    draw_part(rig::find_descendant(g.object(), kFeedRound), false, 0.0f);
 }
 
 // The chamber after a clearing stroke: the next round fed when there is one.
