@@ -28,7 +28,8 @@ ReadinessPanel* ReadinessPanel::find(App& app) {
 ReadinessPanel& ReadinessPanel::show(App& app) {
     if (ReadinessPanel* p = find(app)) return *p;
     Object* root = make_overlay(app, kObjectName, 800);
-    Object* panel = make_card(app, root, {0.0f, 0.0f}, {62.0f, 80.0f}, {250.0f, 112.0f}, 0.78f);
+    // Tall enough for every line a weapon reports, a malfunction's with its next step too.
+    Object* panel = make_card(app, root, {0.0f, 0.0f}, {62.0f, 80.0f}, {290.0f, 132.0f}, 0.78f);
     Object* text = app.scene().create("Text", panel);
     auto* trt = text->add<RectTransform>();
     trt->anchor_min = {0, 0};

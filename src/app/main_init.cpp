@@ -5,7 +5,6 @@
 
 #include "app/ReadinessPanel.h"
 #include "app/ShotTimer.h"
-#include "rig/malfunction.h"
 #include "app/_drag.h"
 #include "app/_toolScript.h"
 #include "app/btn_Zoom.h"
@@ -21,6 +20,7 @@
 #include "platform/core/prefabs.h"
 #include "platform/core/sprite.h"
 #include "platform/core/ui.h"
+#include "rig/malfunction.h"
 
 namespace gr {
 

@@ -25,9 +25,10 @@ std::string malfunction_command(Session& s, const std::vector<std::string>& a) {
     const auto kinds = rig::malfunction_kinds(s.app());
     if (std::find(kinds.begin(), kinds.end(), *m) == kinds.end()) {
         std::string can;
-        for (auto k : kinds) can += (can.empty() ? "" : ", ") + std::string(rig::malfunction_name(k));
-        return "malfunction: the weapon on screen cannot have \"" + a[0] + "\" (it can have: " +
-               (can.empty() ? "none" : can) + ")";
+        for (auto k : kinds)
+            can += (can.empty() ? "" : ", ") + std::string(rig::malfunction_name(k));
+        return "malfunction: the weapon on screen cannot have \"" + a[0] +
+               "\" (it can have: " + (can.empty() ? "none" : can) + ")";
     }
     rig::malfunctions(s.app()).forced = *m;
     return {};

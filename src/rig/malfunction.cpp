@@ -50,8 +50,7 @@ void drop_hint(App& app, MalfunctionState& s) {
 // With tips on, a marker sits on the part of the drill's next step.
 void point_at_next(App& app, MalfunctionState& s) {
     drop_hint(app, s);
-    if (s.active == Malfunction::none || s.done >= s.drill.size() || !shell(app).tips_on())
-        return;
+    if (s.active == Malfunction::none || s.done >= s.drill.size() || !shell(app).tips_on()) return;
     Object* part = app.scene().find(s.drill[s.done].part);
     if (!part || !part->active_in_hierarchy()) return;
     s.hint = Ref<Object>(spawn_hint(app, part, kHintMarker, {0.0f, 0.0f}));
@@ -177,7 +176,8 @@ std::string malfunction_readout(App& app) {
     const auto& s = malfunctions(app);
     if (s.active == Malfunction::none) return {};
     std::string out(malfunction_label(s.active));
-    if (shell(app).tips_on() && s.done < s.drill.size()) out += " (next: " + s.drill[s.done].step + ")";
+    if (shell(app).tips_on() && s.done < s.drill.size())
+        out += " (next: " + s.drill[s.done].step + ")";
     return out;
 }
 

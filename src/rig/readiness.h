@@ -25,7 +25,7 @@ struct Readiness {
     std::string selector;  // "single", "burst", "auto"
     std::string action;    // "open", "closed"
     std::vector<std::string> charge;  // a muzzle-loader's steps done: "powder", "ball", ...
-    std::string malfunction;           // the stoppage not cleared yet (rig/malfunction.h)
+    std::string malfunction;          // the stoppage not cleared yet (rig/malfunction.h)
 };
 
 // An adapter reports the weapon on screen when it is of its family, and nothing otherwise.

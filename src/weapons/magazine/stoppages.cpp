@@ -32,8 +32,8 @@ constexpr const char* kMagazine = "clip";
 constexpr float kStovepipeShort = 0.3f;
 constexpr float kFeedShort = 0.4f;
 constexpr float kDoubleFeedShort = 0.35f;
-constexpr float kCaseUpright = 78.0f;   // degrees: the case caught standing in the port
-constexpr float kNoseDive = -28.0f;     // degrees: the round's nose against the feed ramp
+constexpr float kCaseUpright = 78.0f;  // degrees: the case caught standing in the port
+constexpr float kNoseDive = -28.0f;    // degrees: the round's nose against the feed ramp
 
 // What a stoppage left in the action (an App service of this family).
 struct Action {
@@ -56,8 +56,13 @@ std::vector<rig::DrillStep> drill_of(Malfunction m) {
         case Malfunction::stovepipe:
             return {rack};
         case Malfunction::double_feed:
-            return {{"lock back", kSlide}, {"magazine out", kMagazine}, rack, rack, rack,
-                    {"magazine in", kMagazine}, rack};
+            return {{"lock back", kSlide},
+                    {"magazine out", kMagazine},
+                    rack,
+                    rack,
+                    rack,
+                    {"magazine in", kMagazine},
+                    rack};
         default:
             return {};
     }

@@ -6,9 +6,9 @@
 #include "app/ShotTimer.h"
 #include "mag_fixture.h"
 #include "platform/session/session.h"
-#include "support/session_run.h"
 #include "rig/malfunction.h"
 #include "rig/readiness.h"
+#include "support/session_run.h"
 
 namespace gr::test {
 namespace {
@@ -28,7 +28,10 @@ const std::vector<Case>& cases() {
         {Malfunction::dud, {"tap", "rack"}, "rack", 0, true},
         {Malfunction::stovepipe, {"rack"}, "tap", 1, false},
         {Malfunction::feed, {"tap", "rack"}, "rack", 1, false},
-        {Malfunction::double_feed, {"rack", "out", "rack", "rack", "rack", "in", "rack"}, "tap", 1,
+        {Malfunction::double_feed,
+         {"rack", "out", "rack", "rack", "rack", "in", "rack"},
+         "tap",
+         1,
          false},
     };
     return c;

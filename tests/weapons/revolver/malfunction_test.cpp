@@ -1,7 +1,7 @@
 // The revolvers' dud, forced on each row: a click and no shot, the chamber left with a struck
 // round that counts as used and stays among the spent, and the next pull turning on to fire.
-#include "rev_fixture.h"
 #include "rig/malfunction.h"
+#include "rev_fixture.h"
 #include "rig/readiness.h"
 
 namespace gr::test {
