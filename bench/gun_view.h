@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/InitGroups.h"
 #include "app/app_module.h"
 #include "app/catalogue.h"
 #include "app/stored_settings.h"
@@ -20,6 +21,18 @@ inline void open_menu_with_every_row(App& app) {
     std::vector<int> id(kCatalogueRows);
     for (int i = 0; i < kCatalogueRows; ++i) id[static_cast<size_t>(i)] = i;
     st.set_ints("vr_Oruzja", id);
+}
+
+// The menu itself, as the intro card hands over to it (the gun view's groups hidden), on a run
+// after the first with every catalogue row in the carousel.
+inline void open_menu(App& app) {
+    auto& st = settings(app);
+    st.set_string("PrviPut", "no");
+    std::vector<int> id(kCatalogueRows);
+    for (int i = 0; i < kCatalogueRows; ++i) id[static_cast<size_t>(i)] = i;
+    st.set_ints("vr_Oruzja", id);
+    app.shared<InitGroups>().menuFirst = true;
+    app.open_scene("mainScene");
 }
 
 inline void open_row(App& app, int row) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Process start to a row's gun view, headless: for each row a one-line script ("row R", which
+# Process start to a row's gun view, headless: for each of the 14 weapons (rows 0 to 12 and the
+# machine gun, row 13) a one-line script ("row R", which
 # opens the gun view and runs its first frame) is run RUNS times. "open" is the moment the
 # session has read its script to the end (every line done), noted by the preloaded
 # libbench_session_end_stamp.so; "run" is the whole run, exit included. Medians, in ms.
@@ -18,7 +19,7 @@ program = os.path.join(build, "src", "gunroom")
 with tempfile.TemporaryDirectory() as data:
     script, end = os.path.join(data, "open.session"), os.path.join(data, "end")
     env = dict(os.environ, LD_PRELOAD=stamp, GR_SESSION_END_FILE=end)
-    for row in range(13):
+    for row in range(14):  # the thirteen catalogue rows and the machine gun (row 13)
         with open(script, "w") as f:
             f.write(f"row {row}\n")
         opened, whole = [], []

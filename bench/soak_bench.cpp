@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/app_module.h"
+#include "app/main_init.h"
 #include "game/game_app.h"
 #include "host/host.h"
 #include "platform/core/app.h"
@@ -38,19 +39,32 @@ double rss_mb() {
     return 0;
 }
 
-void BM_RevolverSoak(benchmark::State& state) {
-    const char* env = std::getenv("GR_SOAK_MINUTES");
-    const int minutes = env && std::atoi(env) > 0 ? std::atoi(env) : 120;
-    for (auto _ : state) {
-        const fs::path data =
-            fs::temp_directory_path() / ("gr-soak-bench-" + std::to_string(::getpid()));
+// A game with events recorded, its data in a fresh folder named for `what`, on mainScene.
+struct SoakGame {
+    fs::path data;
+    std::unique_ptr<gr::App> owner;
+    explicit SoakGame(const std::string& what)
+        : data(fs::temp_directory_path() /
+               ("gr-" + what + "-bench-" + std::to_string(::getpid()))) {
         fs::remove_all(data);
         gr::GameSetup setup;
         setup.config.data_dir = data;
         setup.config.record_events = true;
-        auto owner = gr::make_game_app(std::move(setup));
-        gr::App& app = *owner;
-        app.open_scene("mainScene");
+        owner = gr::make_game_app(std::move(setup));
+        owner->open_scene("mainScene");
+    }
+    ~SoakGame() {
+        owner.reset();
+        fs::remove_all(data);
+    }
+};
+
+void BM_RevolverSoak(benchmark::State& state) {
+    const char* env = std::getenv("GR_SOAK_MINUTES");
+    const int minutes = env && std::atoi(env) > 0 ? std::atoi(env) : 120;
+    for (auto _ : state) {
+        SoakGame game("soak");
+        gr::App& app = *game.owner;
         std::ostringstream out, err;
         gr::Session s(app, out);
         gr::add_app_commands(s);
@@ -120,10 +134,52 @@ void BM_RevolverSoak(benchmark::State& state) {
         state.counters["rss_first_minute_mb"] = first;
         state.counters["rss_peak_after_mb"] = peak;
         state.counters["peak_over_first"] = first > 0 ? peak / first : 0;
-        fs::remove_all(data);
     }
 }
 BENCHMARK(BM_RevolverSoak)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The machine gun firing without a pause for GR_BURST_SECONDS simulated seconds (default 2560)
+// with unlimited ammunition and events recorded but never listed, as a headless run that
+// never asks for them: the event ring fills within minutes and then only lets the oldest go.
+// Reports the resident memory after the first simulated minute and the peak over the rest.
+void BM_MachineGunBurst(benchmark::State& state) {
+    const char* env = std::getenv("GR_BURST_SECONDS");
+    const double seconds = env && std::atof(env) > 60 ? std::atof(env) : 2560.0;
+    for (auto _ : state) {
+        SoakGame game("burst");
+        gr::App& app = *game.owner;
+        std::ostringstream out;
+        gr::Session s(app, out);
+        gr::add_app_commands(s);
+        for (const char* line : {"row 13", "wait 0.6", "tool 4 tap", "wait 0.5", "tool 2 tap",
+                                 "wait 1", "tool 3 tap", "wait 1"}) {
+            if (const std::string e = s.execute(line); !e.empty()) {
+                state.SkipWithError((std::string(line) + ": " + e).c_str());
+                return;
+            }
+        }
+        app.shared<gr::main_init>()._unlimitAmmo = true;
+        if (const std::string e = s.execute("press trigger"); !e.empty()) {
+            state.SkipWithError(("press trigger: " + e).c_str());
+            return;
+        }
+        const double start = app.time();
+        double first = 0, peak = 0;
+        for (int minute = 1; app.time() - start < seconds; ++minute) {
+            app.run_seconds(std::min(60.0, seconds - (app.time() - start)));
+            const double now = rss_mb();
+            if (minute == 1) first = now;
+            if (minute > 1 && now > peak) peak = now;
+        }
+        state.counters["simulated_seconds"] = app.time() - start;
+        state.counters["events_kept"] = static_cast<double>(app.events().peek().size());
+        state.counters["events_let_go"] = static_cast<double>(app.events().dropped());
+        state.counters["rss_first_minute_mb"] = first;
+        state.counters["rss_peak_after_mb"] = peak;
+        state.counters["peak_over_first"] = first > 0 ? peak / first : 0;
+    }
+}
+BENCHMARK(BM_MachineGunBurst)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -1,9 +1,13 @@
 // The cost of an idle screen in the real window: the menu or a row's gun view is opened, left
 // alone for a while, and the process's CPU time over the following seconds is reported with its
 // peak memory. With "redraw" every frame is drawn and presented as if everything moved, the
-// most a busy screen can cost. Run under a display (Xvfb will do):
-//   bench_window_idle [menu | ROW] [SECONDS] [redraw]
-// Prints one line: "<what> cpu <percent of a core> % over <s> s, peak <MB> MB, frames <n>".
+// most a busy screen can cost. With "fire" the weapon is loaded (tools 4, 2 and 3) and its
+// trigger held down with unlimited ammunition, so that the machine gun (row 13) fires without a
+// pause. Run under a display (Xvfb will do):
+//   bench_window_idle [menu | ROW] [SECONDS] [redraw | fire]
+// Prints one line: "<what> cpu <percent of a core> % over <s> s, peak <MB> MB, frames <n>,
+// drawn <frames drawn>, repainted <percent of the window's pixels drawn again, over the frames
+// drawn> %".
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -13,12 +17,17 @@
 #include <memory>
 #include <string>
 
+#include "app/_toolScript_ButtonsReflection.h"
 #include "app/app_module.h"
+#include "app/main_init.h"
 #include "game/game_app.h"
 #include "gun_view.h"
 #include "platform/audio_al/openal_audio.h"
 #include "platform/core/app.h"
+#include "platform/core/camera.h"
+#include "platform/core/input.h"
 #include "platform/core/log.h"
+#include "platform/core/volumes.h"
 #include "platform/render/window.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +61,7 @@ int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "menu";
     const double seconds = argc > 2 ? std::atof(argv[2]) : 5.0;
     const bool redraw = argc > 3 && std::string(argv[3]) == "redraw";
+    const bool fire = argc > 3 && std::string(argv[3]) == "fire";
     const double settle = 2.0;
     gr::Log early;
     auto window = gr::Window::open("Gunroom", 1280, 720, early);
@@ -70,22 +80,71 @@ int main(int argc, char** argv) {
     auto made = gr::make_game_app(std::move(setup));
     gr::App& app = *made;
     window->attach(app);
-    gr::bench::open_menu_with_every_row(app);
-    if (what != "menu") gr::open_gun_view(app, std::atoi(what.c_str()));
+    if (what == "menu") {
+        gr::bench::open_menu(app);
+    } else {
+        gr::bench::open_menu_with_every_row(app);
+        gr::open_gun_view(app, std::atoi(what.c_str()));
+    }
+    glm::vec2 press_at{-1.0f, -1.0f};
+    bool pressed = false;
+    if (fire) {
+        app.run_seconds(1.0);
+        for (int b : {4, 2, 3}) {
+            gr::Object* o = app.scene().find("btn_gun_meny_" + std::to_string(b));
+            auto* btn = o ? o->get<gr::_toolScript_ButtonsReflection>() : nullptr;
+            if (!btn) continue;
+            btn->OnPress();
+            app.run_frames(3);
+            btn->OnRelease();
+            app.run_seconds(0.6);
+        }
+        app.shared<gr::main_init>()._unlimitAmmo = true;
+        gr::Object* trigger = app.scene().find("trigger");
+        auto* vol = trigger ? trigger->get<gr::TouchVolume>() : nullptr;
+        if (!vol) {
+            std::fprintf(stderr, "no trigger to hold\n");
+            return 4;
+        }
+        const glm::vec3 p = app.main_camera()->world_to_screen(
+            trigger->transform_point(glm::vec3(vol->center, 0.0f)));
+        press_at = {p.x, p.y};
+    }
+    long long repainted = 0, drawn = 0;
+    double w0 = -1;
+    gr::SdlRenderer& screen = window->renderer();
     double cpu0 = -1, t0 = 0;
     uint64_t f0 = 0;
     app.add_pre_draw_hook([&] {
         if (redraw && app.renderer()) app.renderer()->invalidate();
-        const double t = app.unscaled_time();
+        // Pressed once the window runs (its first events would cancel an earlier press), and
+        // held from then on.
+        if (w0 < 0) w0 = app.unscaled_time();
+        if (fire && !pressed && app.unscaled_time() - w0 >= 0.5) {
+            app.input().pointer_down(press_at);
+            pressed = true;
+        }
+        if (cpu0 >= 0 && screen.drew()) {
+            ++drawn;
+#if __has_include("platform/render/damage.h")
+            repainted += screen.stats().repainted;
+#else
+            repainted += 1280LL * 720;
+#endif
+        }
+        const double t = app.unscaled_time() - w0;  // since the window's first frame
         if (cpu0 < 0 && t >= settle) {
             cpu0 = cpu_seconds();
             t0 = t;
             f0 = app.frame();
         } else if (cpu0 >= 0 && t >= t0 + seconds) {
             const double used = cpu_seconds() - cpu0;
-            std::printf("%s cpu %.1f %% over %.1f s, peak %.1f MB, frames %llu\n", what.c_str(),
-                        100.0 * used / (t - t0), t - t0, peak_kb() / 1024.0,
-                        static_cast<unsigned long long>(app.frame() - f0));
+            std::printf(
+                "%s cpu %.1f %% over %.1f s, peak %.1f MB, frames %llu, drawn %lld, repainted "
+                "%.1f %%\n",
+                what.c_str(), 100.0 * used / (t - t0), t - t0, peak_kb() / 1024.0,
+                static_cast<unsigned long long>(app.frame() - f0), drawn,
+                drawn ? 100.0 * static_cast<double>(repainted) / (1280.0 * 720.0 * drawn) : 0.0);
             app.quit();
         }
     });

@@ -865,13 +865,12 @@ void apply_pose(Component& owner, const std::vector<PosePart>& parts,
 }
 
 void add_clip_event(Component& owner, const Clip& clip, const ClipEvent& e) {
-    auto& ev = owner.app().events();
-    if (!ev.enabled()) return;
-    ev.add({{"type", "clip_event"},
-            {"object", owner.object()->name()},
-            {"clip", clip.name},
-            {"handler", e.handler},
-            {"time", owner.app().time()}});
+    using K = EventField::Kind;
+    static const EventShape kShape{
+        "clip_event",
+        {{"object", K::text}, {"clip", K::text}, {"handler", K::text}, {"time", K::real}}};
+    owner.app().events().add(kShape,
+                             {owner.object()->name(), clip.name, e.handler, owner.app().time()});
 }
 
 }  // namespace
@@ -970,13 +969,10 @@ void ClipPlayer::rewind(ClipState& s) {
 }
 
 void ClipPlayer::record(const std::string& clip, const char* action) {
-    auto& ev = app().events();
-    if (!ev.enabled()) return;
-    ev.add({{"type", "clip"},
-            {"object", object()->name()},
-            {"clip", clip},
-            {"action", action},
-            {"time", app().time()}});
+    using K = EventField::Kind;
+    static const EventShape kShape{
+        "clip", {{"object", K::text}, {"clip", K::text}, {"action", K::text}, {"time", K::real}}};
+    app().events().add(kShape, {object()->name(), clip, action, app().time()});
 }
 
 bool ClipPlayer::play(std::string_view name) {
@@ -1184,13 +1180,11 @@ void AnimController::enter(int index, float blend) {
     current_ = index;
     rest_.clear();
     if (blending_) capture_rest(*object(), {&prev_, &cur_}, rest_);
-    auto& ev = app().events();
-    if (ev.enabled())
-        ev.add({{"type", "state"},
-                {"object", object()->name()},
-                {"controller", bound_->name},
-                {"state", st.name},
-                {"time", app().time()}});
+    using K = EventField::Kind;
+    static const EventShape kShape{
+        "state",
+        {{"object", K::text}, {"controller", K::text}, {"state", K::text}, {"time", K::real}}};
+    app().events().add(kShape, {object()->name(), bound_->name, st.name, app().time()});
 }
 
 bool AnimController::exit_reached(const ControllerTransition& t, double nt0, double nt1) const {

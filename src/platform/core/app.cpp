@@ -84,15 +84,16 @@ bool App::send_message(Object* target, std::string_view name, const MsgArg& arg,
         if (need_receiver) log_.warn("message '" + std::string(name) + "' sent to no object");
         return false;
     }
-    if (events_.enabled())
-        events_.add(
-            {{"type", "message"}, {"object", target->name()}, {"name", name}, {"time", time_}});
+    using K = EventField::Kind;
+    static const EventShape kShape{"message",
+                                   {{"object", K::text}, {"name", K::text}, {"time", K::real}}};
+    events_.add(kShape, {target->name(), name, time_});
     bool any = false;
     if (target->active_in_hierarchy() && !target->destroying()) {
         Ref<Object> alive(target);
         std::vector<Ref<Component>> list;
         for (const auto& c : target->components())
-            if (dynamic_cast<Behaviour*>(c.get())) list.emplace_back(c.get());
+            if (component_cast<Behaviour>(c.get())) list.emplace_back(c.get());
         for (auto& rc : list) {
             Component* c = rc.get();
             if (!c || !alive) continue;

@@ -131,13 +131,15 @@ class App {
     // Services of modules above the engine (host bridge, settings...), one per type.
     template <class T>
     T* service() {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const uint32_t t = type_index<T>();
+        return t < services_.size() ? static_cast<T*>(services_[t].get()) : nullptr;
     }
     template <class T>
     T& set_service(std::shared_ptr<T> s) {
         T& ref = *s;
-        services_[typeid(T)] = std::move(s);
+        const uint32_t t = type_index<T>();
+        if (services_.size() <= t) services_.resize(t + 1);
+        services_[t] = std::move(s);
         return ref;
     }
 
@@ -178,7 +180,7 @@ class App {
     std::string scene_name_;
     std::mutex posted_mutex_;
     std::vector<std::function<void()>> posted_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::shared_ptr<void>> services_;  // by type_index
 };
 
 template <class T>

@@ -59,15 +59,19 @@ void AudioSource::record(const char* kind, const std::string& field, const Audio
                          float vol) {
     auto& ev = app().events();
     if (!ev.enabled()) return;
-    ev.add({{"type", "sound"},
-            {"kind", kind},
-            {"sound", field.empty() && c ? c->name : field},
-            {"clip", c ? c->path : std::string()},
-            {"object", object()->name()},
-            {"time", app().time()},
-            {"pitch", effective_pitch()},
-            {"volume", vol},
-            {"variant", c ? c->variant + 1 : 0}});
+    using K = EventField::Kind;
+    static const EventShape kShape{"sound",
+                                   {{"kind", K::text},
+                                    {"sound", K::text},
+                                    {"clip", K::text},
+                                    {"object", K::text},
+                                    {"time", K::real},
+                                    {"pitch", K::single},
+                                    {"volume", K::single},
+                                    {"variant", K::integer}}};
+    ev.add(kShape,
+           {kind, field.empty() && c ? c->name : field, c ? c->path : std::string(),
+            object()->name(), app().time(), effective_pitch(), vol, c ? c->variant + 1 : 0});
 }
 
 void AudioSource::play() {

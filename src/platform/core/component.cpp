@@ -1,8 +1,15 @@
 #include "platform/core/component.h"
 
+#include <atomic>
+
 #include "platform/core/app.h"
 
 namespace gr {
+
+uint32_t next_type_index() {
+    static std::atomic<uint32_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 App& Component::app() const {
     return object_->app();
@@ -25,11 +32,11 @@ void Component::set_enabled(bool e) {
             awake();
         }
         live_ = true;
-        if (auto* b = dynamic_cast<Behaviour*>(this)) scene().behaviour_live(b, true);
+        if (auto* b = component_cast<Behaviour>(this)) scene().behaviour_live(b, true);
         on_enable();
     } else if (!e && live_) {
         live_ = false;
-        if (auto* b = dynamic_cast<Behaviour*>(this)) scene().behaviour_live(b, false);
+        if (auto* b = component_cast<Behaviour>(this)) scene().behaviour_live(b, false);
         on_disable();
     }
 }

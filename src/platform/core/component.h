@@ -50,12 +50,27 @@ struct NameUse {
     std::string describe() const;
 };
 
+// A small number for each C++ component class, handed out the first time the class is named
+// (its registration, or a lookup of a base class): it indexes the tables that stand in for
+// dynamic_cast and a hash on the per-frame paths.
+uint32_t next_type_index();
+template <class T>
+uint32_t type_index() {
+    static const uint32_t index = next_type_index();
+    return index;
+}
+
 // Everything the engine knows about one component class: how to make it, its fields (shared
 // by prefab loading, validation, cloning and state dumps), its named-message handlers and its
 // class-wide state.
 struct ClassInfo {
     std::string name;
     std::type_index type = typeid(void);
+    uint32_t index = 0;        // type_index of the class
+    bool late_update = false;  // a behaviour whose class has its own late_update
+    // By type index: 0 not known yet, 1 when the class is that type or derives from it, 2 when
+    // not. Filled on the first lookup of each type (component_cast).
+    mutable std::vector<uint8_t> is_a;
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, Handler, StringHash, std::equal_to<>> handlers;
@@ -237,6 +252,8 @@ class Component {
     App& app() const;
     Scene& scene() const;
     const ClassInfo& info() const { return *info_; }
+    template <class T>
+    friend T* component_cast(Component* c);
     const std::string& type_name() const { return info_->name; }
     SlotId id() const { return id_; }
 
@@ -299,6 +316,32 @@ class Behaviour : public Component {
     bool started_ = false;
     bool start_queued_ = false;
     size_t live_index_ = static_cast<size_t>(-1);
+    size_t late_index_ = static_cast<size_t>(-1);
 };
+
+// The component as a T, or null: what dynamic_cast answers, learnt once per class pair.
+template <class T>
+T* component_cast(Component* c) {
+    if (!c) return nullptr;
+    const ClassInfo& ci = *c->info_;
+    const uint32_t t = type_index<T>();
+    if (ci.index != t) {
+        uint8_t k = t < ci.is_a.size() ? ci.is_a[t] : 0;
+        if (k == 0) {
+            k = dynamic_cast<T*>(c) ? 1 : 2;
+            if (ci.is_a.size() <= t) ci.is_a.resize(t + 1, 0);
+            ci.is_a[t] = k;
+        }
+        if (k != 1) return nullptr;
+    }
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);
+}
+template <class T>
+const T* component_cast(const Component* c) {
+    return component_cast<T>(const_cast<Component*>(c));
+}
 
 }  // namespace gr

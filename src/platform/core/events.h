@@ -1,8 +1,13 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <initializer_list>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -57,29 +62,79 @@ class Ring {
     std::deque<T> items_;
 };
 
+// One field of an event: its name and the kind of value it holds.
+struct EventField {
+    enum class Kind : uint8_t { text, real, single, integer };
+    const char* name;
+    Kind kind;
+};
+// The fields of one type of event, named once for every event of the type.
+struct EventShape {
+    const char* type;
+    std::vector<EventField> fields;
+};
+
+// A value for a field of the matching kind (a text is kept once in the log's table of texts).
+struct EventValue {
+    EventValue(std::string_view s) : kind(EventField::Kind::text), text(s) {}
+    EventValue(const std::string& s) : kind(EventField::Kind::text), text(s) {}
+    EventValue(const char* s) : kind(EventField::Kind::text), text(s) {}
+    EventValue(double d) : kind(EventField::Kind::real), real(d) {}
+    EventValue(float f) : kind(EventField::Kind::single), single(f) {}
+    EventValue(int i) : kind(EventField::Kind::integer), integer(i) {}
+    EventField::Kind kind;
+    std::string_view text;
+    double real = 0;
+    float single = 0;
+    int integer = 0;
+};
+
 // What happened since the last listing: sounds, clips, controller states, named messages and
-// host calls, one JSON object each. A ring: a long run that never lists keeps the newest
-// kCapacity events and counts the rest.
+// host calls. Each is kept as a compact record (its shape, and its values with the texts as
+// numbers into a table of the texts seen) and made a JSON object only when listed. A ring: a
+// long run that never lists keeps the newest kCapacity events and counts the rest.
 class EventLog {
   public:
     static constexpr size_t kCapacity = 50000;
+    static constexpr size_t kMaxFields = 8;
     void set_enabled(bool e) { enabled_ = e; }
     bool enabled() const { return enabled_; }
-    void add(nlohmann::json e) {
-        if (!enabled_) return;
-        items_.push_back(std::move(e));
-    }
-    std::vector<nlohmann::json> take() { return items_.take(); }
-    const Ring<nlohmann::json>& peek() const { return items_; }
+    // An event of a fixed shape; `values` in the order of its fields.
+    void add(const EventShape& shape, std::initializer_list<EventValue> values);
+    // Any other event, kept as it is.
+    void add(nlohmann::json e);
+    // The events as JSON objects, oldest first; take() also empties the log.
+    std::vector<nlohmann::json> take();
+    std::vector<nlohmann::json> peek() const;
     void clear() { items_.clear(); }
+    size_t size() const { return items_.size(); }
     // Events let go because the ring was full, since the last call.
     size_t take_dropped() { return items_.take_dropped(); }
     size_t dropped() const { return items_.dropped(); }
     void set_capacity(size_t c) { items_.set_capacity(c); }
 
   private:
+    struct Record {
+        const EventShape* shape = nullptr;  // null: `other`
+        union Slot {
+            uint32_t text;
+            double real;
+            float single;
+            int integer;
+        } slots[kMaxFields];
+        std::unique_ptr<nlohmann::json> other;
+    };
+    nlohmann::json format(const Record& r) const;
+    uint32_t text_id(std::string_view s);
+
     bool enabled_ = true;
-    Ring<nlohmann::json> items_{kCapacity};
+    Ring<Record> items_{kCapacity};
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> ids_;
+    std::vector<const std::string*> texts_;
 };
 
 }  // namespace gr

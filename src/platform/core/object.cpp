@@ -7,6 +7,7 @@
 
 #include "platform/core/app.h"
 #include "platform/core/scene.h"
+#include "platform/core/volumes.h"
 
 namespace gr {
 
@@ -57,6 +58,7 @@ void Object::set_active(bool active) {
     if (active == active_) return;
     const bool was = active_in_hierarchy();
     active_ = active;
+    moved();
     const bool now = active_in_hierarchy();
     if (was != now) activate_tree(now);
 }
@@ -83,12 +85,12 @@ void Object::activate_tree(bool entering) {
             }
             if (rc && c->enabled_ && !c->live_ && active_in_hierarchy()) {
                 c->live_ = true;
-                if (auto* b = dynamic_cast<Behaviour*>(c)) scene_.behaviour_live(b, true);
+                if (auto* b = component_cast<Behaviour>(c)) scene_.behaviour_live(b, true);
                 c->on_enable();
             }
         } else if (c->live_) {
             c->live_ = false;
-            if (auto* b = dynamic_cast<Behaviour*>(c)) scene_.behaviour_live(b, false);
+            if (auto* b = component_cast<Behaviour>(c)) scene_.behaviour_live(b, false);
             c->on_disable();
         }
         if (!self) return;
@@ -170,12 +172,14 @@ void Object::set_parent(Object* parent, bool keep_world) {
     detach_from_parent();
     parent_ = parent;
     (parent ? parent->children_ : scene_.roots_).push_back(this);
+    moved();
     if (keep_world) {
         set_position(wpos);
         set_rotation(wrot);
         const glm::vec3 ps = parent ? parent->lossy_scale() : glm::vec3(1.0f);
         lscale_ = glm::vec3(ps.x != 0 ? wscale.x / ps.x : 0.0f, ps.y != 0 ? wscale.y / ps.y : 0.0f,
                             ps.z != 0 ? wscale.z / ps.z : 0.0f);
+        moved();
     }
     const bool now = active_in_hierarchy();
     if (was != now) activate_tree(now);
@@ -186,10 +190,25 @@ glm::mat4 Object::local_matrix() const {
            glm::scale(glm::mat4(1.0f), lscale_);
 }
 
-glm::mat4 Object::world_matrix() const {
-    glm::mat4 m = local_matrix();
-    for (const Object* o = parent_; o; o = o->parent_) m = o->local_matrix() * m;
-    return m;
+void Object::mark_stale() {
+    stale_ = true;
+    if (touch_volumes_) scene_.app().volumes().moved(*this);
+    for (Object* k : children_)
+        if (!k->stale_) k->mark_stale();
+}
+
+void Object::refresh_world() const {
+    if (parent_) {
+        if (parent_->stale_) parent_->refresh_world();
+        world_ = parent_->world_ * local_matrix();
+        wrot_ = parent_->wrot_ * lrot_;
+        wscale_ = parent_->wscale_ * lscale_;
+    } else {
+        world_ = local_matrix();
+        wrot_ = lrot_;
+        wscale_ = lscale_;
+    }
+    stale_ = false;
 }
 
 glm::vec3 Object::position() const {
@@ -199,22 +218,12 @@ glm::vec3 Object::position() const {
 void Object::set_position(const glm::vec3& world) {
     lpos_ =
         parent_ ? glm::vec3(glm::inverse(parent_->world_matrix()) * glm::vec4(world, 1.0f)) : world;
-}
-
-glm::quat Object::rotation() const {
-    glm::quat q = lrot_;
-    for (const Object* o = parent_; o; o = o->parent_) q = o->lrot_ * q;
-    return q;
+    moved();
 }
 
 void Object::set_rotation(const glm::quat& world) {
     lrot_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
-}
-
-glm::vec3 Object::lossy_scale() const {
-    glm::vec3 s = lscale_;
-    for (const Object* o = parent_; o; o = o->parent_) s *= o->lscale_;
-    return s;
+    moved();
 }
 
 glm::vec3 Object::transform_point(const glm::vec3& p) const {
@@ -238,7 +247,7 @@ Component* Object::add(const ClassInfo& info) {
         raw->awake();
         if (rc && raw->enabled_ && !raw->live_ && active_in_hierarchy()) {
             raw->live_ = true;
-            if (auto* b = dynamic_cast<Behaviour*>(raw)) scene_.behaviour_live(b, true);
+            if (auto* b = component_cast<Behaviour>(raw)) scene_.behaviour_live(b, true);
             raw->on_enable();
         }
     }

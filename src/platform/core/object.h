@@ -59,25 +59,47 @@ class Object {
     std::string path() const;
     Object* root();
 
-    // Transform: local values are stored, world values derived.
+    // Transform: local values are stored, world values derived and kept until a change of
+    // position, rotation, scale, parent or activity here or above marks them stale.
     const glm::vec3& local_position() const { return lpos_; }
     const glm::quat& local_rotation() const { return lrot_; }
     const glm::vec3& local_scale() const { return lscale_; }
-    void set_local_position(const glm::vec3& p) { lpos_ = p; }
-    void set_local_rotation(const glm::quat& q) { lrot_ = glm::normalize(q); }
-    void set_local_scale(const glm::vec3& s) { lscale_ = s; }
+    void set_local_position(const glm::vec3& p) {
+        lpos_ = p;
+        moved();
+    }
+    void set_local_rotation(const glm::quat& q) {
+        lrot_ = glm::normalize(q);
+        moved();
+    }
+    void set_local_scale(const glm::vec3& s) {
+        lscale_ = s;
+        moved();
+    }
     glm::vec3 local_euler() const { return euler_from_quat(lrot_); }
-    void set_local_euler(const glm::vec3& deg) { lrot_ = quat_from_euler(deg); }
+    void set_local_euler(const glm::vec3& deg) {
+        lrot_ = quat_from_euler(deg);
+        moved();
+    }
 
     glm::mat4 local_matrix() const;
-    glm::mat4 world_matrix() const;
+    const glm::mat4& world_matrix() const {
+        if (stale_) refresh_world();
+        return world_;
+    }
     glm::vec3 position() const;
     void set_position(const glm::vec3& world);
-    glm::quat rotation() const;
+    glm::quat rotation() const {
+        if (stale_) refresh_world();
+        return wrot_;
+    }
     void set_rotation(const glm::quat& world);
     glm::vec3 euler() const { return euler_from_quat(rotation()); }
     void set_euler(const glm::vec3& deg) { set_rotation(quat_from_euler(deg)); }
-    glm::vec3 lossy_scale() const;
+    glm::vec3 lossy_scale() const {
+        if (stale_) refresh_world();
+        return wscale_;
+    }
     glm::vec3 transform_point(const glm::vec3& local) const;
     glm::vec3 inverse_transform_point(const glm::vec3& world) const;
 
@@ -88,14 +110,14 @@ class Object {
     template <class T>
     T* get() const {
         for (const auto& c : components_)
-            if (auto p = dynamic_cast<T*>(c.get())) return p;
+            if (auto p = component_cast<T>(c.get())) return p;
         return nullptr;
     }
     template <class T>
     std::vector<T*> get_all() const {
         std::vector<T*> v;
         for (const auto& c : components_)
-            if (auto p = dynamic_cast<T*>(c.get())) v.push_back(p);
+            if (auto p = component_cast<T>(c.get())) v.push_back(p);
         return v;
     }
     template <class T>
@@ -106,8 +128,17 @@ class Object {
   private:
     friend class Scene;
     friend class Prefabs;
+    friend class TouchVolume;
+    friend class Volumes;
     void activate_tree(bool entering);
     void detach_from_parent();
+    // Marks the world values of this subtree stale. A stale object's subtree is stale too, so
+    // the walk stops where it meets one.
+    void moved() {
+        if (!stale_) mark_stale();
+    }
+    void mark_stale();
+    void refresh_world() const;
 
     Scene& scene_;
     SlotId id_{};
@@ -121,6 +152,13 @@ class Object {
     glm::vec3 lpos_{0.0f};
     glm::quat lrot_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 lscale_{1.0f};
+    // The world values as of the last refresh (valid while stale_ is false).
+    mutable bool stale_ = true;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat wrot_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 wscale_{1.0f};
+    // The touch volumes on this object, which Volumes rebins when the object moves.
+    uint32_t touch_volumes_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

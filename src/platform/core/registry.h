@@ -21,18 +21,21 @@ class Registry {
   public:
     template <class T>
     const ClassInfo& info() {
-        auto it = by_type_.find(typeid(T));
-        if (it != by_type_.end()) return *it->second;
+        const uint32_t t = type_index<T>();
+        if (t < by_index_.size() && by_index_[t]) return *by_index_[t];
         return add<T>();
     }
 
     template <class T>
     const ClassInfo& add() {
-        auto it = by_type_.find(typeid(T));
-        if (it != by_type_.end()) return *it->second;
+        const uint32_t t = type_index<T>();
+        if (t < by_index_.size() && by_index_[t]) return *by_index_[t];
         auto ci = std::make_unique<ClassInfo>();
         ci->name = std::string(T::kTypeName);
         ci->type = typeid(T);
+        ci->index = t;
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            ci->late_update = !std::is_same_v<decltype(&T::late_update), void (Behaviour::*)()>;
         ci->make = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         if constexpr (requires(ClassBuilder<T> & b) { T::describe(b); }) {
             ClassBuilder<T> b(*ci);
@@ -50,6 +53,8 @@ class Registry {
         }
         const ClassInfo& ref = *ci;
         by_type_[typeid(T)] = ci.get();
+        if (by_index_.size() <= t) by_index_.resize(t + 1, nullptr);
+        by_index_[t] = ci.get();
         by_name_[ci->name] = ci.get();
         order_.push_back(std::move(ci));
         return ref;
@@ -76,6 +81,7 @@ class Registry {
 
   private:
     std::unordered_map<std::type_index, ClassInfo*> by_type_;
+    std::vector<ClassInfo*> by_index_;  // by type_index
     std::map<std::string, ClassInfo*> by_name_;
     std::vector<std::unique_ptr<ClassInfo>> order_;
 };

@@ -37,6 +37,7 @@ void WaitSeconds::await_suspend(Routine::Handle h) noexcept {
         s->resume_time = s->owner_list->now() + static_cast<double>(seconds);
         // Even a zero wait lasts until the next frame's routine step.
         s->resume_frame = s->owner_list->frame() + 1;
+        s->owner_list->note_seconds(s->resume_time);
     }
 }
 void WaitNextFrame::await_suspend(Routine::Handle h) noexcept {
@@ -44,6 +45,7 @@ void WaitNextFrame::await_suspend(Routine::Handle h) noexcept {
         s->leaf = h;
         s->wait = WaitKind::next_frame;
         s->resume_frame = s->owner_list->frame() + 1;
+        s->owner_list->note_every_frame();
     }
 }
 void WaitEndOfFrame::await_suspend(Routine::Handle h) noexcept {
@@ -52,6 +54,7 @@ void WaitEndOfFrame::await_suspend(Routine::Handle h) noexcept {
         s->wait = WaitKind::end_of_frame;
         // Awaited during the end-of-frame step itself: the next frame's end.
         s->resume_frame = s->owner_list->frame() + (s->owner_list->in_end_of_frame() ? 1 : 0);
+        s->owner_list->note_end_of_frame();
     }
 }
 void WaitUntil::await_suspend(Routine::Handle h) noexcept {
@@ -60,6 +63,7 @@ void WaitUntil::await_suspend(Routine::Handle h) noexcept {
         s->wait = WaitKind::until;
         s->pred = std::move(pred);
         s->resume_frame = s->owner_list->frame() + 1;
+        s->owner_list->note_every_frame();
     }
 }
 
@@ -97,6 +101,7 @@ void Routines::resume(RoutineState& s) {
         s.root = {};
         s.leaf = {};
         s.done = true;
+        finished_ = true;
     }
 }
 
@@ -152,6 +157,7 @@ void Routines::kill(RoutineState& s) {
     s.root = {};
     s.leaf = {};
     s.done = true;
+    finished_ = true;
 }
 
 void Routines::stop(Behaviour* owner, std::string_view name) {
@@ -167,12 +173,27 @@ void Routines::stop_all(Behaviour* owner) {
 }
 
 void Routines::resume_timed() {
+    // No timed wait can be over before the soonest one, and only next-frame and condition waits
+    // need a look every frame.
+    if (!every_frame_ && time_ + 1e-6 < soonest_) return compact();
+    soonest_ = std::numeric_limits<double>::infinity();
+    every_frame_ = false;
+    // What stays waiting notes itself again for the next frame's walk.
+    auto keep = [this](const RoutineState& s) {
+        if (s.wait == WaitKind::seconds)
+            note_seconds(s.resume_time);
+        else if (s.wait == WaitKind::next_frame || s.wait == WaitKind::until)
+            note_every_frame();
+    };
     // Routines started while this runs have just reached their first wait; none of their waits
     // can be over yet, so walking the growing list is safe and keeps start order.
     for (size_t i = 0; i < list_.size(); ++i) {
         auto& s = *list_[i];
         if (s.done || s.killed || s.running) continue;
-        if (frame_ < s.resume_frame) continue;
+        if (frame_ < s.resume_frame) {
+            keep(s);
+            continue;
+        }
         bool ready = false;
         switch (s.wait) {
             case WaitKind::next_frame:
@@ -189,23 +210,33 @@ void Routines::resume_timed() {
             default:
                 break;
         }
-        if (ready) resume(s);
+        if (ready)
+            resume(s);
+        else
+            keep(s);
     }
     compact();
 }
 
 void Routines::resume_end_of_frame() {
+    if (!end_of_frame_) return compact();
+    end_of_frame_ = false;
     in_end_of_frame_ = true;
     for (size_t i = 0; i < list_.size(); ++i) {
         auto& s = *list_[i];
-        if (s.done || s.killed || s.running) continue;
-        if (s.wait == WaitKind::end_of_frame && frame_ >= s.resume_frame) resume(s);
+        if (s.done || s.killed || s.running || s.wait != WaitKind::end_of_frame) continue;
+        if (frame_ >= s.resume_frame)
+            resume(s);
+        else
+            note_end_of_frame();
     }
     in_end_of_frame_ = false;
     compact();
 }
 
 void Routines::compact() {
+    if (!finished_) return;
+    finished_ = false;
     list_.erase(std::remove_if(list_.begin(), list_.end(),
                                [](const std::unique_ptr<RoutineState>& s) { return s->done; }),
                 list_.end());

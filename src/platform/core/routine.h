@@ -1,7 +1,9 @@
 #pragma once
+#include <algorithm>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -162,6 +164,11 @@ class Routines {
     double now() const { return time_; }
     uint64_t frame() const { return frame_; }
     bool in_end_of_frame() const { return in_end_of_frame_; }
+    // What a wait asks of the next walks, noted by the awaiters: a frame step walks the list
+    // only when some wait may be over by then.
+    void note_seconds(double at) { soonest_ = std::min(soonest_, at); }
+    void note_every_frame() { every_frame_ = true; }
+    void note_end_of_frame() { end_of_frame_ = true; }
 
   private:
     void resume(RoutineState& s);
@@ -173,6 +180,10 @@ class Routines {
     uint64_t next_order_ = 1;
     bool in_end_of_frame_ = false;
     std::vector<std::unique_ptr<RoutineState>> list_;
+    double soonest_ = std::numeric_limits<double>::infinity();  // earliest timed wait's end
+    bool every_frame_ = false;  // a next-frame or condition wait is pending
+    bool end_of_frame_ = false;
+    bool finished_ = false;  // a routine ended since the last compact()
 };
 
 }  // namespace gr

@@ -12,6 +12,7 @@ Scene::~Scene() {
     // Tear-down frees everything without running game hooks: the App is going away.
     tearing_down_ = true;
     live_.clear();
+    late_.clear();
     for (auto& o : storage_) o->components_.clear();
     storage_.clear();
 }
@@ -92,6 +93,10 @@ void Scene::behaviour_live(Behaviour* b, bool live) {
     if (live) {
         b->live_index_ = live_.size();
         live_.push_back(b);
+        if (b->info().late_update) {
+            b->late_index_ = late_.size();
+            late_.push_back(b);
+        }
         if (!b->started_ && !b->start_queued_) {
             b->start_queued_ = true;
             ++unstarted_;
@@ -100,6 +105,11 @@ void Scene::behaviour_live(Behaviour* b, bool live) {
         live_[b->live_index_] = nullptr;
         b->live_index_ = static_cast<size_t>(-1);
         ++dead_live_;
+        if (b->late_index_ < late_.size() && late_[b->late_index_] == b) {
+            late_[b->late_index_] = nullptr;
+            b->late_index_ = static_cast<size_t>(-1);
+            ++dead_late_;
+        }
         if (b->start_queued_ && !b->started_) {
             b->start_queued_ = false;
             --unstarted_;
@@ -107,16 +117,24 @@ void Scene::behaviour_live(Behaviour* b, bool live) {
     }
 }
 
-void Scene::compact_live() {
-    if (dead_live_ == 0) return;
+namespace {
+// Drops the emptied places of a list of behaviours, keeping the order and each one's index.
+void compact(std::vector<Behaviour*>& list, size_t& dead, size_t Behaviour::*index) {
+    if (dead == 0) return;
     size_t w = 0;
-    for (size_t r = 0; r < live_.size(); ++r) {
-        if (!live_[r]) continue;
-        live_[r]->live_index_ = w;
-        live_[w++] = live_[r];
+    for (size_t r = 0; r < list.size(); ++r) {
+        if (!list[r]) continue;
+        list[r]->*index = w;
+        list[w++] = list[r];
     }
-    live_.resize(w);
-    dead_live_ = 0;
+    list.resize(w);
+    dead = 0;
+}
+}  // namespace
+
+void Scene::compact_live() {
+    compact(live_, dead_live_, &Behaviour::live_index_);
+    compact(late_, dead_late_, &Behaviour::late_index_);
 }
 
 void Scene::run_starts() {
@@ -143,9 +161,9 @@ void Scene::run_updates() {
 }
 
 void Scene::run_late_updates() {
-    const size_t n = live_.size();
+    const size_t n = late_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = live_[i];
+        Behaviour* b = late_[i];
         if (b && b->started_) b->late_update();
     }
     compact_live();
@@ -177,10 +195,10 @@ void Scene::flush_destroyed() {
             Object* owner = c->object_;
             if (c->live_) {
                 c->live_ = false;
-                if (auto* b = dynamic_cast<Behaviour*>(c)) behaviour_live(b, false);
+                if (auto* b = component_cast<Behaviour>(c)) behaviour_live(b, false);
                 c->on_disable();
             }
-            if (auto* b = dynamic_cast<Behaviour*>(c)) b->stop_all_routines();
+            if (auto* b = component_cast<Behaviour>(c)) b->stop_all_routines();
             if (c->awoken_) c->on_destroy();
             if (!rc) continue;
             unregister_component(c);
@@ -227,7 +245,7 @@ void Scene::destroy_now(Object* o) {
 void Scene::free_tree(Object* o) {
     for (auto* k : std::vector<Object*>(o->children_)) free_tree(k);
     for (auto& c : o->components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviour_live(b, false);
+        if (auto* b = component_cast<Behaviour>(c.get())) behaviour_live(b, false);
         unregister_component(c.get());
     }
     o->components_.clear();

@@ -72,6 +72,9 @@ class Scene {
     std::unordered_map<std::string, std::vector<Object*>, StringHash, std::equal_to<>> names_;
     std::vector<Behaviour*> live_;
     size_t dead_live_ = 0;
+    // The live behaviours whose class has a late_update, in the order of live_.
+    std::vector<Behaviour*> late_;
+    size_t dead_late_ = 0;
     size_t unstarted_ = 0;
     std::vector<Ref<Object>> doomed_;
     std::vector<Ref<Component>> doomed_components_;

@@ -18,8 +18,14 @@ TouchVolume::~TouchVolume() {
 }
 
 void TouchVolume::awake() {
-    auto& v = app().volumes().all_;
-    if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
+    Volumes& vs = app().volumes();
+    auto& v = vs.all_;
+    if (std::find(v.begin(), v.end(), this) != v.end()) return;
+    v.push_back(this);
+    listed_ = true;
+    seq_ = vs.next_seq_++;
+    ++object()->touch_volumes_;
+    vs.mark_stale(this);
 }
 
 void TouchVolume::on_disable() {}
@@ -94,7 +100,24 @@ bool TouchVolume::overlaps(const TouchVolume& o) const {
 }
 
 void Volumes::forget(TouchVolume* v) {
-    all_.erase(std::remove(all_.begin(), all_.end(), v), all_.end());
+    auto it = std::find(all_.begin(), all_.end(), v);
+    if (it == all_.end()) return;
+    all_.erase(it);
+    v->listed_ = false;
+    --v->object()->touch_volumes_;
+    if (v->stale_) stale_.erase(std::remove(stale_.begin(), stale_.end(), v), stale_.end());
+    unbin(v);
+}
+
+void Volumes::mark_stale(TouchVolume* v) {
+    if (v->stale_) return;
+    v->stale_ = true;
+    stale_.push_back(v);
+}
+
+void Volumes::moved(Object& o) {
+    for (const auto& c : o.components())
+        if (auto* v = component_cast<TouchVolume>(c.get()); v && v->listed_) mark_stale(v);
 }
 
 bool Volumes::touching(const TouchVolume& a, const TouchVolume& b) const {
@@ -116,11 +139,12 @@ void tell(App& app, TouchVolume& self, TouchVolume& other, bool enter) {
         else
             b->on_volume_exit(other);
     }
-    if (app.events().enabled())
-        app.events().add({{"type", enter ? "volume_enter" : "volume_exit"},
-                          {"object", o->name()},
-                          {"other", other.object()->name()},
-                          {"time", app.time()}});
+    using K = EventField::Kind;
+    static const EventShape kEnter{"volume_enter",
+                                   {{"object", K::text}, {"other", K::text}, {"time", K::real}}};
+    static const EventShape kExit{"volume_exit",
+                                  {{"object", K::text}, {"other", K::text}, {"time", K::real}}};
+    app.events().add(enter ? kEnter : kExit, {o->name(), other.object()->name(), app.time()});
 }
 
 // Both volumes of each pair, the second only if the first one's handlers left both alive.
@@ -300,10 +324,134 @@ void Volumes::notify() {
     tell_pairs(app_, changed_, true);
 }
 
+namespace {
+constexpr int64_t kWideCells = 64;
+constexpr double kCellLimit = 1 << 30;
+
+int64_t cell_of(float x, float cell) {
+    return static_cast<int64_t>(
+        std::clamp(std::floor(static_cast<double>(x) / cell), -kCellLimit, kCellLimit));
+}
+uint64_t cell_key(int64_t x, int64_t y) {
+    return static_cast<uint64_t>(x + (1 << 30)) << 32 | static_cast<uint64_t>(y + (1 << 30));
+}
+}  // namespace
+
+void Volumes::unbin(TouchVolume* v) const {
+    if (!v->binned_) return;
+    v->binned_ = false;
+    auto drop = [v](std::vector<TouchVolume*>& list) {
+        auto it = std::find(list.begin(), list.end(), v);
+        if (it != list.end()) {
+            *it = list.back();
+            list.pop_back();
+        }
+    };
+    if (v->wide_) {
+        drop(wide_list_);
+        return;
+    }
+    for (int64_t x = v->cx0_; x <= v->cx1_; ++x)
+        for (int64_t y = v->cy0_; y <= v->cy1_; ++y) {
+            auto it = grid_.find(cell_key(x, y));
+            if (it == grid_.end()) continue;
+            drop(it->second);
+            if (it->second.empty()) grid_.erase(it);
+        }
+}
+
+void Volumes::bin(TouchVolume* v) const {
+    const auto c = v->corners();
+    glm::vec2 lo = c[0], hi = c[0];
+    bool finite = true;
+    for (const auto& p : c) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+        finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+    }
+    // The exact test leaves out edges shorter than its tolerance allows for, and then accepts
+    // points outside the bounds: such a volume is tested at every pick.
+    float shortest = std::numeric_limits<float>::max();
+    for (int i = 0; i < 4; ++i) shortest = std::min(shortest, glm::length(c[(i + 1) % 4] - c[i]));
+    v->binned_ = true;
+    v->wide_ = !finite || shortest < 1e-4f;
+    if (!v->wide_) {
+        const float pad = 1e-4f * std::max(hi.x - lo.x, hi.y - lo.y) + 1e-5f;
+        v->cx0_ = cell_of(lo.x - pad, cell_);
+        v->cy0_ = cell_of(lo.y - pad, cell_);
+        v->cx1_ = cell_of(hi.x + pad, cell_);
+        v->cy1_ = cell_of(hi.y + pad, cell_);
+        v->wide_ = (v->cx1_ - v->cx0_ + 1) * (v->cy1_ - v->cy0_ + 1) > kWideCells;
+    }
+    if (v->wide_) {
+        wide_list_.push_back(v);
+        return;
+    }
+    for (int64_t x = v->cx0_; x <= v->cx1_; ++x)
+        for (int64_t y = v->cy0_; y <= v->cy1_; ++y) grid_[cell_key(x, y)].push_back(v);
+}
+
+void Volumes::refresh_grid() const {
+    auto& stale = stale_;
+    const size_t n = all_.size();
+    if (cell_ > 0.0f && n <= 2 * built_for_ + 8 && 2 * n + 8 >= built_for_) {
+        for (TouchVolume* v : stale) {
+            v->stale_ = false;
+            unbin(v);
+            bin(v);
+        }
+        stale.clear();
+        return;
+    }
+    // A full build: the cell follows the volumes' mean extent.
+    double extent = 0.0;
+    size_t counted = 0;
+    for (TouchVolume* v : all_) {
+        const auto c = v->corners();
+        glm::vec2 lo = c[0], hi = c[0];
+        for (const auto& p : c) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        const double e = std::max(hi.x - lo.x, hi.y - lo.y);
+        if (std::isfinite(e)) {
+            extent += e;
+            ++counted;
+        }
+    }
+    cell_ =
+        counted ? static_cast<float>(std::max(extent / static_cast<double>(counted), 1e-3)) : 1.0f;
+    built_for_ = n;
+    grid_.clear();
+    wide_list_.clear();
+    for (TouchVolume* v : stale) v->stale_ = false;
+    stale.clear();
+    for (TouchVolume* v : all_) {
+        v->binned_ = false;
+        bin(v);
+    }
+}
+
+const std::vector<TouchVolume*>& Volumes::candidates(const glm::vec2& w) const {
+    found_here_.clear();
+    if (!std::isfinite(w.x) || !std::isfinite(w.y)) {
+        found_here_.assign(all_.begin(), all_.end());
+        return found_here_;
+    }
+    refresh_grid();
+    found_here_.assign(wide_list_.begin(), wide_list_.end());
+    auto it = grid_.find(cell_key(cell_of(w.x, cell_), cell_of(w.y, cell_)));
+    if (it != grid_.end())
+        found_here_.insert(found_here_.end(), it->second.begin(), it->second.end());
+    std::sort(found_here_.begin(), found_here_.end(),
+              [](const TouchVolume* a, const TouchVolume* b) { return a->seq_ < b->seq_; });
+    return found_here_;
+}
+
 std::vector<TouchVolume*> Volumes::pick_all(const Camera& cam, const glm::vec2& screen) const {
     const glm::vec3 w = cam.screen_to_world(glm::vec3(screen, 0.0f));
     std::vector<TouchVolume*> hits;
-    for (auto* v : all_)
+    for (auto* v : candidates(glm::vec2(w)))
         if (v->pickable && v->is_active_and_enabled() && v->contains(glm::vec2(w)) &&
             cam.depth_of(glm::vec3(w.x, w.y, v->world_z())) >= cam.near_clip)
             hits.push_back(v);
@@ -321,7 +469,7 @@ TouchVolume* Volumes::pick(const Camera& cam, const glm::vec2& screen) const {
     const glm::vec3 w = cam.screen_to_world(glm::vec3(screen, 0.0f));
     TouchVolume* best = nullptr;
     float best_z = 0;
-    for (auto* v : all_) {
+    for (auto* v : candidates(glm::vec2(w))) {
         if (!v->pickable || !v->is_active_and_enabled() || !v->contains(glm::vec2(w))) continue;
         const float z = v->world_z();
         if (cam.depth_of(glm::vec3(w.x, w.y, z)) < cam.near_clip) continue;

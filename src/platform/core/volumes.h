@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -50,6 +51,14 @@ class TouchVolume : public Component {
     // The world box as of a notify() pass of Volumes.
     uint64_t box_pass_ = 0;
     VolumeBox box_{};
+    // Where the pick grid lists the volume: its cells, or the wide list. The volume's object
+    // moving makes it stale, and the next pick lists it again.
+    uint64_t seq_ = 0;     // order of making, as in Volumes::all()
+    bool listed_ = false;  // in Volumes::all()
+    bool stale_ = false;
+    bool binned_ = false;
+    bool wide_ = false;
+    int64_t cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;
 };
 
 class Volumes {
@@ -63,9 +72,19 @@ class Volumes {
     const std::vector<TouchVolume*>& all() const { return all_; }
     bool touching(const TouchVolume& a, const TouchVolume& b) const;
 
+    // The object's world transform changed: its volumes are listed again at the next pick.
+    void moved(Object& o);
+
   private:
     friend class TouchVolume;
     void forget(TouchVolume* v);
+    void mark_stale(TouchVolume* v);
+    // Brings the pick grid up to date with the volumes' transforms.
+    void refresh_grid() const;
+    void bin(TouchVolume* v) const;
+    void unbin(TouchVolume* v) const;
+    // The volumes that may contain the point, in the order of making.
+    const std::vector<TouchVolume*>& candidates(const glm::vec2& w) const;
     using Box = VolumeBox;
     const Box& box_of(TouchVolume& v);
 
@@ -96,6 +115,18 @@ class Volumes {
     std::vector<uint32_t> wide_;  // moving entries over too many cells
     std::vector<Pair> still_;
     std::vector<std::pair<Ref<Component>, Ref<Component>>> changed_;
+
+    // The pick grid: each volume listed under the cells its bounds cover (a few), or as wide
+    // (bounds over many cells, not finite, or too thin for the bounds to hold every point the
+    // exact test accepts), which every pick tests. The cell is the volumes' mean extent as of
+    // the last full build, done again when their number has doubled or halved.
+    uint64_t next_seq_ = 0;
+    mutable std::vector<TouchVolume*> stale_;
+    mutable std::unordered_map<uint64_t, std::vector<TouchVolume*>> grid_;
+    mutable std::vector<TouchVolume*> wide_list_;
+    mutable float cell_ = 0.0f;
+    mutable size_t built_for_ = 0;
+    mutable std::vector<TouchVolume*> found_here_;
 };
 
 }  // namespace gr

@@ -126,13 +126,26 @@ void PictureCache::adopt(std::vector<DecodedPicture> pictures) {
     }
 }
 
+sdl::Texture PictureCache::make_texture(SDL_Surface* s) {
+    return sdl::Texture(texture_for(renderer_, s, cpu_));
+}
+
+SDL_Texture* texture_for(SDL_Renderer* renderer, SDL_Surface* s, bool cpu) {
+    // The CPU rasterizer draws from its own copy of the pixels: the texture only names the
+    // picture, and a texel is enough for that.
+    if (cpu)
+        return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1,
+                                 1);
+    return SDL_CreateTextureFromSurface(renderer, s);
+}
+
 const PictureCache::Picture& PictureCache::store(const std::string& key, sdl::Surface surface,
                                                  std::string error) {
     Entry e;
     if (!surface) {
         e.info.error = std::move(error);
     } else {
-        e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+        e.texture = make_texture(surface.get());
         if (!e.texture) {
             e.info.error = std::string("cannot make a texture: ") + SDL_GetError();
         } else {
@@ -175,7 +188,7 @@ sdl::Texture PictureCache::from_pixels(int w, int h, const uint8_t* rgba, SDL_Sc
     sdl::Surface s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), w, h, 32, w * 4,
                                                       SDL_PIXELFORMAT_RGBA32));
     if (!s) return nullptr;
-    sdl::Texture t(SDL_CreateTextureFromSurface(renderer_, s.get()));
+    sdl::Texture t = make_texture(s.get());
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.get(), mode);

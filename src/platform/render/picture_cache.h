@@ -23,6 +23,10 @@ struct DecodedPicture {
 std::vector<DecodedPicture> decode_pictures(const std::vector<std::filesystem::path>& files);
 class LiveImage;
 
+// A texture for the pictures of `s`; with `cpu` (the CPU rasterizer draws from its own copy) a
+// texel that only stands for the picture.
+SDL_Texture* texture_for(SDL_Renderer* renderer, SDL_Surface* s, bool cpu);
+
 // Decoded picture files as textures of one SDL renderer, kept for as long as the renderer
 // lives (a game has a bounded set of pictures and draws most of them again and again), plus the
 // generated pictures the drawing layer needs itself.
@@ -79,6 +83,7 @@ class PictureCache {
         Picture info;
     };
     const Picture& store(const std::string& key, sdl::Surface surface, std::string error);
+    sdl::Texture make_texture(SDL_Surface* s);
     // `rgba`: w * h pixels, four bytes each in that order.
     sdl::Texture from_pixels(int w, int h, const uint8_t* rgba, SDL_ScaleMode mode,
                              raster::Picture& cpu);

@@ -125,6 +125,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::for_window_surface(SDL_Window* window,
     }
     SDL_SetSurfaceBlendMode(r->surface_.get(), SDL_BLENDMODE_NONE);
     r->window_ = window;
+    r->track_ = true;
     return r;
 }
 
@@ -145,6 +146,7 @@ SdlRenderer::SdlRenderer(Key, sdl::Surface surface, sdl::Renderer renderer, Rend
       text_(renderer_.get(), std::move(options.fonts), options.text_cache, cpu_) {
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     deferred_ = !surface_;
+    track_ = cpu_ && options.track_damage;
     if (cpu_) {
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
         pool_ = std::make_unique<BandPool>(options.raster_threads > 0 ? options.raster_threads
@@ -247,13 +249,26 @@ void SdlRenderer::draw(App& app) {
             unpresented_ = true;
         }
     }
-    if (window_) {
+    if (track_) {
         // The same test for the rasterizer's quads: pictures by the same pointers, and live
-        // pictures at the same versions.
+        // pictures at the same versions. A frame that differs draws again where it differs;
+        // a live picture's new pixels, a new background or a lost picture draw it all.
         const bool same = have_last_ && background_ == last_background_ &&
                           cpu_quads_ == last_cpu_quads_ && live_shown_ == last_live_shown_;
         drew_ = !same;
+        damage_ = {};
         if (drew_) {
+            if (!have_last_ || background_ != last_background_ || live_shown_ != last_live_shown_)
+                damage_.whole = true;
+            else
+                damage_ =
+                    raster::find_damage(last_cpu_quads_, cpu_quads_, surface_->w, surface_->h);
+            if (damage_.whole) {
+                unshown_.whole = true;
+                unshown_.rects.clear();
+            } else if (!unshown_.whole) {
+                for (const raster::Rect& r : damage_.rects) raster::add_rect(unshown_.rects, r, 12);
+            }
             last_cpu_quads_.assign(cpu_quads_.begin(), cpu_quads_.end());
             last_background_ = background_;
             live_shown_.swap(last_live_shown_);
@@ -290,12 +305,38 @@ void SdlRenderer::rasterize() {
     const raster::Target t{static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h,
                            surface_->pitch / 4};
     const int bands = (t.h + kBandRows - 1) / kBandRows;
-    pool_->run(bands, [&](int band) {
+    if (!track_ || damage_.whole) {
+        stats_.repainted = static_cast<long long>(t.w) * t.h;
+        pool_->run(bands, [&](int band) {
+            const int y0 = band * kBandRows, y1 = std::min(t.h, y0 + kBandRows);
+            raster::fill_rows(t, y0, y1, background_);
+            for (const raster::Prepared& q : cpu_quads_)
+                if (q.y0 < y1 && q.y1 > y0) raster::draw_rows(t, y0, y1, q);
+        });
+        cpu_quads_.clear();
+        return;
+    }
+    // Only the damaged rectangles, each filled and drawn over by the quads that reach it. Where
+    // two overlap the second draws the same pixels again.
+    for (const raster::Rect& r : damage_.rects) stats_.repainted += r.area();
+    const std::vector<raster::Rect>& rects = damage_.rects;
+    const auto job = [&](int band) {
         const int y0 = band * kBandRows, y1 = std::min(t.h, y0 + kBandRows);
-        raster::fill_rows(t, y0, y1, background_);
-        for (const raster::Prepared& q : cpu_quads_)
-            if (q.y0 < y1 && q.y1 > y0) raster::draw_rows(t, y0, y1, q);
-    });
+        for (const raster::Rect& r : rects) {
+            const int ya = std::max(y0, r.y0), yb = std::min(y1, r.y1);
+            if (ya >= yb) continue;
+            raster::fill_rect(t, r.x0, ya, r.x1, yb, background_);
+            for (const raster::Prepared& q : cpu_quads_)
+                if (q.y0 < yb && q.y1 > ya && q.x0 - 1 < r.x1 && q.x1 + 1 > r.x0)
+                    raster::draw_rows(t, ya, yb, r.x0, r.x1, q);
+        }
+    };
+    // Waking the other threads costs more than they save on a small part of the frame.
+    if (4 * stats_.repainted < static_cast<long long>(t.w) * t.h) {
+        for (int band = 0; band < bands; ++band) job(band);
+    } else {
+        pool_->run(bands, job);
+    }
     cpu_quads_.clear();
 }
 
@@ -305,10 +346,25 @@ void SdlRenderer::present() {
         // The window's surface is made anew when the window changes size; it is asked for
         // each time. A frame of the old size is copied clipped until the window makes a
         // renderer of the new one.
-        if (SDL_Surface* screen = SDL_GetWindowSurface(window_)) {
+        SDL_Surface* screen = SDL_GetWindowSurface(window_);
+        if (screen && (unshown_.whole || screen != shown_on_ || screen->w != surface_->w ||
+                       screen->h != surface_->h)) {
             SDL_BlitSurface(surface_.get(), nullptr, screen, nullptr);
             SDL_UpdateWindowSurface(window_);
+        } else if (screen) {
+            // Only what was drawn again since the last present.
+            std::vector<SDL_Rect> rects;
+            for (const raster::Rect& r : unshown_.rects) {
+                SDL_Rect from{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+                SDL_Rect to = from;
+                SDL_BlitSurface(surface_.get(), &from, screen, &to);
+                rects.push_back(from);
+            }
+            if (!rects.empty())
+                SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
         }
+        shown_on_ = screen;
+        unshown_ = {};
         unpresented_ = false;
         return;
     }

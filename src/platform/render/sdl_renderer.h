@@ -12,6 +12,7 @@
 #include "platform/core/app.h"
 #include "platform/render/band_pool.h"
 #include "platform/render/cpu_scaled_cache.h"
+#include "platform/render/damage.h"
 #include "platform/render/picture_cache.h"
 #include "platform/render/scaled_cache.h"
 #include "platform/render/sdl_handles.h"
@@ -46,6 +47,10 @@ struct RenderOptions {
     // Threads that draw the bands of a CPU-rasterized frame (the caller included); 0: one per
     // core, up to 8. The picture is the same whatever the count.
     int raster_threads = 0;
+    // The CPU rasterizer draws again only the rectangles where a frame differs from the one
+    // before (damage()), and leaves a frame that does not differ at all undrawn (drew()), as a
+    // window's renderer does. The surface holds the whole frame all the same.
+    bool track_damage = false;
 };
 
 // What the last frame drew, for benchmarks and tests.
@@ -54,9 +59,10 @@ struct RenderStats {
     int texts = 0;  // world and UI texts
     int particles = 0;
     int ui_images = 0;
-    int geometry_calls = 0;  // SDL_RenderGeometry calls (batches of quads on one texture)
-    int blits = 0;           // quads drawn as copies of a picture (software renderers)
-    int raster_quads = 0;    // quads that cover pixels, drawn by the CPU rasterizer
+    int geometry_calls = 0;   // SDL_RenderGeometry calls (batches of quads on one texture)
+    int blits = 0;            // quads drawn as copies of a picture (software renderers)
+    int raster_quads = 0;     // quads that cover pixels, drawn by the CPU rasterizer
+    long long repainted = 0;  // pixels the CPU rasterizer drew again (all of them, untracked)
 };
 
 // Draws frames of an App into an SDL_Renderer: the main camera's background, the world (sprites,
@@ -95,6 +101,9 @@ class SdlRenderer : public RenderBackend {
     // are collected first and compared with the last frame's. Whether the last draw() drew
     // (always true offscreen); present() shows nothing new otherwise.
     bool drew() const { return drew_; }
+    // With damage tracking, what the last draw() drew again (whole, some rectangles, or
+    // nothing when it did not draw).
+    const raster::Damage& damage() const { return damage_; }
     // The next frame is drawn whatever it holds (the window was uncovered, resized...).
     void invalidate() override { have_last_ = false; }
     // The next draw() draws nothing: it only notes the picture files that frame would show and
@@ -188,6 +197,12 @@ class SdlRenderer : public RenderBackend {
     SDL_Window* window_ = nullptr;
     std::vector<raster::Prepared> last_cpu_quads_;
     uint32_t last_background_ = 0;
+    // Damage tracking (RenderOptions::track_damage, and always for a window's surface): what
+    // this frame draws again, and what has been drawn and not yet shown.
+    bool track_ = false;
+    raster::Damage damage_;
+    raster::Damage unshown_;
+    SDL_Surface* shown_on_ = nullptr;  // the window surface the last present went to
     // A frame's quads as collected, for a window's renderer (see drew()).
     struct Cmd {
         SDL_Texture* tex;

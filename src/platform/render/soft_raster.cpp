@@ -317,13 +317,29 @@ void set_tint(const Quad& q, Prepared& out) {
 
 }  // namespace
 
+// Room for the levels a picture of w x h may have, its own made.
+void start_levels(Picture& p, Level first, bool mips) {
+    int n = 1;
+    for (int w = first.w, h = first.h; mips && !p.nearest && (w > 1 || h > 1); ++n) {
+        w = std::max(1, (w + 1) / 2);
+        h = std::max(1, (h + 1) / 2);
+    }
+    p.level_count = n;
+    p.levels.reserve(static_cast<size_t>(n));
+    p.levels.push_back(std::move(first));
+}
+
+const Level& Picture::level(size_t i) const {
+    i = std::min(i, static_cast<size_t>(std::max(level_count, 1) - 1));
+    while (levels.size() <= i) levels.push_back(half_of(levels.back()));
+    return levels[i];
+}
+
 Picture from_rgba(int w, int h, const uint8_t* rgba, bool nearest) {
     Picture p;
     p.nearest = nearest;
     if (w <= 0 || h <= 0 || !rgba) return p;
-    p.levels.push_back(level_from_rgba(w, h, rgba, w * 4));
-    while (!nearest && (p.levels.back().w > 1 || p.levels.back().h > 1))
-        p.levels.push_back(half_of(p.levels.back()));
+    start_levels(p, level_from_rgba(w, h, rgba, w * 4), true);
     return p;
 }
 
@@ -335,10 +351,10 @@ Picture from_surface(const SDL_Surface* s, bool nearest, bool mips) {
     if (!rgba) return {};
     Picture p;
     p.nearest = nearest;
-    p.levels.push_back(
-        level_from_rgba(rgba->w, rgba->h, static_cast<const uint8_t*>(rgba->pixels), rgba->pitch));
-    while (mips && !nearest && (p.levels.back().w > 1 || p.levels.back().h > 1))
-        p.levels.push_back(half_of(p.levels.back()));
+    start_levels(
+        p,
+        level_from_rgba(rgba->w, rgba->h, static_cast<const uint8_t*>(rgba->pixels), rgba->pitch),
+        mips);
     return p;
 }
 
@@ -363,7 +379,9 @@ bool prepare(const Quad& q, int w, int h, bool upright_ok, Prepared& out) {
     // Pixel centres in [min, max) of either axis.
     out.y0 = ceil_px(ymin - 0.5, 0, h);
     out.y1 = ceil_px(ymax - 0.5, 0, h);
-    if (out.y0 >= out.y1 || ceil_px(xmax - 0.5, 0, w) <= ceil_px(xmin - 0.5, 0, w)) return false;
+    out.x0 = ceil_px(xmin - 0.5, 0, w);
+    out.x1 = ceil_px(xmax - 0.5, 0, w);
+    if (out.y0 >= out.y1 || out.x1 <= out.x0) return false;
 
     const double sign = area > 0 ? 1.0 : -1.0;
     for (int i = 0; i < 4; ++i) {
@@ -398,8 +416,9 @@ bool prepare(const Quad& q, int w, int h, bool upright_ok, Prepared& out) {
     size_t li = 0;
     const double w0 = pic.levels[0].w, h0 = pic.levels[0].h;
     const double rho = std::max(std::hypot(ux * w0, vx * h0), std::hypot(uy * w0, vy * h0));
-    for (double r = rho; r >= 1.4142 && li + 1 < pic.levels.size(); r *= 0.5) ++li;
-    const Level& l = pic.levels[li];
+    for (double r = rho; r >= 1.4142 && li + 1 < static_cast<size_t>(pic.level_count); r *= 0.5)
+        ++li;
+    const Level& l = pic.level(li);
     out.level = &l;
     out.nearest = pic.nearest;
     const double lw = l.w, lh = l.h;
@@ -425,6 +444,8 @@ bool prepare_copy(const Level& level, int x, int y, const Quad& tint, int w, int
     out.oy = y;
     out.y0 = y;
     out.y1 = y + h;
+    out.x0 = x;
+    out.x1 = x + w;
     // x >= x, x <= x + w; the rows are bounded by y0 and y1 alone.
     out.ea[0] = 1;
     out.ec[0] = -x;
@@ -468,7 +489,19 @@ void fill_rows(const Target& t, int y0, int y1, uint32_t argb) {
         std::fill_n(t.px + static_cast<ptrdiff_t>(y) * t.stride, t.w, argb);
 }
 
+void fill_rect(const Target& t, int x0, int y0, int x1, int y1, uint32_t argb) {
+    x0 = std::max(0, x0);
+    x1 = std::min(t.w, x1);
+    if (x0 >= x1) return;
+    for (int y = std::max(0, y0); y < std::min(t.h, y1); ++y)
+        std::fill_n(t.px + static_cast<ptrdiff_t>(y) * t.stride + x0, x1 - x0, argb);
+}
+
 void draw_rows(const Target& t, int y0, int y1, const Prepared& p) {
+    draw_rows(t, y0, y1, 0, t.w, p);
+}
+
+void draw_rows(const Target& t, int y0, int y1, int x0, int x1, const Prepared& p) {
     const int ya = std::max(y0, p.y0), yb = std::min(y1, p.y1);
     for (int y = ya; y < yb; ++y) {
         const double yc = y + 0.5;
@@ -484,7 +517,8 @@ void draw_rows(const Target& t, int y0, int y1, const Prepared& p) {
                 empty = true;
         }
         if (empty) continue;
-        const int xs = ceil_px(lo - 0.5, 0, t.w), xe = ceil_px(hi - 0.5, 0, t.w);
+        const int xr = ceil_px(lo - 0.5, 0, t.w);  // where the row's span starts
+        const int xs = std::max(xr, x0), xe = std::min(ceil_px(hi - 0.5, 0, t.w), x1);
         if (xs >= xe) continue;
         uint32_t* row = t.px + static_cast<ptrdiff_t>(y) * t.stride;
         if (!p.level) {
@@ -507,13 +541,16 @@ void draw_rows(const Target& t, int y0, int y1, const Prepared& p) {
             }
             continue;
         }
-        const double xc = xs + 0.5;
+        // Texel steps from the span's own start, so that a pixel has the same coordinates
+        // whichever columns are drawn.
+        const double xc = xr + 0.5;
+        const int64_t du = to_fixed(p.ux), dv = to_fixed(p.vx), skip = xs - xr;
         const Span s{row + xs,
                      xe - xs,
-                     to_fixed(p.ux * xc + p.uy * yc + p.uc),
-                     to_fixed(p.vx * xc + p.vy * yc + p.vc),
-                     to_fixed(p.ux),
-                     to_fixed(p.vx)};
+                     to_fixed(p.ux * xc + p.uy * yc + p.uc) + skip * du,
+                     to_fixed(p.vx * xc + p.vy * yc + p.vc) + skip * dv,
+                     du,
+                     dv};
         switch (p.tint_kind) {
             case Prepared::Tint::none:
                 textured<Prepared::Tint::none>(s, p);

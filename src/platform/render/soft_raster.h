@@ -18,10 +18,17 @@ struct Level {
 };
 
 // A picture as the rasterizer samples it: its own size first, then halves down to one texel.
+// The halves are made the first time a quad draws the picture smaller than it is (on the
+// thread that prepares the quads), so a picture never drawn smaller is held once.
 struct Picture {
-    std::vector<Level> levels;
+    // Made so far; room for every level is reserved up front, so a level once made stays
+    // where it is while smaller ones are added.
+    mutable std::vector<Level> levels;
     bool nearest = false;  // sharp texels (the placeholder checker), no smaller levels
+    int level_count = 0;   // that there can be
     bool empty() const { return levels.empty(); }
+    // Level i (0: the picture's own size), made with those before it when first asked for.
+    const Level& level(size_t i) const;
 };
 
 // Any surface SDL can convert; an empty picture when it cannot. `mips`: also the smaller levels,
@@ -46,6 +53,7 @@ struct Target {
 // A quad with everything that does not depend on the row worked out once.
 struct Prepared {
     int y0 = 0, y1 = 0;  // rows [y0, y1) may hold some of it
+    int x0 = 0, x1 = 0;  // and columns [x0, x1)
     // Half-planes a * x + b * y + c >= 0 of the pixel centres inside.
     double ea[4] = {}, eb[4] = {}, ec[4] = {};
     // Texel coordinates of a point of the output as u = ux * x + uy * y + uc (same for v).
@@ -74,5 +82,8 @@ Level resample(const Picture& p, float u0, float u1, float v0, float v1, int w, 
 void fill_rows(const Target& t, int y0, int y1, uint32_t argb);
 // The quad's pixels in rows [y0, y1), blended over what is there.
 void draw_rows(const Target& t, int y0, int y1, const Prepared& p);
+// The same within columns [x0, x1) only: each pixel as the whole row would have it.
+void fill_rect(const Target& t, int x0, int y0, int x1, int y1, uint32_t argb);
+void draw_rows(const Target& t, int y0, int y1, int x0, int x1, const Prepared& p);
 
 }  // namespace gr::raster

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/render/picture_cache.h"
 
 namespace gr {
 
@@ -108,7 +109,7 @@ const TextCache::Image* TextCache::get(const Request& request, Log& log) {
             log.warn_once("render:text:" + r.text.substr(0, 40),
                           "cannot draw text '" + r.text.substr(0, 40) + "': " + TTF_GetError());
         } else {
-            e.texture.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+            e.texture.reset(texture_for(renderer_, s.get(), cpu_));
             if (e.texture) {
                 SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
@@ -117,7 +118,6 @@ const TextCache::Image* TextCache::get(const Request& request, Log& log) {
                 if (cpu_) {
                     // Drawn at the size it was made for: one level is enough.
                     e.cpu = raster::from_surface(s.get(), false, false);
-                    e.bytes *= 2;
                 }
             }
         }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <random>
 #include <sstream>
 
 #include "platform/render/sdl_renderer.h"
@@ -58,15 +60,18 @@ struct Screen {
     }
 };
 
-// Counts the frames the screen drew, and presents them as the window does.
+// Counts the frames the screen drew, and presents them as the window does; `after_each`, when
+// set, runs after every frame.
 struct Counting : RenderBackend {
     SdlRenderer* r = nullptr;
     int frames = 0, drawn = 0;
+    std::function<void()> after_each;
     void draw(App& app) override {
         r->draw(app);
         ++frames;
         drawn += r->drew() ? 1 : 0;
         if (r->draws_window_surface()) r->present();
+        if (after_each) after_each();
     }
 };
 
@@ -167,6 +172,58 @@ TEST_P(FrameSkip, AWindowThatMayHaveLostItsPictureOrFlashesIsDrawn) {
     EXPECT_GE(drawn, 6);
     EXPECT_LE(drawn, 8);
     EXPECT_EQ(run("frames 10\n").second, 0);
+}
+
+// A random session (touches and drags anywhere, the tools, the way back to the menu, runs of
+// frames) on the revolver and the machine gun: every frame on screen, drawn again only where it
+// changed, equals the same frame drawn whole, pixel for pixel.
+TEST_P(FrameSkip, EveryFrameOfARandomSessionEqualsTheWholeFrame) {
+    for (const auto& [seed, row] : {std::pair{1u, 9}, std::pair{2u, 13}}) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", row " + std::to_string(row));
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        std::string script = "row " + std::to_string(row) + "\ntips off\nwait 1\n";
+        for (int i = 0; i < 30; ++i) {
+            switch (pick(0, 5)) {
+                case 0:  // a tool's key (or fire), which does nothing where it has no button
+                    script += "key " + (pick(0, 4) ? std::to_string(pick(1, 6)) : "space") + "\n";
+                    break;
+                case 1:
+                case 2:
+                    script += "pointer " + std::to_string(pick(0, 1280)) + " " +
+                              std::to_string(pick(0, 720)) + "\ndown\n";
+                    for (int k = pick(0, 3); k > 0; --k)
+                        script += "pointer " + std::to_string(pick(0, 1280)) + " " +
+                                  std::to_string(pick(0, 720)) + "\n";
+                    script += "up\n";
+                    break;
+                case 3:
+                    if (pick(0, 6) == 0)
+                        script += "back\nframes 20\nrow " + std::to_string(row) + "\n";
+                    break;
+                default:
+                    script += "frames " + std::to_string(pick(1, 12)) + "\n";
+                    break;
+            }
+        }
+        int frames = 0, wrong = 0, first_wrong = -1, damaged = 0;
+        counting.after_each = [&] {
+            ++frames;
+            const raster::Damage& d = screen.renderer->damage();
+            damaged += screen.renderer->drew() && !d.whole && !d.rects.empty();
+            if (stale_pixels() != 0) {
+                if (first_wrong < 0) first_wrong = frames;
+                ++wrong;
+            }
+        };
+        run(script);
+        counting.after_each = nullptr;
+        EXPECT_GT(frames, 100);
+        EXPECT_EQ(wrong, 0) << "first at frame " << first_wrong << " of " << frames;
+        if (GetParam() == Kind::window_surface) {
+            EXPECT_GT(damaged, 5) << "frames drawn again only in part, of " << frames;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FrameSkip,

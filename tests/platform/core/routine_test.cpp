@@ -125,6 +125,30 @@ TEST_F(RoutineTest, SecondsFollowScaledTime) {
     EXPECT_NEAR(w->stamps[1] - t0, 0.5, 1.0 / 60 + 1e-9);
 }
 
+// A frame walks the waiting routines only when some wait may be over: short waits end on
+// their own frame beside long ones, after others ended or were stopped, and a wait started
+// in the middle of the list's quiet spell is not missed.
+TEST_F(RoutineTest, EachWaitEndsOnItsFrameWhateverElseIsWaiting) {
+    Worker* slow = app.scene().create("slow")->add<Worker>();
+    Worker* late = app.scene().create("late")->add<Worker>();
+    app.step(1.0 / 60);
+    const double t0 = app.time();
+    slow->start_routine("long", slow->timed(30.0f));
+    w->start_routine(w->timed(0.25f));
+    app.run_frames(10);
+    slow->stop_routine("long");
+    late->start_routine(late->timed(0.1f));
+    const double t1 = app.time();
+    app.run_frames(40);
+    ASSERT_EQ(w->stamps.size(), 2u);
+    EXPECT_NEAR(w->stamps[0] - t0, 0.25, 1.0 / 60 + 1e-9);
+    EXPECT_NEAR(w->stamps[1] - t0, 0.5, 1.0 / 60 + 1e-9);
+    ASSERT_EQ(late->stamps.size(), 2u);
+    EXPECT_NEAR(late->stamps[0] - t1, 0.1, 1.0 / 60 + 1e-9);
+    EXPECT_TRUE(slow->stamps.empty());
+    EXPECT_EQ(app.routines().running_count(), 0u);
+}
+
 TEST_F(RoutineTest, DeactivationAndDestructionEndRoutines) {
     w->start_routine("f", w->forever());
     app.run_frames(3);
