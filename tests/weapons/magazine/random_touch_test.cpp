@@ -47,6 +47,7 @@ void random_minutes(const MagRow& r, double minutes, bool malfunctions = false) 
     if (malfunctions) {
         m.set_switch(rig::kMalfunctionSwitch, true);
         m.set_switch(rig::kTrainingRateSwitch, true);
+        m.ready();  // loaded and off safe, so the random presses fire from the start
     }
     std::vector<std::string> parts = {"trigger", "rel_button", "lock", "clip"};
     if (r.hammer) parts.push_back("Oroz");
