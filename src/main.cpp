@@ -85,9 +85,20 @@ void configure_sound(const fs::path& data_dir) {
     }
 }
 
-std::unique_ptr<gr::AudioBackend> open_sound(gr::Log& log) {
-    auto audio = gr::OpenALAudio::open({}, [&log](const std::string& line) { log.info(line); });
+// The sound libraries' own messages (ALSA's and OpenAL's) are kept for the log's debug lines
+// unless --verbose lets them reach the terminal.
+std::unique_ptr<gr::AudioBackend> open_sound(gr::Log& log, bool verbose,
+                                             std::vector<std::string>& library) {
+    gr::OpenALOptions opts;
+    if (!verbose) opts.library_lines = [&library](const std::string& l) { library.push_back(l); };
+    auto audio = gr::OpenALAudio::open(opts, [&log](const std::string& line) { log.info(line); });
     return audio;
+}
+
+// What the sound libraries said while the device opened, for the log.
+std::vector<std::string>& library_lines() {
+    static std::vector<std::string> lines;
+    return lines;
 }
 
 // A person gets a new random weapon on the intro card each start; a script the same one.
@@ -111,7 +122,7 @@ std::unique_ptr<gr::App> build(const Options& o, const fs::path& data,
     setup.config.record_events = o.headless;
     setup.camera = !o.camera.empty() ? o.camera : window ? "v4l2" : "synthetic";
     if (window) {
-        setup.config.audio = open_sound(early);
+        setup.config.audio = open_sound(early, o.verbose, library_lines());
         setup.host = [data, window](gr::App& app) -> std::unique_ptr<gr::Host> {
             gr::DesktopHost::Options ho;
             ho.data_dir = data;
@@ -124,12 +135,16 @@ std::unique_ptr<gr::App> build(const Options& o, const fs::path& data,
         };
     }
     // Problems always reach the terminal; ordinary progress only when a person is watching.
-    setup.prepare = [quiet = o.headless, &early](gr::App& app) {
-        app.log().set_sink([quiet](gr::LogLevel level, const std::string& line) {
-            if (level != gr::LogLevel::info || !quiet)
-                std::fprintf(stderr, "gunroom: %s\n", line.c_str());
+    // Debug lines (host calls) only with --verbose.
+    setup.prepare = [quiet = o.headless, verbose = o.verbose, &early](gr::App& app) {
+        app.log().set_sink([quiet, verbose](gr::LogLevel level, const std::string& line) {
+            const bool show = level == gr::LogLevel::debug  ? verbose
+                              : level == gr::LogLevel::info ? !quiet || verbose
+                                                            : true;
+            if (show) std::fprintf(stderr, "gunroom: %s\n", line.c_str());
         });
         for (const auto& line : early.lines()) app.log().info(line);
+        for (const auto& line : library_lines()) app.log().debug("sound library: " + line);
         // Named so that a run can be repeated exactly with --seed.
         app.log().info("random seed " + std::to_string(app.config().seed));
     };

@@ -11,10 +11,13 @@ namespace gr {
 namespace {
 
 constexpr const char* kObjectName = "KeyBindings";
-constexpr float kRow = 19.0f;
+constexpr float kRow = 17.0f;
+// The title above the rows and the status line and Defaults button under them.
+constexpr float kHead = 30.0f;
+constexpr float kFoot = 32.0f;
 constexpr size_t kPerColumn = 14;
 // Two columns fit the narrowest canvas (4:3 is about 715 reference pixels wide).
-constexpr float kColumn = 344.0f;
+constexpr float kColumn = 336.0f;
 
 std::string keys_text(const std::vector<std::string>& keys) {
     std::string t;
@@ -139,15 +142,17 @@ KeyBindingsPanel& KeyBindingsPanel::show(App& app) {
     const auto& a = actions();
     const size_t columns = (a.size() + kPerColumn - 1) / kPerColumn;
     const float width = 12.0f + kColumn * static_cast<float>(columns);
-    const float height = 36.0f + kRow * static_cast<float>(kPerColumn) + 36.0f;
-    Object* panel = make_card(app, root, {0.5f, 0.5f}, {0.0f, 0.0f}, {width, height}, 0.94f);
+    const float height = kHead + kRow * static_cast<float>(kPerColumn) + kFoot;
+    // A little above the middle, between the tool buttons and the sound themes: the camera
+    // buttons in the bottom-left corner stay in sight.
+    Object* panel = make_card(app, root, {0.5f, 0.5f}, {0.0f, 36.0f}, {width, height}, 0.94f);
     make_corner_text(app, panel, "Title", {12.0f, -8.0f}, {400.0f, 22.0f}, 14, true)->text =
         "Key and controller bindings";
     auto* self = root->add<KeyBindingsPanel>();
     Ref<Component> ref(self);
     for (size_t i = 0; i < a.size(); ++i) {
         const float x = 12.0f + kColumn * static_cast<float>(i / kPerColumn);
-        const float y = -36.0f - kRow * static_cast<float>(i % kPerColumn);
+        const float y = -kHead - kRow * static_cast<float>(i % kPerColumn);
         Object* row = app.scene().create("row_" + a[i], panel);
         auto* rt = row->add<RectTransform>();
         rt->anchor_min = rt->anchor_max = {0.0f, 1.0f};
@@ -166,7 +171,7 @@ KeyBindingsPanel& KeyBindingsPanel::show(App& app) {
                          true);
     }
     make_corner_text(app, panel, "Status",
-                     {12.0f, -36.0f - kRow * static_cast<float>(kPerColumn) - 8.0f},
+                     {12.0f, -kHead - kRow * static_cast<float>(kPerColumn) - 6.0f},
                      {width - 130.0f, 22.0f}, 11, false);
     Object* btn = app.scene().create("btn_bindings_defaults", panel);
     auto* brt = btn->add<RectTransform>();

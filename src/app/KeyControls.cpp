@@ -1,6 +1,7 @@
 #include "app/KeyControls.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <sstream>
 
@@ -125,7 +126,8 @@ const KeyControls::Bindings& KeyControls::defaults() {
 
 std::string KeyControls::describe_action(const std::string& action) {
     if (action.rfind("tool", 0) == 0 && action.size() == 5)
-        return "tool button " + action.substr(4) + " (top first)";
+        return "Tool button " + action.substr(4) + ": " +
+               kToolNames[std::clamp(action[4] - '1', 0, 8)];
     static const std::map<std::string, std::string> d = {
         {"fire", "Fire"},
         {"back", "Back"},
@@ -243,10 +245,11 @@ bool KeyControls::set_binding(const std::string& action, const std::vector<std::
 
 Selectable* KeyControls::widget_for(const std::string& action) const {
     if (action.rfind("tool", 0) == 0 && action.size() == 5) {
+        // Digit N is tool button N, as the session's `tool N` and the button's own label say.
         const int n = action[4] - '0';
-        const auto tools = visible_tools(app_);
-        if (n < 1 || static_cast<size_t>(n) > tools.size()) return nullptr;
-        return reachable(app_, tools[static_cast<size_t>(n - 1)]);
+        for (Object* t : visible_tools(app_))
+            if (tool_number(t) == n) return reachable(app_, t);
+        return nullptr;
     }
     auto it = widget_names().find(action);
     if (it == widget_names().end()) return nullptr;
@@ -323,7 +326,7 @@ std::vector<std::pair<std::string, std::string>> KeyControls::help_lines() const
     };
     const auto tools = visible_tools(app_);
     for (size_t i = 0; i < tools.size() && i < 9; ++i) {
-        const std::string action = "tool" + std::to_string(i + 1);
+        const std::string action = "tool" + std::to_string(tool_number(tools[i]));
         out.emplace_back(keys_of(action), kToolNames[tool_number(tools[i]) - 1]);
     }
     static const char* kOrder[] = {"fire",        "back",       "zoom",  "settings", "effects",
@@ -368,6 +371,19 @@ void KeyControls::toggle_help() {
         text("Does" + std::to_string(i), lines[i].second, 276.0f, y, 236.0f, false);
     }
     help_ = Ref<Object>(root);
+}
+
+std::string KeyControls::key_label(const std::string& action) const {
+    auto it = bindings_.find(action);
+    if (it == bindings_.end()) return {};
+    for (const auto& k : it->second)
+        if (k.rfind("pad_", 0) != 0) {
+            std::string s = k;
+            if (s.size() == 1)
+                s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+            return s;
+        }
+    return {};
 }
 
 KeyControls& install_key_controls(App& app) {

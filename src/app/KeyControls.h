@@ -12,8 +12,9 @@ class Selectable;
 
 // The keyboard and the game controller as a second pair of hands: each action presses the
 // widget a tap would press, for as long as its key is held, so a key gives the same messages as
-// the button (a held key is a held button). The digits press the tool buttons in the order they
-// show, top first; Space (and the controller's A and right trigger) is fire.
+// the button (a held key is a held button). Digit N presses tool button N (the number the
+// session's `tool N` uses, shown on the button); Space (and the controller's A and right
+// trigger) is fire.
 //
 // Bindings are action -> key names (Input's names: "1", "space", "pad_a"); the stored text key
 // "KeyBindings" holds the player's changes as "action=key,key;action=key".
@@ -41,6 +42,8 @@ class KeyControls {
     // The actions that would do something now, each with its keys and what it does.
     std::vector<std::pair<std::string, std::string>> help_lines() const;
     bool help_shown() const;
+    // The keyboard key an action is on, as a button label shows it ("7"), or "".
+    std::string key_label(const std::string& action) const;
     void toggle_help();
 
   private:

@@ -16,9 +16,19 @@ class ReadinessPanel : public Behaviour {
     std::string text() const;
     void update() override;
 
+    // The places the panel may take, in the order it prefers them (anchor and offset in the
+    // canvas's reference pixels); it keeps the first one that covers no button, touchable
+    // part or counter of the view.
+    int place() const { return place_; }
+
     static ReadinessPanel* find(App& app);
     static ReadinessPanel& show(App& app);
     static void hide(App& app);
+
+  private:
+    bool clear_at(int place) const;
+    void move_to(int place);
+    int place_ = -1;
 };
 
 }  // namespace gr

@@ -12,6 +12,7 @@
 #include "app/ReadinessPanel.h"
 #include "app/ShotTimer.h"
 #include "app/SndChange.h"
+#include "app/TipGuide.h"
 #include "app/Unisti.h"
 #include "app/_ResizeSprite.h"
 #include "app/_drag.h"
@@ -44,6 +45,7 @@ namespace gr {
 
 void register_app_classes(App& app) {
     app.register_class<start_init>();
+    app.register_class<TipGuide>();
     app.register_class<save_load_GlobalSettings>();
     app.register_class<sli_slow_tools>();
     app.register_class<_initScript_globalVar>();
@@ -263,6 +265,17 @@ void add_app_commands(Session& session) {
         const auto& order = session.app().shared<save_load_GlobalSettings>().vr_Oruzja;
         if (slot < 0 || slot >= static_cast<int>(order.size())) return nullptr;
         return order[static_cast<size_t>(slot)];
+    });
+    // The step the tips lead to, while tips are on and the weapon is not ready: its text key,
+    // the part the hand shows and the lines that take it.
+    session.add_dump("tip", [&session]() -> nlohmann::json {
+        Object* init = session.app().scene().find("_init");
+        auto* g = init ? init->get<TipGuide>() : nullptr;
+        if (!g || !g->step()) return nullptr;
+        return {{"text", g->step()->text},
+                {"part", g->step()->part},
+                {"gesture", g->step()->gesture},
+                {"do", g->step()->lines}};
     });
     // The shot timer, while it is shown: its state, shot times and splits.
     session.add_dump("timer", [&session]() -> nlohmann::json {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/KeyControls.h"
 #include "app/ReadinessPanel.h"
 #include "app/ShotTimer.h"
+#include "app/TipGuide.h"
 #include "app/_drag.h"
 #include "app/_toolScript.h"
 #include "app/btn_Zoom.h"
@@ -14,6 +16,7 @@
 #include "app/save_load_GlobalSettings.h"
 #include "app/start_init.h"
 #include "app/stored_settings.h"
+#include "host/HostDialog.h"
 #include "host/host.h"
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
@@ -51,6 +54,8 @@ glm::vec3 main_init::rig_scale(float aspect, glm::vec3 t) {
 }
 
 void main_init::on_enable() {
+    // The tips that lead run beside the view: they read the weapon on screen each frame.
+    if (!object()->get<TipGuide>()) object()->add<TipGuide>();
     // Opening and closing the settings panel makes its component load the stored values, store
     // them back and announce them to this view.
     if (Object* p = PanelSettings.get()) {
@@ -100,6 +105,7 @@ Routine main_init::setup() {
     if (order.empty()) row = 1;  // the permutation's default reads 1 everywhere
     row = std::clamp(row, 0, kCatalogueRows - 1);
     if (slot == kMachineGunRow) row = kMachineGunRow;  // the slot after the permutation's
+    shown_row = row;
 
     shared<btn_Zoom>().zoom_ratio = 0;
     Camera* cam = app().main_camera();
@@ -166,6 +172,7 @@ Routine main_init::setup() {
                         app().assets().sprite("scene_gun/Menu_Guns/0" + std::to_string(i - 1)));
                 if (auto* rt = b->get<RectTransform>()) rt->anchored_position.y = y;
                 y -= 35.0f;
+                label_tool_key(b, i);
             }
         }
     }
@@ -191,6 +198,27 @@ Routine main_init::setup() {
     co_await seconds(0.35f);
     if (Object* t = Tips.get()) t->set_active(shared<main_init>().ShowTipsOnStart);
     if (Object* v = VarSoundsGO.get()) v->set_active(shared<main_init>().VariousSnd);
+}
+
+// Each tool button shows the key that presses it, in its bottom-right corner.
+void main_init::label_tool_key(Object* button, int tool) {
+    auto* keys = app().service<KeyControls>();
+    const std::string key = keys ? keys->key_label("tool" + std::to_string(tool)) : "";
+    Object* label = button->find_child("Key");
+    if (!label) {
+        label = scene().create("Key", button);
+        auto* rt = label->add<RectTransform>();
+        rt->anchor_min = rt->anchor_max = rt->pivot = {1.0f, 0.0f};
+        rt->anchored_position = {-1.0f, 0.0f};
+        rt->size_delta = {14.0f, 12.0f};
+        auto* t = label->add<UIText>();
+        t->font_size = 9;
+        t->bold = true;
+        t->align = "right";
+        t->raycast_target = false;
+        t->color = Color(1.0f, 0.92f, 0.7f, 1.0f);
+    }
+    if (auto* t = label->get<UIText>()) t->text = key;
 }
 
 Routine main_init::bind_tools() {
@@ -307,7 +335,7 @@ void main_init::btn_menu_back() {
 }
 
 void main_init::update() {
-    if (app().input().back_pressed()) back_key();
+    if (app().input().back_pressed() && !HostDialog::showing(app())) back_key();
 }
 
 void main_init::back_key() {

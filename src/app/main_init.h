@@ -38,6 +38,7 @@ class main_init : public Behaviour {
     Ref<Object> RainGO, BureRain, RainSplit;
     Ref<Object> panel_gun_meny;
     Ref<Object> go_GUN;
+    int shown_row = -1;  // the catalogue row whose rig the gun view shows, -1 before any
 
     void on_enable() override;
     void on_disable() override;
@@ -58,6 +59,7 @@ class main_init : public Behaviour {
     static glm::vec3 rig_scale(float aspect, glm::vec3 template_scale);
 
   private:
+    void label_tool_key(Object* button, int tool);
     Routine setup();
     Routine view_size();
     Routine bind_tools();

@@ -5,6 +5,7 @@
 #include "app/main_init.h"
 #include "app/save_load_GlobalSettings.h"
 #include "app/stored_settings.h"
+#include "host/HostDialog.h"
 #include "host/host.h"
 #include "platform/core/anim.h"
 #include "platform/core/audio.h"
@@ -146,7 +147,7 @@ bool start_init::has_picture(const Object& o) {
 }
 
 void start_init::update() {
-    if (app().input().back_pressed()) back_key();
+    if (app().input().back_pressed() && !HostDialog::showing(app())) back_key();
 }
 
 void start_init::back_key() {

@@ -65,7 +65,7 @@ void _banner::start() {
     LastUpdate = st.get_int("Last", 0);
     sh.currentUrl = st.get_string("Links", "");
     if (app().config().data_dir.empty()) {
-        app().log().info("banners: no data folder, so no banner cache; banners stay hidden");
+        app().log().debug("banners: no data folder, so no banner cache; banners stay hidden");
         return;
     }
     if (DebugOn) {
@@ -81,7 +81,7 @@ void _banner::start() {
     maxNum = 0;
     if (URL_LOCATION.empty()) URL_LOCATION = read_banner_servers(app()).server;
     if (URL_LOCATION.empty()) {
-        app().log().info("banners: no \"banner_server\" in links.json; nothing is fetched");
+        app().log().debug("banners: no \"banner_server\" in links.json; nothing is fetched");
         return;
     }
     start_routine("fetch", fetch_list());

@@ -20,7 +20,12 @@ class HostDialog : public Behaviour {
 
     void Yes() { answer(true); }
     void No() { answer(false); }
+    // Back (Escape) answers No, and nothing under the dialog sees that Back.
+    void update() override;
     void on_destroy() override;
+
+    // A question is showing: the menus leave Back to it.
+    static bool showing(App& app);
 
   private:
     void answer(bool yes);

@@ -170,7 +170,7 @@ void DesktopHost::rumble() {
 
 std::optional<std::string> DesktopHost::invoke(const std::string& method, const HostArgs& args) {
     const std::string arg = args.empty() ? std::string() : args[0];
-    app_.log().info("host: " + method + (args.empty() ? "()" : "(" + quote(arg) + ")"));
+    app_.log().debug("host: " + method + (args.empty() ? "()" : "(" + quote(arg) + ")"));
     if (method == "Vibrate") {
         rumble();
     } else if (method == "Flash") {

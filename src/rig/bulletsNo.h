@@ -2,6 +2,8 @@
 #include <functional>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "platform/core/app.h"
 
 namespace gr {
@@ -32,6 +34,9 @@ class bulletsNo : public Behaviour {
 
     void start() override;
     void update() override;
+    // While the view is zoomed the counter keeps its place and size on screen, so that no zoom
+    // step pushes it off the top edge.
+    void late_update() override;
 
     static void inc_bulets(App& app);
     void dec_bulets();
@@ -40,6 +45,10 @@ class bulletsNo : public Behaviour {
   private:
     void show();
     Ref<Object> text_;
+    // Where the counter rests relative to the camera at the unzoomed view, and its scale.
+    bool rest_known_ = false, pinned_ = false;
+    glm::vec3 rest_offset_{0.0f}, rest_local_{0.0f}, rest_scale_{1.0f};
+    float rest_size_ = 0.0f;
 };
 
 }  // namespace gr

@@ -54,6 +54,27 @@ inline void play_at_volume(const Ref<AudioSource>& s, float volume) {
         p->play();
     }
 }
+// Plays `clip` once on `src` at the source's pitch and volume; a missing source plays nothing.
+inline void one_shot(AudioSource* src, const SoundRef& clip) {
+    if (src) src->play_one_shot(clip);
+}
+inline void one_shot(const Ref<AudioSource>& src, const SoundRef& clip) {
+    one_shot(src.get(), clip);
+}
+// The same at `pitch`, which stays on the source.
+inline void one_shot(const Ref<AudioSource>& src, const SoundRef& clip, float pitch) {
+    if (auto* s = src.get()) {
+        s->set_pitch(pitch);
+        s->play_one_shot(clip);
+    }
+}
+// The same at `volume`, which stays on the source.
+inline void one_shot_at(const Ref<AudioSource>& src, const SoundRef& clip, float volume) {
+    if (auto* s = src.get()) {
+        s->set_volume(volume);
+        s->play_one_shot(clip);
+    }
+}
 inline bool is_playing(const Ref<AudioSource>& s) {
     return s && s.get()->is_playing();
 }

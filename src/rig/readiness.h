@@ -24,6 +24,7 @@ struct Readiness {
     std::string safety;    // "on", "off"
     std::string selector;  // "single", "burst", "auto"
     std::string action;    // "open", "closed"
+    std::string gate;      // the chamber at a loading gate: "empty", "live", "spent"; "" if none
     std::vector<std::string> charge;  // a muzzle-loader's steps done: "powder", "ball", ...
     std::string malfunction;          // the stoppage not cleared yet (rig/malfunction.h)
 };

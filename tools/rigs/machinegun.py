@@ -104,12 +104,12 @@ def build():
                       'Shell_Fall': SND('machinegun/cases_fall')})
 
     # Selector: the safety lever's swipes and the three positions of "Kocnica" on one part. Both
-    # go toward fire with a swipe down and toward safe with a swipe up (the lever inverted).
+    # go toward fire with a swipe down and toward safe with a swipe up (the lever inverted). The
+    # selector alone sounds a step; the safety lever's part of the work is silent.
     sp = piv('selector')
     lock = pose.add(Node('lock', sp, [{'type': 'ClipPlayer', 'clips': ['#locked_auto']}, source('mech/safety_on'),
                                       volume([0.0, 0.0], [1.2, 1.0]),
-                                      {'type': 'swipeHoriz', 'on': SND('mech/safety_on'), 'off': SND('magazine/safety_refuse'),
-                                       'vertical': True, 'invert': True},
+                                      {'type': 'swipeHoriz', 'vertical': True, 'invert': True},
                                       {'type': 'kalasLock', 'on': SND('mech/safety_on'), 'off': SND('magazine/safety_refuse')}]))
     clips['locked_auto'] = {'length': 0.1, 'tracks': [track('', 'position', [[0, [0, 0, 0]], [0.1, [0, 0, 0]]])]}
     lock.add(Node('Kocnica', sp, [sprite(A('selector'), sp, canvas, order['selector']),

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the gun view scene ("mainScene") and the static rig templates.
-
-mainScene.json is generated: edit this script, not the JSON. A rig template is written when it
-is missing or still marked "generated"; a family's working rig drops the mark and is edited by
-hand from then on.
+"""Writes the gun view scene ("mainScene"), the intro scene, the host's yes-or-no dialogs
+(prefabs/ui/question_*.json) and, for a row that no family generator writes yet, a static rig
+template marked "generated". All of these are generated: edit this script, not the JSON. A
+family's working rig comes from its own generator in tools/rigs/ (assets/GENERATED.txt lists
+them), and no rig is ever edited by hand.
 
     python3 tools/scenes/gen_content.py
 """
@@ -248,13 +248,14 @@ def gun_canvas():
     ], [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text("Back", 13),
                        {"type": "tx_LOC", "STRING": "MenuBack"}])])
     open_settings = node("btn_settings", [
-        rect((1, 1), (1, 1), (-40, -20), (70, 28)), image("ui/button"),
+        # Wide enough for the longest word it carries ("Einstellungen").
+        rect((1, 1), (1, 1), (-52, -20), (94, 28)), image("ui/button"),
         button(on_click=[{"target": f"{c}/btn_settings", "handler": "Show"}]),
         {"type": "ActiveSwitch", "target": f"{c}/PanelSettings"},
     ], [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text("Settings", 12),
                        {"type": "tx_LOC", "STRING": "SettingsTitle"}])])
     effects = node("btn_effects", [
-        rect((1, 1), (1, 1), (-120, -20), (80, 28)), image("ui/button"),
+        rect((1, 1), (1, 1), (-144, -20), (80, 28)), image("ui/button"),
         button(on_click=[{"target": f"{c}/btn_effects", "handler": "Show"}]),
         {"type": "ActiveSwitch", "target": f"{c}/PanelMediaMenu"},
     ], [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text("Effects", 12),
@@ -327,12 +328,14 @@ def camera_plane():
 def camera_buttons():
     # Stacked in the bottom-left corner, below the tool buttons and clear of every weapon.
     out = []
-    for i, (name, caption, handler) in enumerate([("btn_cam_front", "Front camera", "turnOnFrontCamera"),
-                                                  ("btn_cam_rear", "Rear camera", "turnOnRearCamera"),
-                                                  ("btn_cam_off", "Camera off", "turnOFF")]):
+    for i, (name, caption, handler, key) in enumerate(
+            [("btn_cam_front", "Front camera", "turnOnFrontCamera", "CameraFront"),
+             ("btn_cam_rear", "Rear camera", "turnOnRearCamera", "CameraRear"),
+             ("btn_cam_off", "Camera off", "turnOFF", "CameraOff")]):
         out.append(node(name, [rect((0, 0), (0, 0), (48, 90 - 30 * i), (88, 26)), image("ui/button"),
                                button(on_click=[{"target": CAMERA_PLANE, "handler": handler}])],
-                        [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text(caption, 11)])]))
+                        [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text(caption, 11),
+                                        {"type": "tx_LOC", "STRING": key}])]))
     return out
 
 
@@ -657,21 +660,6 @@ def menu_groups():
     return node("Init1", [], [start]), node("InitMenu", [], [canvas])
 
 
-def recoil_clips():
-    """The whole weapon's kick on "MasterParent": the muzzle rises and the rig comes back."""
-    rest = [-0.5, 0, -3]
-
-    def kick(up, back, length):
-        at = [rest[0] - back, rest[1] + up * 0.02, rest[2]]
-        return {"length": length, "tracks": [
-            {"path": "", "property": "rotation",
-             "keys": [[0, [0, 0, 0]], [0.04, [0, 0, up]], [length, [0, 0, 0]]]},
-            {"path": "", "property": "position",
-             "keys": [[0, rest], [0.035, at], [length, rest]]}]}
-    return {"Braskrecoil": kick(7, 0.22, 0.42), "Ostra_recoil": kick(6, 0.16, 0.36),
-            "recoil": kick(4, 0.1, 0.3)}
-
-
 def menu_animation():
     clips, controllers = {}, {}
     for name in ("menu1", "menu2"):
@@ -803,6 +791,8 @@ def recoil_clips():
              "keys": [[0, at(0, 0)], [0.03, at(-back, back * 0.3)], [length, at(0, 0)]]}]}
     return {"PistolRecoil": kick(7, 0.1, 0.3), "Carvel_Recoil": kick(3, 0.08, 0.3),
             "Tessa Recoil": kick(2.5, 0.07, 0.28), "Brum recoil": kick(9, 0.14, 0.32),
+            # The long guns from the shoulder: the pump gun's heavy kick, the lever gun's lighter.
+            "Braskrecoil": kick(7, 0.22, 0.42), "Ostra_recoil": kick(6, 0.16, 0.36),
             # The belt-fed gun on its bipod: a short shove back, little climb.
             "recoil": kick(1.2, 0.06, 0.1)}
 

@@ -4,11 +4,13 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <optional>
 
 namespace gr {
 
@@ -70,6 +72,51 @@ std::string write_openal_config(const std::filesystem::path& file, const OpenALC
     return {};
 }
 
+namespace {
+
+// Holds the standard error stream in a temporary file while the sound libraries open the device,
+// then hands back what they wrote, line by line. Without a temporary file nothing is held.
+class HeldErrors {
+  public:
+    HeldErrors() {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        if (!file_) return;
+        saved_ = dup(2);
+        if (saved_ < 0 || dup2(fileno(file_), 2) < 0) {
+            if (saved_ >= 0) close(saved_);
+            std::fclose(file_);
+            file_ = nullptr;
+        }
+    }
+    HeldErrors(const HeldErrors&) = delete;
+    HeldErrors& operator=(const HeldErrors&) = delete;
+    ~HeldErrors() { release(); }
+    std::vector<std::string> release() {
+        std::vector<std::string> out;
+        if (!file_) return out;
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+        std::rewind(file_);
+        char buf[512];
+        while (out.size() < 64 && std::fgets(buf, sizeof buf, file_)) {
+            std::string l(buf);
+            while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+            if (!l.empty()) out.push_back(std::move(l));
+        }
+        std::fclose(file_);
+        file_ = nullptr;
+        return out;
+    }
+
+  private:
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
+
+}  // namespace
+
 void OpenALAudio::DeviceCloser::operator()(ALCdevice* d) const {
     if (d) alcCloseDevice(d);
 }
@@ -89,7 +136,11 @@ std::unique_ptr<OpenALAudio> OpenALAudio::open(const OpenALOptions& opts, LogFn 
         return std::move(a);
     };
 
+    std::optional<HeldErrors> held;
+    if (opts.library_lines) held.emplace();
     ALCdevice* dev = alcOpenDevice(opts.device.empty() ? nullptr : opts.device.c_str());
+    if (held)
+        for (const auto& l : held->release()) opts.library_lines(l);
     if (!dev) {
         // OpenAL's own error for a missing device is a misleading "Out of Memory": say what
         // it means.

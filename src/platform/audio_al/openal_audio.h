@@ -23,6 +23,10 @@ struct OpenALOptions {
     // by the `period_size` of alsoft.conf instead (see OpenALConfig).
     int refresh = 100;
     int voices = 32;  // one-shot voices shared by every source
+    // Where the sound libraries' own messages go while the device opens (ALSA's and OpenAL's
+    // complaints about devices they probe): each line is handed here instead of the terminal.
+    // Unset: the libraries write to the terminal as they like.
+    std::function<void(const std::string&)> library_lines;
 };
 
 // The settings OpenAL Soft reads only from its configuration file, once, when the library

@@ -169,8 +169,13 @@ void Audio::update(double real_dt) {
     backend_->update(app_.unscaled_time());
 }
 
+// Slow motion lowers every sound with the time scale, but never below half pitch: a sound
+// whose own pitch is low already (a 0.85 latch at half speed) stops at 0.5, and one pitched
+// below 0.5 by its part keeps its own pitch.
 float AudioSource::effective_pitch() const {
-    return pitch * app().audio().pitch_scale();
+    const float scale = app().audio().pitch_scale();
+    const float p = pitch * scale;
+    return scale < 1.0f ? std::max(p, std::min(pitch, 0.5f)) : p;
 }
 
 void Audio::set_pitch_scale(float p) {

@@ -45,7 +45,8 @@ Behaviour::~Behaviour() = default;
 
 void Behaviour::start_routine(std::string name, Routine r) {
     if (!object() || !object()->active_in_hierarchy() || object()->destroying()) {
-        app().log().warn("routine '" + name + "' not started: object '" +
+        app().log().warn("routine '" + (name.empty() ? r.function() : name) +
+                         "' not started: object '" +
                          (object() ? object()->path() : std::string("?")) + "' is inactive");
         return;
     }

@@ -68,6 +68,8 @@ class Input {
     Touch touch(int i) const { return i == 0 ? touch_ : Touch{}; }
     float scroll_delta() const { return scroll_; }
     bool back_pressed() const { return back_; }
+    // A modal question took this frame's Back: nothing else this frame sees it.
+    void take_back() { back_ = false; }
     Object* pressed_part() const;
     Object* hovered_part() const;
     bool pointer_over_ui() const { return over_ui_; }

@@ -7,7 +7,8 @@
 
 namespace gr {
 
-enum class LogLevel { info, warning, error };
+// debug: what only someone looking into the program wants (host calls, library chatter).
+enum class LogLevel { debug, info, warning, error };
 
 // The engine's diagnostic log. Lines carry no behaviour; tests read them to see that a problem
 // was reported. `once` keys suppress repeats of the same complaint (a missing picture drawn
@@ -16,6 +17,7 @@ class Log {
   public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
+    void debug(std::string_view line) { write(LogLevel::debug, line); }
     void info(std::string_view line) { write(LogLevel::info, line); }
     void warn(std::string_view line) { write(LogLevel::warning, line); }
     void error(std::string_view line) { write(LogLevel::error, line); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 #include "platform/core/app.h"
 #include "platform/core/object.h"
@@ -22,6 +23,17 @@ void Routine::promise_type::unhandled_exception() {
     }
     if (state->error.empty()) state->error = "an exception with no message";
     state->done = true;
+}
+
+std::string Routine::function() const {
+    if (!h_) return {};
+    std::string_view f = h_.promise().function ? h_.promise().function : "";
+    // "gr::Routine gr::guncontrol::ZombieEff(bool)": the qualified name before the parameters,
+    // after the return type. A lambda's routine is named after the function that holds it.
+    if (auto open = f.find('('); open != std::string_view::npos) f = f.substr(0, open);
+    if (auto space = f.rfind(' '); space != std::string_view::npos) f = f.substr(space + 1);
+    if (f.starts_with("gr::")) f.remove_prefix(4);
+    return f.empty() ? std::string("(routine)") : std::string(f);
 }
 
 namespace {
@@ -73,12 +85,14 @@ Routines::~Routines() {
 }
 
 RoutineState* Routines::start(Behaviour* owner, std::string name, Routine r) {
+    std::string label = name.empty() ? r.function() : name;
     auto h = r.release();
     if (!h) return nullptr;
     auto st = std::make_unique<RoutineState>();
     st->owner_list = this;
     st->owner = owner;
     st->name = std::move(name);
+    st->label = std::move(label);
     st->order = next_order_++;
     st->root = h;
     st->leaf = h;
@@ -109,8 +123,7 @@ void Routines::report(RoutineState& s) {
     if (s.error_reported || !s.owner) return;
     s.error_reported = true;
     const Object* o = s.owner->object();
-    s.owner->app().log().error("routine '" + (s.name.empty() ? std::string("(unnamed)") : s.name) +
-                               "' of " + s.owner->type_name() + " on '" +
+    s.owner->app().log().error("routine '" + s.label + "' of " + s.owner->type_name() + " on '" +
                                (o ? o->path() : std::string("?")) +
                                "' threw and ended: " + s.error);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +21,8 @@ enum class WaitKind { none, next_frame, seconds, end_of_frame, until };
 struct RoutineState {
     Routines* owner_list = nullptr;
     Behaviour* owner = nullptr;
-    std::string name;
+    std::string name;   // the name it was started under; empty for an unnamed routine
+    std::string label;  // what the log calls it: its name, else the function that it runs
     uint64_t order = 0;
     std::coroutine_handle<> root;
     std::coroutine_handle<> leaf;
@@ -49,8 +51,13 @@ struct RoutineInfo {
 class Routine {
   public:
     struct promise_type {
+        // The compiler makes the promise inside the routine's own function, so that the
+        // location is that function's: a routine started without a name is logged under it.
+        explicit promise_type(std::source_location at = std::source_location::current())
+            : function(at.function_name()) {}
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
+        const char* function;
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -91,6 +98,9 @@ class Routine {
         if (h_) h_.destroy();
     }
     Handle release() { return std::exchange(h_, {}); }
+    // The function the routine runs, without its return type, parameters and namespace
+    // ("guncontrol::ZombieEff"); empty for an empty Routine.
+    std::string function() const;
 
     // Awaiting a routine inside another runs it as a sub-step of the outer one.
     bool await_ready() const noexcept { return !h_ || h_.done(); }

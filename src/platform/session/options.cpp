@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 const char* const kUsage =
     "usage: gunroom [--headless --script FILE|-] [--seed N] [--size WxH] [--data DIR]\n"
     "               [--scene NAME] [--screenshot-on-exit PATH] [--quit-after SECONDS]\n"
+    "               [--verbose]\n"
     "               [--camera synthetic|v4l2] [--record FILE]\n"
     "       gunroom --check-assets\n";
 
@@ -74,6 +75,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.headless = true;
         } else if (a == "--check-assets") {
             o.check_assets = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seed") {

@@ -13,6 +13,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool check_assets = false;
+    bool verbose = false;  // host calls and the sound libraries' own messages reach the terminal
     std::optional<uint64_t> seed;  // headless runs default to 1, windowed runs to a fresh one
     int width = 1280, height = 720;
     std::filesystem::path data;  // empty: the user's data folder

@@ -42,23 +42,20 @@ void DragDerr::start() {
 
 void DragDerr::TouchDragged() {
     MousePress = true;
-    if (const Camera* cam = app().main_camera()) {
-        const glm::vec2 p = app().input().pointer_position();
-        object()->set_position(cam->screen_to_world({p.x, p.y, distance - 1.5f}));
-    }
+    rig::follow_pointer(app(), object(), distance - rig::kCarryLift);
     shared<DragDerr>().prstDole = true;
 }
 
 void DragDerr::on_volume_enter(TouchVolume& other) {
-    if (other.volume_tag() == "cev") entered = true;
-    if (other.volume_tag() == "cev2") entered2 = true;
+    if (other.volume_tag() == rig::kChamberTag) entered = true;
+    if (other.volume_tag() == kChamber2Tag) entered2 = true;
 }
 
 // Leaving a chamber forgets that chamber only: a cartridge dragged across chamber 2 (or the
 // extractor) on its way to chamber 1 must still go into chamber 1.
 void DragDerr::on_volume_exit(TouchVolume& other) {
-    if (other.volume_tag() == "cev") entered = false;
-    if (other.volume_tag() == "cev2") entered2 = false;
+    if (other.volume_tag() == rig::kChamberTag) entered = false;
+    if (other.volume_tag() == kChamber2Tag) entered2 = false;
 }
 
 void DragDerr::TouchEnded() {
@@ -75,7 +72,7 @@ void DragDerr::DodajMetak() {
     s.prstDole = true;
     if (!app().shared<barrelDerr>().barOpened || s.animRun || app().shared<triggerDerr>().animRun ||
         app().shared<extractorDerr>().animRun) {
-        bo::once(grA, PatronOff);
+        rig::one_shot(grA, PatronOff);
         return;
     }
     insert();
@@ -119,7 +116,7 @@ void DragDerr::insert() {
 void DragDerr::refuse() {
     auto& s = shared<DragDerr>();
     MousePress = false;
-    bo::once(grA, PatronOff);
+    rig::one_shot(grA, PatronOff);
     if (s.animRun) return;
     s.animRun = true;
     own_clip("GranSpawn");
@@ -136,7 +133,7 @@ Routine DragDerr::refusal() {
 // first (0.6 s, 0.85 s).
 Routine DragDerr::seat(float before_sound, float before_spawn) {
     co_await seconds(before_sound);
-    bo::once(grA, grenadeIn);
+    rig::one_shot(grA, grenadeIn);
     co_await seconds(before_spawn);
     own_clip("GranSpawn");
     co_await seconds(0.2f);

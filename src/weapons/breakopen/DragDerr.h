@@ -2,6 +2,7 @@
 #include "platform/core/anim.h"
 #include "platform/core/app.h"
 #include "platform/core/audio.h"
+#include "rig/loose_part.h"
 
 namespace gr {
 
@@ -9,11 +10,12 @@ class TouchVolume;
 
 // The pocket pistol's cartridge "Metak1": dragged onto a chamber of the open barrels ("cev" is
 // chamber 1, "cev2" chamber 2) or sent in by the add-round button (chamber 1 first, then 2).
-class DragDerr : public Behaviour {
+class DragDerr : public Behaviour, public rig::LooseFields {
   public:
     GR_COMPONENT(DragDerr)
     static constexpr const char* kgPart = "gPart";
     static constexpr const char* kgPart2 = "gPart2";
+    static constexpr const char* kChamber2Tag = "cev2";  // chamber 2's volume
     struct Shared {
         bool prstDole = false;  // a finger is on the cartridge or its tool button
         bool animRun = false;   // an insertion or a refusal is running
@@ -25,12 +27,8 @@ class DragDerr : public Behaviour {
     };
     static void describe(ClassBuilder<DragDerr>& c);
 
-    float distance = 20.0f;
     bool MousePress = false;
-    bool entered = false;
-    bool entered2 = false;
-    SoundRef grenadeIn, PatronOff;
-    Ref<AudioSource> grA;
+    bool entered2 = false;  // over chamber 2 ("cev2"); `entered` is chamber 1
 
     void on_enable() override;
     void start() override;

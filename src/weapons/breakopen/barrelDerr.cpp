@@ -2,6 +2,7 @@
 
 #include "platform/core/input.h"
 #include "rig/hint.h"
+#include "rig/lever_swipe.h"
 #include "weapons/breakopen/DragDerr.h"
 #include "weapons/breakopen/bo_util.h"
 #include "weapons/breakopen/derr_poses.h"
@@ -55,7 +56,7 @@ void barrelDerr::TouchBegan() {
 
 void barrelDerr::TouchEnded() {
     shared<barrelDerr>().prstDole = false;
-    const glm::vec2 d = bo::swipe(firstPressPos, app().input().pointer_position());
+    const glm::vec2 d = rig::swipe_of(firstPressPos, app().input().pointer_position());
     // Each test that holds acts, so a nearly diagonal swipe may do two things.
     if (d.x > 0 && d.y > -0.5f && d.y < 0.5f) close();
     if (d.x < 0 && d.y > -0.5f && d.y < 0.5f) open();
@@ -67,7 +68,7 @@ void barrelDerr::TouchEnded() {
 bool barrelDerr::may_move() {
     if (app().shared<DragDerr>().animRun || app().shared<triggerDerr>().animRun) return false;
     if (!app().shared<lockDerr>().open_) {
-        bo::once(sr2, Locked, 1.0f);
+        rig::one_shot(sr2, Locked, 1.0f);
         return false;
     }
     return true;
@@ -88,7 +89,7 @@ void barrelDerr::close() {
     bo::play_state(BA, "BarrelClosed");
     bo::place(app(), RainGO, derr::kClosed);
     start_routine(closing_shake());
-    bo::once(sr2, barClosed, 1.0f);
+    rig::one_shot(sr2, barClosed, 1.0f);
     s.barOpened = false;
 }
 
@@ -106,7 +107,7 @@ void barrelDerr::ReloadBack() {
 Routine barrelDerr::opening_shake() {
     co_await bo::tilt_steps(app(), bo::kOpenLead);
     bo::play_state(BA, "BarrelOpen");
-    bo::once(sr2, barOpen, 0.85f);
+    rig::one_shot(sr2, barOpen, 0.85f);
     bo::place(app(), RainGO, derr::kOpen);
     const auto& d = app().shared<DragDerr>();
     if (!d.poz1free || !d.poz2free) PozHelp();

@@ -87,7 +87,7 @@ void barrelS::toggle() {
         bo::place(app(), RainGO, flare::kClosed);
         start_routine(closing_shake());
         start_routine("latchClose", latch_close());
-        bo::once(sr2, barClosed);
+        rig::one_shot(sr2, barClosed);
         s.barOpened = false;
     }
 }
@@ -119,7 +119,7 @@ constexpr bo::TiltStep kRingSettleClose[] = {
 Routine barrelS::opening_shake() {
     co_await bo::tilt_steps(app(), bo::kOpenLead);
     bo::play_state(BA, "BarrelOpen");
-    bo::once(sr2, barOpen);
+    rig::one_shot(sr2, barOpen);
     bo::place(app(), RainGO, flare::kOpen);
     co_await bo::tilt_steps(app(), kRingSettleOpen);
 }
@@ -138,7 +138,7 @@ Routine barrelS::shell_out() {
     co_await seconds(0.25f);
     bo::play_clip(find(kCartridge), "GranIzlazi");
     co_await seconds(0.03f);
-    bo::once(sr2, grenadeOut);
+    rig::one_shot(sr2, grenadeOut);
     co_await seconds(0.4f);
     auto& t = app().shared<triggerS>();
     const int limit = rig::shell(app()).unlimited_ammo() ? 5 : 3;
@@ -149,7 +149,7 @@ Routine barrelS::shell_out() {
     co_await seconds(0.6f);
     bo::play_clip(find(kCartridge), "GranSpawn");
     if (auto* a = sr2.get()) a->set_pitch(1.0f);
-    bo::once(sr2, Grenade_Fall);
+    rig::one_shot(sr2, Grenade_Fall);
     co_await seconds(0.5f);
     s.animRun = false;
 }

@@ -1,6 +1,5 @@
 #pragma once
-// Helpers of the break-open parts: swipes, the rain holder's poses, sounds on sources that may
-// be missing.
+// Helpers of the break-open parts: the rain holder's poses.
 #include <glm/glm.hpp>
 
 #include "platform/core/app.h"
@@ -41,25 +40,6 @@ inline void place(App& app, const Ref<Object>& rain, const PosePair& p) {
     const Pose& pose = wide_screen(app) ? p.wide : p.narrow;
     r->set_local_euler(pose.euler);
     r->set_local_position(pose.position);
-}
-
-// One play of a clip on a sound source, at the source's pitch.
-inline void once(const Ref<AudioSource>& src, const SoundRef& clip) {
-    if (auto* s = src.get()) s->play_one_shot(clip);
-}
-inline void once(const Ref<AudioSource>& src, const SoundRef& clip, float pitch) {
-    if (auto* s = src.get()) {
-        s->set_pitch(pitch);
-        s->play_one_shot(clip);
-    }
-}
-
-// A swipe from where the press began to where it ended, normalised to length 1; a swipe
-// shorter than 0.00001 pixels is zero.
-inline glm::vec2 swipe(glm::vec2 from, glm::vec2 to) {
-    const glm::vec2 d = to - from;
-    const float len = glm::length(d);
-    return len < 0.00001f ? glm::vec2(0.0f) : d / len;
 }
 
 }  // namespace gr::bo

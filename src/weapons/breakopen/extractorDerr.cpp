@@ -35,11 +35,11 @@ void extractorDerr::start() {
 
 void extractorDerr::TouchBegan() {
     if (!app().shared<barrelDerr>().barOpened) {
-        bo::once(Snd, Off);
+        rig::one_shot(Snd, Off);
         return;
     }
     bo::play_clip(object(), "extract");
-    bo::once(Snd, On);
+    rig::one_shot(Snd, On);
     auto& t = app().shared<triggerDerr>();
     const int limit = rig::shell(app()).unlimited_ammo() ? 11 : 7;
     if (t.P > limit) {
@@ -98,7 +98,7 @@ Routine extractorDerr::fall_sounds(int cartridges, int cases) {
     for (int i = 0; i < cartridges + cases; ++i) {
         if (!first) co_await seconds(0.1f);
         first = false;
-        bo::once(Snd, i < cartridges ? metak : caura);
+        rig::one_shot(Snd, i < cartridges ? metak : caura);
     }
     auto& d = app().shared<DragDerr>();
     auto& t = app().shared<triggerDerr>();

@@ -1,6 +1,7 @@
 #include "weapons/breakopen/lockDerr.h"
 
 #include "platform/core/input.h"
+#include "rig/lever_swipe.h"
 #include "weapons/breakopen/bo_util.h"
 
 namespace gr {
@@ -38,7 +39,7 @@ void lockDerr::set(Pos p, const char* clip) {
     s.auto_ = p == Pos::fire;
     s.open_ = p == Pos::open;
     if (auto* a = anim.get()) a->play(clip);
-    bo::once(aud, on);
+    rig::one_shot(aud, on);
 }
 
 void lockDerr::TouchBegan() {
@@ -52,11 +53,12 @@ void lockDerr::TouchBegan() {
 void lockDerr::TouchEnded() {
     shared<lockDerr>().prstDole = false;
     if (!OnClick) {
-        const glm::vec2 d = bo::swipe(firstPressPos, app().input().pointer_position());
-        if (d.y > 0 && d.x > -0.94f && d.x < 0.94f) toward_fire();
-        if (d.x > 0 && d.y > -0.5f && d.y < 0.5f) toward_open();
-        if (d.y < 0 && d.x > -0.94f && d.x < 0.94f) toward_open();
-        if (d.x < 0 && d.y > -0.5f && d.y < 0.5f) toward_fire();
+        const rig::SwipeDirs d =
+            rig::swipe_dirs(rig::swipe_of(firstPressPos, app().input().pointer_position()));
+        if (d.up) toward_fire();
+        if (d.right) toward_open();
+        if (d.down) toward_open();
+        if (d.left) toward_fire();
     }
     OnClick = false;
 }
@@ -89,7 +91,7 @@ void lockDerr::toward_fire() {
             set(Pos::lock, "open_lock");
             break;
         case Pos::fire:
-            bo::once(aud, off);
+            rig::one_shot(aud, off);
             break;
     }
 }
@@ -103,7 +105,7 @@ void lockDerr::toward_open() {
             set(Pos::open, "lock_open");
             break;
         case Pos::open:
-            bo::once(aud, off);
+            rig::one_shot(aud, off);
             break;
     }
 }

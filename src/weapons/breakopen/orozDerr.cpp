@@ -31,7 +31,7 @@ void orozDerr::start() {
 void orozDerr::TouchBegan() {
     auto& s = shared<orozDerr>();
     Object* okidac = find(kTrigger);
-    bo::once(orozDerrnd, cock);
+    rig::one_shot(orozDerrnd, cock);
     if (!s.halfcocked && !s.cocked) {
         bo::play_state(orozA, "orozBackHalf");
         bo::play_state(okidac, "Okidac_orozHalf");

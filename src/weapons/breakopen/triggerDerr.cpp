@@ -68,7 +68,7 @@ void triggerDerr::TouchHeld() {
     const bool could_fire = !s.fired && closed && n > 0 && h.cocked;
     if (could_fire || s.animRun) return;
     // A dry pull.
-    bo::once(grs, Locked);
+    rig::one_shot(grs, Locked);
     if (at_fire) bo::play_state(OKA, "Okidac_back2");
     if (h.cocked) {
         bo::play_state(find("Oroz"), "orozFwd");
@@ -128,7 +128,7 @@ Routine triggerDerr::shot() {
     bo::play_state(find("Oroz"), "orozFwd");
     if (app().shared<lockDerr>().auto_)
         bo::play_state(OKA, app().shared<orozDerr>().cocked ? "Okidac_back" : "Okidac_back2");
-    bo::once(grs, Grenade_Launch);
+    rig::one_shot(grs, Grenade_Launch);
     if (!unlimited) {
         auto& b = app().shared<bulletsNo>();
         b.Bullets = std::max(b.Bullets - 1, 0);
@@ -149,14 +149,14 @@ Routine triggerDerr::shot() {
     s.animRun = false;
     if (!pressed) {
         bo::play_state(OKA, "Okidac_fwd");
-        bo::once(grs, LockedRelease);
+        rig::one_shot(grs, LockedRelease);
     }
     bo::place(app(), RainGO, derr::kClosed);
 }
 
 void triggerDerr::TouchEnded() {
     if (app().shared<lockDerr>().auto_) bo::play_state(OKA, "Okidac_fwd");
-    if (!shared<triggerDerr>().animRun) bo::once(grs, LockedRelease);
+    if (!shared<triggerDerr>().animRun) rig::one_shot(grs, LockedRelease);
     pressed = false;
 }
 

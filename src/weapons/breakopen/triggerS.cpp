@@ -83,7 +83,7 @@ void triggerS::TouchHeld() {
     }
     const bool could_fire = !s.fired && closed && in && hammer.cocked;
     if (could_fire || s.animRun) return;
-    bo::once(grs, Locked);
+    rig::one_shot(grs, Locked);
     bo::play_state(OKA, "Okidac_back");
     if (hammer.cocked) {
         bo::play_state(oroz, "orozFwd");
@@ -116,7 +116,7 @@ Routine triggerS::shot() {
     bo::play_state(OKA, "Okidac_back");
     bo::set_drawn(find(barrelS::kgPart), false);
     app().shared<DragObject>().grIn = false;
-    bo::once(grs, Grenade_Launch);
+    rig::one_shot(grs, Grenade_Launch);
     // With unlimited ammunition the pistol is never empty, whenever the switch was set.
     counter(rig::shell(app()).unlimited_ammo() ? "1/1" : "0/1");
     co_await seconds(0.3f);
@@ -124,14 +124,14 @@ Routine triggerS::shot() {
     s.animRun = false;
     if (!pressed) {
         bo::play_state(OKA, "Okidac_fwd");
-        bo::once(grs, LockedRelease);
+        rig::one_shot(grs, LockedRelease);
     }
     bo::place(app(), RainGO, flare::kClosed);
 }
 
 void triggerS::TouchEnded() {
     bo::play_state(OKA, "Okidac_fwd");
-    if (!shared<triggerS>().animRun) bo::once(grs, LockedRelease);
+    if (!shared<triggerS>().animRun) rig::one_shot(grs, LockedRelease);
     pressed = false;
 }
 

@@ -64,10 +64,7 @@ void DragObject::TouchBegan() {
 
 void DragObject::TouchDragged() {
     MousePress = true;
-    if (const Camera* cam = app().main_camera()) {
-        const glm::vec2 p = app().input().pointer_position();
-        object()->set_position(cam->screen_to_world({p.x, p.y, distance - 1.5f}));
-    }
+    rig::follow_pointer(app(), object(), distance - rig::kCarryLift);
     shared<DragObject>().prstDole = true;
 }
 
@@ -187,11 +184,11 @@ Routine DragObject::Seated() {
 }
 
 void DragObject::zvukPatrona() {
-    if (auto* a = grA.get()) a->play_one_shot(grenadeIn);
+    rig::one_shot(grA, grenadeIn);
 }
 
 void DragObject::patron_off() {
-    if (auto* a = grA.get()) a->play_one_shot(PatronOff);
+    rig::one_shot(grA, PatronOff);
 }
 
 void DragObject::own_clip(const char* clip) {

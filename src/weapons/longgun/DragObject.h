@@ -4,6 +4,7 @@
 #include "platform/core/anim.h"
 #include "platform/core/app.h"
 #include "platform/core/audio.h"
+#include "rig/loose_part.h"
 
 namespace gr {
 
@@ -13,13 +14,13 @@ class TouchVolume;
 // flare pistol's flare (`FlarePistol`). Each drop on the long guns feeds one round into the
 // tube and a fresh cartridge reappears at its starting place; the flare stays in the chamber
 // until it is fired. Tool button 5 ("DodajMetak") inserts without a drag.
-class DragObject : public Behaviour {
+class DragObject : public Behaviour, public rig::LooseFields {
   public:
     GR_COMPONENT(DragObject)
     static constexpr const char* kGate = "LoadingGate1";
     static constexpr const char* kFlareShown = "gPart";
     static constexpr const char* kCounterText = "txt_bullets_num";
-    static constexpr const char* kChamberTag = "cev";
+    static constexpr const char* kChamberTag = rig::kChamberTag;
     struct Shared {
         bool grIn = false;      // the flare cartridge sits in the chamber
         bool prstDole = false;  // a finger is on the cartridge or on its tool button
@@ -38,11 +39,7 @@ class DragObject : public Behaviour {
     };
     static FlareGate& flare_gate(App& app);
 
-    float distance = 20.0f;
     bool MousePress = false;
-    bool entered = false;
-    SoundRef grenadeIn, PatronOff;
-    Ref<AudioSource> grA;
     bool FlarePistol = false;
     bool leverAction = false;
 

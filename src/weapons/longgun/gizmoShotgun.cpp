@@ -141,7 +141,7 @@ void gizmoShotgun::ReloadBackReflect() {
             oz.cocked = true;
         }
     }
-    lg::one_shot(aud, Gun_Reload_Back);
+    rig::one_shot(aud, Gun_Reload_Back);
     lg::tilt(app(), 0.88f, 0.016f);
     if (count() > 0) s.reloaded = true;
     if (Transp) tube_sprites(*this, count());
@@ -165,7 +165,7 @@ void gizmoShotgun::ReloadFwdReflect() {
         lg::play_state(find(kLever), kLeverClosed);
         s.leverOpen = false;
     }
-    lg::one_shot(aud, Gun_Reload_Fwd);
+    rig::one_shot(aud, Gun_Reload_Fwd);
     s.MaxLeftPos = false;
     s.reloaded = false;
     lg::tilt(app(), 0.0f, 0.055f);
@@ -246,7 +246,7 @@ void gizmoShotgun::TouchDragged() {
     if (s.isOn && px <= XlockMax) {
         only(true, false, false);
         s.MaxLeftPos = true;
-        lg::one_shot_at(aud, Gun_Reload_Back, 0.7f);
+        rig::one_shot_at(aud, Gun_Reload_Back, 0.7f);
         s.isOn = false;
         lg::tilt(app(), 1.1f, 0.03f);
         if (count() > 0 && !s.reloaded) s.reloaded = true;
@@ -273,7 +273,7 @@ void gizmoShotgun::TouchDragged() {
         animRun = false;
         zm.zadnjiMetak = false;
         if (!s.isOn) {
-            lg::one_shot_at(aud, Gun_Reload_Fwd, 0.45f);
+            rig::one_shot_at(aud, Gun_Reload_Fwd, 0.45f);
             s.reloaded = false;
         }
         s.isOn = true;
@@ -294,6 +294,15 @@ void gizmoShotgun::update() {
         s.isOn = true;
     }
     object()->set_local_position({glm::clamp(px, XlockMax, XlockMin), 0.0f, 0.0f});
+    // The action's state follows the fore-end: once it is home with no finger on it (sprung
+    // forward after a release, or let go there) the action is closed and the gun may fire. A
+    // stroke of tool button 2 (`desno` clear) closes with its own forward stroke.
+    if (desno && !s.prstDole && px >= XlockMin - 0.02f && (s.MaxLeftPos || s.reloaded)) {
+        s.MaxLeftPos = false;
+        s.reloaded = false;
+        s.isOn = true;
+        app().shared<mguntrigger>().zadnjiMetak = false;
+    }
 }
 
 void gizmoShotgun::TouchEnded() {
@@ -351,7 +360,7 @@ void gizmoShotgun::TouchEnded() {
     }
     if (!s.isOn) {
         const float vol = L2 ? 0.2f : L3 ? 0.45f : 0.7f;
-        if (!sacmara) lg::one_shot_at(aud, Gun_Reload_Fwd, vol);
+        if (!sacmara) rig::one_shot_at(aud, Gun_Reload_Fwd, vol);
     }
     lg::tilt(app(), 0.0f, 0.055f);
     start_routine("ChamberSprite", ChamberSprite(L2, L3));
@@ -418,12 +427,12 @@ Routine gizmoShotgun::CaureAnim() {
     lg::emit(SmokeC, 18);
     metakOut = true;
     co_await seconds(1.0f);
-    lg::one_shot_at(aud, Shell_Fall, 0.5f);
+    rig::one_shot_at(aud, Shell_Fall, 0.5f);
 }
 
 Routine gizmoShotgun::RoundLanding() {
     co_await seconds(0.8f);
-    lg::one_shot_at(aud, Bull_Fall, 0.5f);
+    rig::one_shot_at(aud, Bull_Fall, 0.5f);
 }
 
 Routine gizmoShotgun::ChamberSprite(bool now, bool later) {

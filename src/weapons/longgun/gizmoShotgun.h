@@ -5,6 +5,7 @@
 #include "platform/core/anim.h"
 #include "platform/core/app.h"
 #include "platform/core/audio.h"
+#include "rig/slide_drag.h"
 
 namespace gr {
 
@@ -12,7 +13,7 @@ namespace gr {
 // both by tool button 2. Opening feeds the next round from the tube into the chamber, throws
 // out the fired case the trigger left there and, on the lever gun, cocks the hammer, which is
 // locked while the lever is open.
-class gizmoShotgun : public Behaviour {
+class gizmoShotgun : public Behaviour, public rig::SlideDragFields {
   public:
     GR_COMPONENT(gizmoShotgun)
     static constexpr const char* kRounds = "Meci";
@@ -45,19 +46,8 @@ class gizmoShotgun : public Behaviour {
     bool invert = false;
     bool vertical = false;
     Ref<Object> metakCev;
-    SoundRef Gun_Reload_Back, Gun_Reload_Fwd, Bull_Fall, Shell_Fall;
 
-    glm::vec3 screenPoint{0.0f};
-    glm::vec3 offset{0.0f};
-    float lockedYPosition = 0.0f;
-    Ref<AnimController> repetA;
-    Ref<ClipPlayer> relAnim;
-    Ref<AudioSource> aud;
     Ref<Object> MetakEff, CauraEff, SmokeC;
-    bool L1 = true, L2 = false, L3 = false;
-    bool metakOut = true;
-    bool animRun = false;
-    bool NaKlik = false;
     bool desno = true;
     bool done = false;
     glm::vec2 firstPressPos{0.0f}, secondPressPos{0.0f}, currentSwipe{0.0f};

@@ -134,12 +134,12 @@ void gizmoShotgunTest::TouchEnded() {
     const float a = angle();
     if (a >= maxRotation && a < 1.55f * maxRotation) {
         set_angle(maxRotation);
-        lg::one_shot(aud, Gun_Reload_Back);
+        rig::one_shot(aud, Gun_Reload_Back);
     } else if (a > 250.0f && a < 360.0f) {
         set_angle(0.0f);
-        lg::one_shot(aud, Gun_Reload_Fwd);
+        rig::one_shot(aud, Gun_Reload_Fwd);
     } else if (a >= 0.0f && a < maxRotation) {
-        lg::one_shot(aud, izmedju);
+        rig::one_shot(aud, izmedju);
     } else {
         set_angle(0.0f);
     }
@@ -154,7 +154,7 @@ void gizmoShotgunTest::ReloadBackReflect() {
     auto& g = app().shared<gizmoShotgun>();
     if (auto* p = relAnim.get()) p->play(kBack);
     if (own.OnceReloaded && count() > 0) cev(true);
-    lg::one_shot(aud, Gun_Reload_Back);
+    rig::one_shot(aud, Gun_Reload_Back);
     lg::tilt(app(), 0.88f, 0.016f);
     if (count() > 0) g.reloaded = true;
     if (Transp) gizmoShotgun::tube_sprites(*this, count());
@@ -171,7 +171,7 @@ void gizmoShotgunTest::ReloadBackReflect() {
 void gizmoShotgunTest::ReloadFwdReflect() {
     auto& own = shared<gizmoShotgunTest>();
     if (auto* p = relAnim.get()) p->play(kFwd);
-    lg::one_shot(aud, Gun_Reload_Fwd);
+    rig::one_shot(aud, Gun_Reload_Fwd);
     own.MaxLeftPos = false;
     app().shared<gizmoShotgun>().reloaded = false;
     lg::tilt(app(), 0.0f, 0.055f);
@@ -239,12 +239,12 @@ Routine gizmoShotgunTest::CaureAnim() {
     lg::emit(SmokeC, 5);
     metakOut = true;
     co_await seconds(1.0f);
-    lg::one_shot_at(aud, Shell_Fall, 0.5f);
+    rig::one_shot_at(aud, Shell_Fall, 0.5f);
 }
 
 Routine gizmoShotgunTest::RoundLanding() {
     co_await seconds(0.8f);
-    lg::one_shot_at(aud, Bull_Fall, 0.5f);
+    rig::one_shot_at(aud, Bull_Fall, 0.5f);
 }
 
 // ---- the toggle between the two levers -----------------------------------------------------
@@ -285,7 +285,7 @@ void leverActionToggle::TouchBegan() {
     rotary = !rotary;
     swipe->set_enabled(!rotary);
     rot->set_enabled(rotary);
-    if (auto* s = object()->get<AudioSource>()) s->play_one_shot(click);
+    rig::one_shot(object()->get<AudioSource>(), click);
     show();
 }
 

@@ -48,17 +48,4 @@ inline void emit(Object* o, int n) {
     if (auto* ps = o ? o->get<ParticleSystem>() : nullptr) ps->emit(n);
 }
 
-inline void one_shot(AudioSource* a, const SoundRef& s) {
-    if (a) a->play_one_shot(s);
-}
-inline void one_shot(const Ref<AudioSource>& a, const SoundRef& s) {
-    one_shot(a.get(), s);
-}
-inline void one_shot_at(const Ref<AudioSource>& a, const SoundRef& s, float volume) {
-    if (auto* p = a.get()) {
-        p->set_volume(volume);
-        p->play_one_shot(s);
-    }
-}
-
 }  // namespace gr::lg

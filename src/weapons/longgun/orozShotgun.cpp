@@ -37,16 +37,16 @@ void orozShotgun::LockState() {
     if (halfCocked) {
         if (cocked) return;
         lg::play_state(orozA, kFull);
-        lg::one_shot_at(orozSnd, cock, 1.0f);
+        rig::one_shot_at(orozSnd, cock, 1.0f);
         cocked = true;
         halfCocked = false;
     } else if (!cocked) {
         lg::play_state(orozA, kHalf);
-        lg::one_shot_at(orozSnd, cock, 1.0f);
+        rig::one_shot_at(orozSnd, cock, 1.0f);
         halfCocked = true;
     } else {
         lg::play_state(orozA, kDown);
-        lg::one_shot_at(orozSnd, cock, 0.6f);
+        rig::one_shot_at(orozSnd, cock, 0.6f);
         cocked = false;
         halfCocked = false;
     }

@@ -38,6 +38,9 @@ void shotguntrigger::describe(ClassBuilder<shotguntrigger>& c) {
     c.finds(kSmoke);
     c.finds(kCaseSprite);
     c.finds_in_scene(kMaster);
+    c.plays_clip_in_scene(kMaster, kBraskRecoil, [](const T& t) { return t.brask; });
+    c.plays_clip_in_scene(kMaster, kOstraRecoil, [](const T& t) { return !t.brask && t.Ostra; });
+    c.plays_clip_in_scene(kMaster, kRecoil, [](const T& t) { return !t.brask && !t.Ostra; });
     c.finds_in_scene(kRain);
     c.finds_in_scene(kRainPiece);
     c.plays_own_clip(kBack);
@@ -116,7 +119,7 @@ void shotguntrigger::rain_placement() {
 }
 
 void shotguntrigger::locked_click() {
-    lg::one_shot(aud, Locked);
+    rig::one_shot(aud, Locked);
 }
 
 void shotguntrigger::TouchHeld() {
@@ -202,60 +205,16 @@ void shotguntrigger::Pucaj() {
 }
 
 void shotguntrigger::shot_sound() {
-    auto* a = aud.get();
-    if (!a) return;
-    auto shoot = [&](const SoundRef& snd, float lo, float hi, float vol) {
-        RanRange = random().range(lo, hi);
-        a->set_pitch(RanRange);
-        a->set_volume(vol);
-        a->play_one_shot(snd);
-    };
-    switch (rig::shell(app()).theme()) {
-        case rig::ShotTheme::normal:
-            shoot(GunShot, 0.95f, 1.04f, 1.0f);
-            break;
-        case rig::ShotTheme::metal:
-            shoot(GunShotMetal, 0.95f, 1.04f, 1.0f);
-            break;
-        case rig::ShotTheme::zombie:
-            shoot(GunShot, 0.97f, 1.04f, 0.9f);
-            start_routine(ZombieEff());
-            break;
-        case rig::ShotTheme::glass:
-            shoot(GunShot, 0.97f, 1.05f, 0.8f);
-            start_routine(GlassEff());
-            break;
-    }
-}
-
-Routine shotguntrigger::ZombieEff() {
-    co_await seconds(0.25f);
-    const SoundRef* hits[] = {&ZombieHit1, &ZombieHit2, &ZombieHit3, &ZombieHit4, &ZombieHit5};
-    const SoundRef* acts[] = {&ZombieAct1, &ZombieAct2, &ZombieAct3, &ZombieAct4, &ZombieAct5};
-    if (auto* a = aud.get()) {
-        a->set_pitch(random().range(0.97f, 1.04f));
-        a->set_volume(1.0f);
-    }
-    RanRangeSnd = random().range(1, 6);
-    lg::one_shot(aud, *hits[RanRangeSnd - 1]);
-    co_await seconds(0.1f);
-    RanRangeSnd = random().range(1, 6);
-    lg::one_shot(aud, *acts[RanRangeSnd - 1]);
-}
-
-Routine shotguntrigger::GlassEff() {
-    co_await seconds(0.1f);
-    const SoundRef* glass[] = {&Glass1, &Glass2, &Glass3, &Glass4};
-    if (auto* a = aud.get()) {
-        a->set_pitch(random().range(0.97f, 1.05f));
-        a->set_volume(1.0f);
-    }
-    RanRangeSnd = random().range(1, 5);
-    lg::one_shot(aud, *glass[RanRangeSnd - 1]);
+    // The long guns' shot and zombie hit top out a little lower (the glass shot does not).
+    rig::ShotTune tune;
+    tune.high = 1.04f;
+    tune.zombie_high = 1.04f;
+    rig::theme_shot(*this, tune, *this, {aud.get(), &GunShot, aud.get(), &GunShotMetal, aud},
+                    {RanRange, RanRangeSnd});
 }
 
 void shotguntrigger::TouchEnded() {
-    lg::one_shot(aud, LockedReleased);
+    rig::one_shot(aud, LockedReleased);
     auto& s = shared<shotguntrigger>();
     if (s.pressed) {
         if (auto* p = anim.get()) p->play(kIdle);

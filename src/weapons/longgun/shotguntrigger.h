@@ -2,13 +2,14 @@
 #include "platform/core/anim.h"
 #include "platform/core/app.h"
 #include "platform/core/audio.h"
+#include "rig/theme_shot.h"
 
 namespace gr {
 
 // The trigger of the tube-fed long guns, on "trigger": fire requests, the shot with its sound,
 // muzzle flash, smoke, recoil and feedback, the dry clicks, and the fired case that stays in
 // the action until the action is opened (`Shooted`).
-class shotguntrigger : public Behaviour {
+class shotguntrigger : public Behaviour, public rig::ThemeSounds {
   public:
     GR_COMPONENT(shotguntrigger)
     static constexpr const char* kRounds = "Meci";
@@ -31,9 +32,6 @@ class shotguntrigger : public Behaviour {
     float fireRate = 0.12f;
     bool lockFree = false;
     SoundRef GunShot, GunShotMetal, Locked, LockedReleased;
-    SoundRef ZombieHit1, ZombieHit2, ZombieHit3, ZombieHit4, ZombieHit5;
-    SoundRef ZombieAct1, ZombieAct2, ZombieAct3, ZombieAct4, ZombieAct5;
-    SoundRef Glass1, Glass2, Glass3, Glass4;
     bool brask = false;
     bool Ostra = false;
     bool Transp = false;
@@ -71,8 +69,6 @@ class shotguntrigger : public Behaviour {
     void locked_click();
     void shot_sound();
     void show_tube();
-    Routine ZombieEff();
-    Routine GlassEff();
 };
 
 }  // namespace gr

@@ -4,6 +4,7 @@
 
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
+#include "rig/lever_swipe.h"
 #include "rig/shell_view.h"
 #include "weapons/longgun/lg_util.h"
 
@@ -43,7 +44,7 @@ void swipeLockShotgun::start() {
 
 void swipeLockShotgun::fire_move() {
     lg::play_from(anim, kLever, 0.0, 1.0f);
-    lg::one_shot(aud, on);
+    rig::one_shot(aud, on);
     auto& s = shared<swipeLockShotgun>();
     s.locked = false;
     s.auto_ = true;
@@ -52,7 +53,7 @@ void swipeLockShotgun::fire_move() {
 
 void swipeLockShotgun::safe_move() {
     lg::play_from(anim, kLever, 1.0, -1.0f);
-    lg::one_shot(aud, on);
+    rig::one_shot(aud, on);
     auto& s = shared<swipeLockShotgun>();
     s.locked = true;
     s.auto_ = false;
@@ -60,7 +61,7 @@ void swipeLockShotgun::safe_move() {
 }
 
 void swipeLockShotgun::refuse() {
-    lg::one_shot(aud, off);
+    rig::one_shot(aud, off);
 }
 
 Routine swipeLockShotgun::SettleOn() {
@@ -114,44 +115,10 @@ void swipeLockShotgun::TouchEnded() {
 }
 
 void swipeLockShotgun::evaluate() {
-    const glm::vec2 d = secondPressPos - firstPressPos;
-    const float len = glm::length(d);
-    currentSwipe = len <= 0.00001f ? glm::vec2(0.0f) : d / len;
-    const glm::vec2 sw = currentSwipe;
-    const bool right = sw.x > 0 && -0.5f < sw.y && sw.y < 0.5f && !vertical;
-    const bool left = sw.x < 0 && -0.5f < sw.y && sw.y < 0.5f && !vertical;
-    const bool up = sw.y > 0 && -0.94f < sw.x && sw.x < 0.94f;
-    const bool down = sw.y < 0 && -0.94f < sw.x && sw.x < 0.94f;
-    auto fwd = [&] {  // right or up
-        if (!invert) {
-            if (done)
-                refuse();
-            else
-                fire_move();
-        } else {
-            if (done)
-                safe_move();
-            else
-                refuse();
-        }
-    };
-    auto back = [&] {  // left or down
-        if (!invert) {
-            if (done)
-                safe_move();
-            else
-                refuse();
-        } else {
-            if (done)
-                refuse();
-            else
-                fire_move();
-        }
-    };
-    if (right) fwd();
-    if (left) back();
-    if (up) fwd();
-    if (down) back();
+    currentSwipe = rig::swipe_of(firstPressPos, secondPressPos);
+    rig::end_stop_swipe(
+        currentSwipe, vertical, invert, done, [this] { fire_move(); }, [this] { safe_move(); },
+        [this] { refuse(); });
 }
 
 }  // namespace gr

@@ -5,12 +5,13 @@
 #include "platform/core/anim.h"
 #include "platform/core/app.h"
 #include "platform/core/audio.h"
+#include "rig/lever_swipe.h"
 
 namespace gr {
 
 // The safety lever of the long guns, on "lock": a swipe (or tool button 3) between safe and
 // fire, settling 0.1 s after each move.
-class swipeLockShotgun : public Behaviour {
+class swipeLockShotgun : public Behaviour, public rig::EndStopLeverFields {
   public:
     GR_COMPONENT(swipeLockShotgun)
     static constexpr const char* kDrag = "MasterParent_drag";
@@ -26,18 +27,6 @@ class swipeLockShotgun : public Behaviour {
         }
     };
     static void describe(ClassBuilder<swipeLockShotgun>& c);
-
-    SoundRef on, off;
-    bool lockFree = false;
-    bool zoomLock = false;
-    bool vertical = false;
-    bool invert = false;
-    bool OnClick = false;
-    glm::vec3 movePosOnZoom{0.0f}, movePosOnZoom43{0.0f};
-    glm::vec2 firstPressPos{0.0f}, secondPressPos{0.0f}, currentSwipe{0.0f};
-    bool done = false;
-    Ref<ClipPlayer> anim;
-    Ref<AudioSource> aud;
 
     void on_enable() override;
     void start() override;

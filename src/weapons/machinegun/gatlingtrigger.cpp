@@ -159,7 +159,7 @@ void gatlingtrigger::RedDelay() {
 }
 
 void gatlingtrigger::one_shot(const SoundRef& s) {
-    if (auto* a = aud.get()) a->play_one_shot(s);
+    rig::one_shot(aud, s);
 }
 
 void gatlingtrigger::emit(const Ref<Object>& o, int n) {

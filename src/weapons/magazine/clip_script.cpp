@@ -98,7 +98,7 @@ void clip_script::take_out() {
         set_count(0);
         if (!noReload) g.OnceReloaded = false;
     }
-    if (auto* a = aud.get()) a->play_one_shot(clip_out);
+    rig::one_shot(aud, clip_out);
     if (clipButton && find(kButton))
         if (auto* p = anim2.get())
             if (p->crossfade("clipButAn", 0.05f))
@@ -119,7 +119,7 @@ void clip_script::put_in() {
     s.prstDole = true;
     s.clip = true;
     rig::play_state(animator, "clip_up");
-    if (auto* a = aud.get()) a->play_one_shot(clip_in);
+    rig::one_shot(aud, clip_in);
     if (!gatling) start_routine("Shake", Shake());
     const int max = app().shared<bulletsNo>().max_bullets;
     int n = app().shared<bulletsNo>().Bullets;

@@ -91,10 +91,7 @@ void gizmo::tilt(float angle, float easing) {
 }
 
 void gizmo::sound(const SoundRef& s, float volume) {
-    if (auto* a = aud.get()) {
-        a->set_volume(volume);
-        a->play_one_shot(s);
-    }
+    rig::one_shot_at(aud, s, volume);
 }
 
 // The top round of a pistol's magazine goes once the magazine has no more to give.

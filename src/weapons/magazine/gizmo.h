@@ -5,13 +5,14 @@
 #include "platform/core/app.h"
 #include "platform/core/audio.h"
 #include "platform/core/particles.h"
+#include "rig/slide_drag.h"
 
 namespace gr {
 
 // The slide or charging handle of the magazine-fed weapons, on "rel_button": dragged back and
 // let go, or worked by tool button 2. It owns the chamber: pulling back with rounds feeds one,
 // pulling back with one chambered and the panel open throws that live round out.
-class gizmo : public Behaviour {
+class gizmo : public Behaviour, public rig::SlideDragFields {
   public:
     GR_COMPONENT(gizmo)
     struct Shared {
@@ -40,22 +41,11 @@ class gizmo : public Behaviour {
     bool Transp = false;
     Ref<Object> MetakSarzer;
     Ref<Object> metakCev;
-    SoundRef Gun_Reload_Back, Gun_Reload_Fwd, Bull_Fall, Shell_Fall;
 
     // Run-time.
     Ref<Object> Parent;
     float Skala = 1.0f;
-    glm::vec3 screenPoint{0.0f};
-    glm::vec3 offset{0.0f};
-    float lockedYPosition = 0.0f;
-    Ref<AnimController> repetA;
-    Ref<ClipPlayer> relAnim;
-    Ref<AudioSource> aud;
     Ref<ParticleSystem> MetakEff, CauraEff, SmokeC;
-    bool L1 = true, L2 = false, L3 = false;
-    bool metakOut = true;
-    bool animRun = false;
-    bool NaKlik = false;
 
     void on_enable() override;
     void start() override;

@@ -7,6 +7,7 @@
 #include "platform/core/audio.h"
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
+#include "rig/parts.h"
 
 namespace gr {
 
@@ -46,7 +47,7 @@ void gunstock::TouchEnded() {
         play(0.0, 1.0f);
         if (m203) targetOrtho = targetOrtho1;
     }
-    if (snd) snd->play_one_shot(cock);
+    rig::one_shot(snd, cock);
 }
 
 // After every frame's updates: the scroll wheel moves the target, the camera glides to it.

@@ -2,6 +2,8 @@
 
 #include "platform/core/anim.h"
 #include "platform/core/input.h"
+#include "rig/lever_swipe.h"
+#include "rig/parts.h"
 #include "weapons/magazine/swipeHoriz.h"
 
 namespace gr {
@@ -43,7 +45,7 @@ void kalasLock::lever(const char* state) {
 }
 
 void kalasLock::sound(const SoundRef& s) {
-    if (auto* a = zvuk.get()) a->play_one_shot(s);
+    rig::one_shot(zvuk, s);
 }
 
 void kalasLock::TouchBegan() {
@@ -57,7 +59,7 @@ void kalasLock::TouchEnded() {
     auto& s = shared<kalasLock>();
     s.prstDole = false;
     secondPressPos = app().input().pointer_position();
-    currentSwipe = swipe_of(firstPressPos, secondPressPos);
+    currentSwipe = rig::swipe_of(firstPressPos, secondPressPos);
     if (!s.down) return;
     const glm::vec2 v = currentSwipe;
     const bool upright = -0.5f < v.x && v.x < 0.5f;

@@ -3,12 +3,13 @@
 
 #include "platform/core/app.h"
 #include "platform/core/audio.h"
+#include "rig/lever_swipe.h"
 
 namespace gr {
 
 // A three-position selector (safe, automatic, single shot) swiped up and down; its lever is
 // the animation controller of "Kocnica". A belt-fed trigger reads its state.
-class kalasLock : public Behaviour {
+class kalasLock : public Behaviour, public rig::LeverFields {
   public:
     GR_COMPONENT(kalasLock)
     struct Shared {
@@ -28,11 +29,7 @@ class kalasLock : public Behaviour {
     static constexpr const char* kLever = "Kocnica";
     static constexpr const char* kLock = "lock";
 
-    bool lockFree = false;
-    SoundRef on, off;
-
-    glm::vec2 firstPressPos{0.0f}, secondPressPos{0.0f}, currentSwipe{0.0f};
-    Ref<AudioSource> zvuk;
+    Ref<AudioSource> zvuk;  // the sound source of "lock"
 
     void on_enable() override;
     void start() override;

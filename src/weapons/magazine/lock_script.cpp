@@ -1,5 +1,7 @@
 #include "weapons/magazine/lock_script.h"
 
+#include "rig/parts.h"
+
 namespace gr {
 
 void lock_script::describe(ClassBuilder<lock_script>& c) {
@@ -31,8 +33,7 @@ void lock_script::TouchEnded() {
         if (auto* p = anim.get()) p->play("auto_locked");
         moved = true;
     }
-    if (moved)
-        if (auto* a = aud.get()) a->play_one_shot(cock);
+    if (moved) rig::one_shot(aud, cock);
 }
 
 }  // namespace gr

@@ -180,10 +180,6 @@ void mguntrigger::play_trigger(const char* clip) {
     if (auto* p = anim.get()) p->play(clip);
 }
 
-void mguntrigger::one_shot(const SoundRef& s) {
-    if (auto* a = aud.get()) a->play_one_shot(s);
-}
-
 void mguntrigger::hammer_falls() {
     rig::play_state(find(kHammer), "orozFwd");
     app().shared<orozS>().cocked = false;
@@ -213,7 +209,7 @@ Routine mguntrigger::trigger_sequence() {
     }
     if (lever->openPanel && !rig::shell(app()).panel_open()) {
         play_trigger("trigger_back");
-        one_shot(Locked);
+        rig::one_shot(aud, Locked);
         co_return;
     }
     const bool held_back = shared<mguntrigger>().zadnjiMetak;
@@ -245,7 +241,7 @@ void mguntrigger::Pucaj() {
     const bool unlimited = rig::shell(app()).unlimited_ammo();
     const int n = b.Bullets;
     if (!g.OnceReloaded || n <= 0 || app().shared<swipeHoriz>().locked) {
-        one_shot(Locked);
+        rig::one_shot(aud, Locked);
         if (Oroz) hammer_falls();
         opalio_cekaj = false;
         return;
@@ -346,7 +342,7 @@ Routine mguntrigger::hold_back() {
 
 Routine mguntrigger::shells_fall() {
     co_await seconds(0.8f);
-    one_shot(Shells_falls);
+    rig::one_shot(aud, Shells_falls);
 }
 
 Routine mguntrigger::WaitShells() {
@@ -374,61 +370,16 @@ Routine mguntrigger::WaitShells() {
 }
 
 void mguntrigger::ZvukPucnja() {
-    auto* a = aud.get();
-    auto shoot = [&](const SoundRef& snd, float low, float volume) {
-        RanRange = random().range(low, 1.05f);
-        if (!a) return;
-        a->set_pitch(RanRange);
-        a->set_volume(volume);
-        a->play_one_shot(snd);
-    };
-    switch (rig::shell(app()).theme()) {
-        case rig::ShotTheme::normal:
-            shoot(GunShot, 0.95f, 1.0f);
-            break;
-        case rig::ShotTheme::metal:
-            shoot(GunShotMetal, 0.95f, 1.0f);
-            break;
-        case rig::ShotTheme::zombie:
-            shoot(GunShot, 0.97f, 0.9f);
-            start_routine(zombie_tail());
-            break;
-        case rig::ShotTheme::glass:
-            shoot(GunShot, 0.97f, 0.8f);
-            start_routine(glass_tail());
-            break;
-    }
-}
-
-Routine mguntrigger::zombie_tail() {
-    co_await seconds(0.25f);
-    const SoundRef* hits[] = {&ZombieHit1, &ZombieHit2, &ZombieHit3, &ZombieHit4, &ZombieHit5};
-    const SoundRef* acts[] = {&ZombieAct1, &ZombieAct2, &ZombieAct3, &ZombieAct4, &ZombieAct5};
-    if (auto* a = aud.get()) {
-        a->set_pitch(random().range(0.97f, 1.05f));
-        a->set_volume(1.0f);
-    }
-    RanRangeSnd = random().range(1, 6);
-    one_shot(*hits[RanRangeSnd - 1]);
-    co_await seconds(0.1f);
-    RanRangeSnd = random().range(1, 6);
-    one_shot(*acts[RanRangeSnd - 1]);
-}
-
-Routine mguntrigger::glass_tail() {
-    co_await seconds(0.08f);
-    const SoundRef* glass[] = {&Glass1, &Glass2, &Glass3, &Glass4};
-    if (auto* a = aud.get()) {
-        a->set_pitch(random().range(0.97f, 1.05f));
-        a->set_volume(1.0f);
-    }
-    RanRangeSnd = random().range(1, 5);
-    one_shot(*glass[RanRangeSnd - 1]);
+    // The glass sound follows the shot sooner than on the other families.
+    rig::ShotTune tune;
+    tune.glass_delay = 0.08f;
+    rig::theme_shot(*this, tune, *this, {aud.get(), &GunShot, aud.get(), &GunShotMetal, aud},
+                    {RanRange, RanRangeSnd});
 }
 
 void mguntrigger::TouchEnded() {
     shared<mguntrigger>().gasiti = false;
-    one_shot(LockedReleased);
+    rig::one_shot(aud, LockedReleased);
     opalio_single_ne_pucaj_vise = false;
     if (!Oroz) {
         play_trigger("trigger_idle");

@@ -7,12 +7,13 @@
 #include "platform/core/app.h"
 #include "platform/core/audio.h"
 #include "platform/core/particles.h"
+#include "rig/theme_shot.h"
 
 namespace gr {
 
 // The trigger of the magazine-fed weapons, on "trigger": fire requests, the shot and its
 // effects, the slide lock after the last round, the see-through magazine and the count.
-class mguntrigger : public Behaviour {
+class mguntrigger : public Behaviour, public rig::ThemeSounds {
   public:
     GR_COMPONENT(mguntrigger)
     struct Shared {
@@ -39,9 +40,6 @@ class mguntrigger : public Behaviour {
     float fireRate = 0.12f;
     bool lockFree = false;
     SoundRef GunShot, GunShotMetal;
-    SoundRef ZombieHit1, ZombieHit2, ZombieHit3, ZombieHit4, ZombieHit5;
-    SoundRef ZombieAct1, ZombieAct2, ZombieAct3, ZombieAct4, ZombieAct5;
-    SoundRef Glass1, Glass2, Glass3, Glass4;
     SoundRef Shells_falls, Locked, LockedReleased;
     bool Velo = false, Carvel = false, Tessa = false, Brum = false;
     bool Transp = false;
@@ -97,14 +95,11 @@ class mguntrigger : public Behaviour {
     Routine WaitShells();
     Routine hold_back();
     Routine shells_fall();
-    Routine zombie_tail();
-    Routine glass_tail();
     void find_parts();
     void place_rain();
     void hammer_falls();
     void play_trigger(const char* clip);
     void slide_clip(float from, float speed);
-    void one_shot(const SoundRef& s);
 };
 
 }  // namespace gr

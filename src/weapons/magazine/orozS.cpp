@@ -21,7 +21,7 @@ void orozS::start() {
 
 void orozS::state_with_sound(const char* state) {
     rig::play_state(orozA, state);
-    if (auto* a = orozSnd.get()) a->play_one_shot(cock);
+    rig::one_shot(orozSnd, cock);
 }
 
 void orozS::orozBack() {

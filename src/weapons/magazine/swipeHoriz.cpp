@@ -4,6 +4,7 @@
 
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
+#include "rig/lever_swipe.h"
 #include "rig/parts.h"
 #include "rig/shell_view.h"
 #include "weapons/magazine/kalasLock.h"
@@ -11,12 +12,6 @@
 #include "weapons/magazine/orozS.h"
 
 namespace gr {
-
-glm::vec2 swipe_of(glm::vec2 from, glm::vec2 to) {
-    const glm::vec2 d = to - from;
-    if (glm::length(d) <= 0.00001f) return {0.0f, 0.0f};
-    return glm::normalize(d);
-}
 
 void swipeHoriz::describe(ClassBuilder<swipeHoriz>& c) {
     using T = swipeHoriz;
@@ -63,7 +58,7 @@ void swipeHoriz::start() {
 }
 
 void swipeHoriz::sound(const SoundRef& snd) {
-    if (auto* a = aud.get()) a->play_one_shot(snd);
+    rig::one_shot(aud, snd);
 }
 
 void swipeHoriz::fire_move() {
@@ -142,45 +137,10 @@ void swipeHoriz::TouchEnded() {
         return;
     }
     secondPressPos = app().input().pointer_position();
-    currentSwipe = swipe_of(firstPressPos, secondPressPos);
-    const glm::vec2 s = currentSwipe;
-    const bool flat = -0.5f < s.y && s.y < 0.5f;
-    const bool upright = -0.94f < s.x && s.x < 0.94f;
-    const bool right = s.x > 0 && flat && !vertical;
-    const bool left = s.x < 0 && flat && !vertical;
-    const bool up = s.y > 0 && upright;
-    const bool down = s.y < 0 && upright;
-    auto toward_fire_side = [&]() {
-        if (!invert) {
-            if (done)
-                refuse();
-            else
-                fire_move();
-        } else {
-            if (done)
-                safe_move();
-            else
-                refuse();
-        }
-    };
-    auto toward_safe_side = [&]() {
-        if (!invert) {
-            if (done)
-                safe_move();
-            else
-                refuse();
-        } else {
-            if (done)
-                refuse();
-            else
-                fire_move();
-        }
-    };
-    // Each direction is tested on its own: a diagonal swipe may pass two of them.
-    if (right) toward_fire_side();
-    if (left) toward_safe_side();
-    if (up) toward_fire_side();
-    if (down) toward_safe_side();
+    currentSwipe = rig::swipe_of(firstPressPos, secondPressPos);
+    rig::end_stop_swipe(
+        currentSwipe, vertical, invert, done, [this] { fire_move(); }, [this] { safe_move(); },
+        [this] { refuse(); });
     OnClick = false;
 }
 

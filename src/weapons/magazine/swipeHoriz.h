@@ -5,12 +5,13 @@
 #include "platform/core/anim.h"
 #include "platform/core/app.h"
 #include "platform/core/audio.h"
+#include "rig/lever_swipe.h"
 
 namespace gr {
 
 // The safety lever of the magazine-fed weapons, on "lock": a swipe or tool button 3 puts it to
 // fire or to safe; it may open and shut the panel and lowers a cocked hammer on safe.
-class swipeHoriz : public Behaviour {
+class swipeHoriz : public Behaviour, public rig::EndStopLeverFields {
   public:
     GR_COMPONENT(swipeHoriz)
     struct Shared {
@@ -33,21 +34,7 @@ class swipeHoriz : public Behaviour {
     static constexpr const char* kDrag = "MasterParent_drag";
     static constexpr const char* kZoom = "menu_Zoom";
 
-    // Template settings.
-    SoundRef on, off;
-    bool lockFree = false;
-    bool zoomLock = false;
-    bool vertical = false;
-    bool invert = false;
-    bool openPanel = false;
-    glm::vec3 movePosOnZoom{0.0f}, movePosOnZoom43{0.0f};
-
-    // Run-time.
-    glm::vec2 firstPressPos{0.0f}, secondPressPos{0.0f}, currentSwipe{0.0f};
-    bool done = false;
-    bool OnClick = false;
-    Ref<ClipPlayer> anim;
-    Ref<AudioSource> aud;
+    bool openPanel = false;  // the lever opens the panel at fire and shuts it at safe
 
     void on_enable() override;
     void start() override;
@@ -67,9 +54,5 @@ class swipeHoriz : public Behaviour {
     Routine settle_off();
     Routine view_move();
 };
-
-// The swipe of a press on a lever: the normalised difference of the pointer at release and at
-// press, (0, 0) when the two are the same point.
-glm::vec2 swipe_of(glm::vec2 from, glm::vec2 to);
 
 }  // namespace gr

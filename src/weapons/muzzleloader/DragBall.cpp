@@ -48,7 +48,7 @@ void DragBall::DodajMetak() {
     auto& s = shared<DragBall>();
     s.prstDole = true;
     if (s.zrnoIn) {
-        if (auto* a = grA.get()) a->play_one_shot(PatronOff);
+        rig::one_shot(grA, PatronOff);
         MousePress = false;
         restart_help();
         return;
@@ -105,7 +105,7 @@ void DragBall::seat() {
 
 Routine DragBall::seat_sound(float delay) {
     co_await seconds(delay);
-    if (auto* a = grA.get()) a->play_one_shot(grenadeIn);
+    rig::one_shot(grA, grenadeIn);
     // The ball now sits in the mouth of the barrel until the rod drives it down.
     if (shared<DragBall>().zrnoIn) mz::drawn_tree(find(kMuzzleBall), true);
 }
@@ -119,7 +119,7 @@ Routine DragBall::settle() {
 
 Routine DragBall::refusal() {
     MousePress = false;
-    if (auto* a = grA.get()) a->play_one_shot(PatronOff);
+    rig::one_shot(grA, PatronOff);
     co_await seconds(0.05f);
     mz::controller_on(object(), true);
     co_await seconds(0.05f);

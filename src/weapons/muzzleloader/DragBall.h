@@ -22,7 +22,7 @@ class DragBall : public mz::LoosePart {
         static void describe(Fields<Shared>& f) { GR_FIELDS(f, zrnoIn, prstDole, animRun); }
     };
     static void describe(ClassBuilder<DragBall>& c);
-    DragBall() : LoosePart("cev") {}
+    DragBall() : LoosePart(rig::kChamberTag) {}
 
     glm::vec2 helpNapunjen{0}, helpPositionCev{0}, helpIspraviPusku{0}, helpSveZavrseno{0},
         helpPosBarut{0}, helpSipkaVodoravno{0}, helpPosCap{0}, helpTrigPos{0};

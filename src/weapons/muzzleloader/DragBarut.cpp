@@ -44,7 +44,7 @@ void DragBarut::TouchEnded() {
 
 void DragBarut::DodajBarut() {
     if (shared<DragBarut>().powdered) {
-        if (auto* a = grA.get()) a->play_one_shot(PatronOff);
+        rig::one_shot(grA, PatronOff);
         MousePress = false;
         PozHelp();
         return;
@@ -89,7 +89,7 @@ void DragBarut::pour() {
 
 Routine DragBarut::seat_sound(float delay) {
     co_await seconds(delay);
-    if (auto* a = grA.get()) a->play_one_shot(grenadeIn);
+    rig::one_shot(grA, grenadeIn);
     MousePress = false;
 }
 
@@ -104,7 +104,7 @@ void DragBarut::refuse() {
 
 Routine DragBarut::refusal() {
     MousePress = false;
-    if (auto* a = grA.get()) a->play_one_shot(PatronOff);
+    rig::one_shot(grA, PatronOff);
     mz::controller_on(object(), true);
     co_await seconds(0.05f);
     rig::play_clip(object(), kIdle);

@@ -21,7 +21,7 @@ class DragBarut : public mz::LoosePart {
         static void describe(Fields<Shared>& f) { GR_FIELDS(f, powdered, prstDole, animRun); }
     };
     static void describe(ClassBuilder<DragBarut>& c);
-    DragBarut() : LoosePart("cev") {}
+    DragBarut() : LoosePart(rig::kChamberTag) {}
 
     glm::vec2 helpPositionCev{0}, helpPosNapunjen{0}, helpIspraviPusku{0}, helpSveZavrseno{0},
         helpPositionRot{0}, helpSipkaVodoravno{0}, helpPosCap{0}, helpTrigPos{0}, setTrigPos{0};

@@ -49,7 +49,7 @@ void DragCap::StaviKapislu() {
         drop();
         return;
     }
-    if (auto* a = grA.get()) a->play_one_shot(PatronOff);
+    rig::one_shot(grA, PatronOff);
     MousePress = false;
 }
 
@@ -110,7 +110,7 @@ Routine DragCap::settle() {
 
 Routine DragCap::refusal() {
     MousePress = false;
-    if (auto* a = grA.get()) a->play_one_shot(PatronOff);
+    rig::one_shot(grA, PatronOff);
     co_await seconds(0.05f);
     mz::controller_on(object(), true);
     rig::play_state(object(), kIdle);

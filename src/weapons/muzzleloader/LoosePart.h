@@ -5,6 +5,7 @@
 #include "platform/core/app.h"
 #include "platform/core/audio.h"
 #include "platform/core/component.h"
+#include "rig/loose_part.h"
 
 namespace gr {
 
@@ -16,13 +17,9 @@ namespace mz {
 // it, and is dropped on the one trigger volume of the weapon that takes it (the muzzle "cev" or
 // the nipple "cap"); each plays its seat and refusal sounds on its own source and places its
 // hint markers under one object.
-class LoosePart : public Behaviour {
+class LoosePart : public Behaviour, public rig::LooseFields {
   public:
-    float distance = 20.0f;
     bool MousePress = false;
-    bool entered = false;  // over the volume it is dropped on
-    SoundRef grenadeIn, PatronOff;
-    Ref<AudioSource> grA;
     Ref<Object> GO_To_Transform;
 
     // Only leaving its own volume counts: a part held over the muzzle may leave the body's

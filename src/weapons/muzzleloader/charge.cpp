@@ -7,6 +7,7 @@
 #include "platform/core/volumes.h"
 #include "rig/bulletsNo.h"
 #include "rig/hint.h"
+#include "rig/loose_part.h"
 #include "rig/parts.h"
 #include "weapons/muzzleloader/DragBall.h"
 #include "weapons/muzzleloader/DragBarut.h"
@@ -68,10 +69,7 @@ void volume_on(Object* o, bool on) {
 void follow_pointer(App& app, Object* o, float distance) {
     if (!o) return;
     controller_on(o, false);
-    if (const Camera* cam = app.main_camera()) {
-        const glm::vec2 p = app.input().pointer_position();
-        o->set_position(cam->screen_to_world({p.x, p.y, distance - 1.5f}));
-    }
+    rig::follow_pointer(app, o, distance - rig::kCarryLift);
 }
 
 void drawn_tree(Object* o, bool on) {

@@ -25,14 +25,14 @@ void orozFlint::TouchBegan() {
     auto* snd = orozSnd.get();
     if (s.halfCocked) {
         rig::play_state(orozA, kFull);
-        if (snd) snd->play_one_shot(cock);
+        rig::one_shot(snd, cock);
         s.halfCocked = false;
         s.cocked = true;
     } else if (s.cocked) {
-        if (snd) snd->play_one_shot(cockOFF);
+        rig::one_shot(snd, cockOFF);
     } else {
         rig::play_state(orozA, kHalf);
-        if (snd) snd->play_one_shot(cock);
+        rig::one_shot(snd, cock);
         s.halfCocked = true;
     }
 }

@@ -70,12 +70,12 @@ void rifleRotate::turn() {
             return;
         }
         rig::play_state(object(), kRifleBack);
-        if (src) src->play_one_shot(rotateInverse);
+        rig::one_shot(src, rotateInverse);
         s.musketRot = false;
         start_routine("lying", lying_later());
     } else {
         rig::play_state(object(), kRifleRotate);
-        if (src) src->play_one_shot(rotate);
+        rig::one_shot(src, rotate);
         s.musketRot = true;
         stop_routine("lying");
         rain_pose(true);

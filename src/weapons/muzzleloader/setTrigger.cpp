@@ -28,12 +28,12 @@ void setTrigger::TouchBegan() {
     s.prstDole = true;
     auto* a = aud.get();
     if (s.isSet) {
-        if (a) a->play_one_shot(Off);
+        rig::one_shot(a, Off);
         return;
     }
     rig::play_state(object(), kBack);
     rig::play_state(find(kMain), kMainSet);
-    if (a) a->play_one_shot(trigPress);
+    rig::one_shot(a, trigPress);
 }
 
 void setTrigger::TouchEnded() {
@@ -41,7 +41,7 @@ void setTrigger::TouchEnded() {
     s.prstDole = false;
     if (s.isSet) return;
     rig::play_state(object(), kFwd);
-    if (auto* a = aud.get()) a->play_one_shot(trigRelease);
+    rig::one_shot(aud, trigRelease);
     s.isSet = true;
 }
 

@@ -31,7 +31,7 @@ void sipkaFlint::start() {
 }
 
 void sipkaFlint::sound(const SoundRef& s) {
-    if (auto* a = rodAudio.get()) a->play_one_shot(s);
+    rig::one_shot(rodAudio, s);
 }
 
 void sipkaFlint::TouchBegan() {

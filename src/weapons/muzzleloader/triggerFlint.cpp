@@ -61,10 +61,6 @@ void triggerFlint::start() {
     mz::show_rounds(app(), rig::shell(app()).unlimited_ammo() ? 1 : 0);
 }
 
-void triggerFlint::one_shot(const SoundRef& snd) {
-    if (auto* a = grs.get()) a->play_one_shot(snd);
-}
-
 void triggerFlint::fx(const char* name) {
     Object* parent = object()->parent();
     Object* e = parent ? parent->find_child(name) : nullptr;
@@ -100,13 +96,13 @@ void triggerFlint::TouchHeld() {
     // A dry pull: the hammer, if cocked, falls on the nipple and fires whatever cap is there.
     rig::play_state(OKA, kBack);
     if (setTriggerBool) st.isSet = false;
-    one_shot(Locked);
+    rig::one_shot(grs, Locked);
     if (!h.cocked) return;
     rig::play_state(find(kHammer), kDecock);
     auto& cap = app().shared<DragCap>();
     if (cap.capOn) {
         start_routine("capSpent", cap_spent());
-        one_shot(Capfire);
+        rig::one_shot(grs, Capfire);
         cap.capOn = false;
         fx(kCapFx);
     }
@@ -135,7 +131,7 @@ Routine triggerFlint::shot() {
     app().shared<DragBarut>().powdered = false;
     mz::drawn_tree(find(kMuzzleBall), false);
     start_routine("capSpent", cap_spent());
-    start_routine("shotSound", shot_sound());
+    shot_sound();
     if (!unlimited) mz::show_rounds(app(), 0);
     co_await seconds(0.25f);
     co_await seconds(0.1f);
@@ -175,62 +171,18 @@ Routine triggerFlint::cap_spent() {
     if (Object* c = Kapisla.get()) c->set_local_scale({1, 1, 1});
 }
 
-Routine triggerFlint::shot_sound() {
-    auto* a = grs.get();
-    if (!a) co_return;
-    auto& rnd = random();
-    // Slow motion is applied by the sound system on top of the source's own pitch.
-    auto pitch = [&](float lo, float hi) {
-        RanRange = rnd.range(lo, hi);
-        a->set_pitch(RanRange);
-    };
-    switch (rig::shell(app()).theme()) {
-        case rig::ShotTheme::normal:
-            pitch(0.95f, 1.05f);
-            a->set_volume(1.0f);
-            a->play_one_shot(GunShot);
-            break;
-        case rig::ShotTheme::metal:
-            pitch(0.95f, 1.05f);
-            a->set_volume(1.0f);
-            a->play_one_shot(GunShotMetal);
-            break;
-        case rig::ShotTheme::zombie: {
-            pitch(0.97f, 1.05f);
-            a->set_volume(0.9f);
-            a->play_one_shot(GunShot);
-            co_await seconds(0.25f);
-            pitch(0.97f, 1.05f);
-            a->set_volume(1.0f);
-            const SoundRef* hits[] = {&ZombieHit1, &ZombieHit2, &ZombieHit3, &ZombieHit4,
-                                      &ZombieHit5};
-            const SoundRef* acts[] = {&ZombieAct1, &ZombieAct2, &ZombieAct3, &ZombieAct4,
-                                      &ZombieAct5};
-            RanRangeSnd = rnd.range(0, 5);
-            a->play_one_shot(*hits[RanRangeSnd]);
-            co_await seconds(0.1f);
-            RanRangeSnd = rnd.range(0, 5);
-            a->play_one_shot(*acts[RanRangeSnd]);
-            break;
-        }
-        case rig::ShotTheme::glass: {
-            pitch(0.97f, 1.05f);
-            a->set_volume(0.8f);
-            a->play_one_shot(GunShot);
-            co_await seconds(0.15f);
-            pitch(0.97f, 1.05f);
-            a->set_volume(1.0f);
-            const SoundRef* glass[] = {&Glass1, &Glass2, &Glass3, &Glass4};
-            RanRangeSnd = rnd.range(0, 4);
-            a->play_one_shot(*glass[RanRangeSnd]);
-            break;
-        }
-    }
+void triggerFlint::shot_sound() {
+    // The glass sound comes later than on the other families; every pitch drawn is kept.
+    rig::ShotTune tune;
+    tune.glass_delay = 0.15f;
+    tune.keep_after_pitch = true;
+    rig::theme_shot(*this, tune, *this, {grs.get(), &GunShot, grs.get(), &GunShotMetal, grs},
+                    {RanRange, RanRangeSnd}, "shotSound");
 }
 
 void triggerFlint::TouchEnded() {
     rig::play_state(OKA, kFwd);
-    one_shot(LockedRelease);
+    rig::one_shot(grs, LockedRelease);
     pressed = false;
 }
 

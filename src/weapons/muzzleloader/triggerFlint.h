@@ -2,13 +2,14 @@
 #include "platform/core/anim.h"
 #include "platform/core/app.h"
 #include "platform/core/audio.h"
+#include "rig/theme_shot.h"
 
 namespace gr {
 
 // The muzzle-loader's trigger "trigger": a pull at full cock fires a complete charge, or drops
 // the hammer on the cap alone (a misfire: the cap goes off, the charge stays), or only clicks.
 // After a shot the charge is cleared and the cap and ball go back to their places.
-class triggerFlint : public Behaviour {
+class triggerFlint : public Behaviour, public rig::ThemeSounds {
   public:
     GR_COMPONENT(triggerFlint)
     static constexpr const char* kBack = "Okidac_back";
@@ -35,9 +36,7 @@ class triggerFlint : public Behaviour {
     bool setTriggerBool = false;  // the weapon has a set trigger
     bool pressed = false;
     Ref<Object> Kapisla, MetakZrno, GO_To_Transform;
-    SoundRef GunShot, GunShotMetal, ZombieHit1, ZombieHit2, ZombieHit3, ZombieHit4, ZombieHit5,
-        ZombieAct1, ZombieAct2, ZombieAct3, ZombieAct4, ZombieAct5, Glass1, Glass2, Glass3, Glass4,
-        Capfire, Locked, LockedRelease;
+    SoundRef GunShot, GunShotMetal, Capfire, Locked, LockedRelease;
     float fireRate = 0.15f;
     float nextFire = 0.0f;
     Ref<AnimController> OKA;
@@ -53,12 +52,11 @@ class triggerFlint : public Behaviour {
     void SmokeEndAnim();
 
   private:
-    void one_shot(const SoundRef& s);
     void fx(const char* name);
     Routine release_hammer();
     Routine shot();
     Routine cap_spent();
-    Routine shot_sound();
+    void shot_sound();
 };
 
 }  // namespace gr

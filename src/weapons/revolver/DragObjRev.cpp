@@ -6,6 +6,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
 #include "platform/core/volumes.h"
+#include "rig/parts.h"
 #include "rig/shakeRotate.h"
 #include "weapons/revolver/guncontrol.h"
 #include "weapons/revolver/lockSC.h"
@@ -61,21 +62,18 @@ void DragObjRev::TouchBegan() {
 
 void DragObjRev::TouchDragged() {
     isDragged = true;
-    if (const Camera* cam = app().main_camera()) {
-        const glm::vec2 p = app().input().pointer_position();
-        object()->set_position(cam->screen_to_world({p.x, p.y, distance - OduzmiDistanceOnDrag}));
-    }
+    rig::follow_pointer(app(), object(), distance - OduzmiDistanceOnDrag);
     shared<DragObjRev>().prstDole = true;
 }
 
 void DragObjRev::on_volume_enter(TouchVolume& other) {
-    if (other.volume_tag() == "cev") entered = true;
+    if (other.volume_tag() == rig::kChamberTag) entered = true;
 }
 
 // Only leaving the cylinder counts: a cartridge dragged across the trigger on its way in must
 // not forget that it has reached the cylinder when it leaves the trigger behind.
 void DragObjRev::on_volume_exit(TouchVolume& other) {
-    if (other.volume_tag() == "cev") entered = false;
+    if (other.volume_tag() == rig::kChamberTag) entered = false;
 }
 
 void DragObjRev::TouchEnded() {
@@ -184,7 +182,7 @@ Routine DragObjRev::ZvukOdmah() {
     }
     start_routine(AnimatorOff(true));
     co_await seconds(0.09f);
-    if (auto* a = grA.get()) a->play_one_shot(grenadeIn);
+    rig::one_shot(grA, grenadeIn);
     send_message(find("barel3d"), "ProveriMesto", {}, false);
 }
 
@@ -201,7 +199,7 @@ Routine DragObjRev::ZvukKasni() {
         start_routine("metakwait", metakwait(false));
     }
     co_await seconds(0.33f);
-    if (auto* a = grA.get()) a->play_one_shot(grenadeIn);
+    rig::one_shot(grA, grenadeIn);
     start_routine(AnimatorOff(false));
     send_message(find("barel3d"), "ProveriMesto", {}, false);
 }

@@ -2,6 +2,7 @@
 #include "platform/core/anim.h"
 #include "platform/core/app.h"
 #include "platform/core/audio.h"
+#include "rig/loose_part.h"
 
 namespace gr {
 
@@ -10,7 +11,7 @@ class TouchVolume;
 // A cartridge ("metakdummy") or moon clip ("Clip moon_0") dragged into the open cylinder or
 // sent in by a tool button. It checks the room, times the insert animation and its sounds and
 // raises the controller's insert or moon request; a refusal clicks and asks for a hint.
-class DragObjRev : public Behaviour {
+class DragObjRev : public Behaviour, public rig::LooseFields {
   public:
     GR_COMPONENT(DragObjRev)
     struct Shared {
@@ -24,12 +25,9 @@ class DragObjRev : public Behaviour {
     bool single = false;
     bool moon = false;
     bool singleShot = false;
-    float distance = 20.0f;
     float OduzmiDistanceOnDrag = 4.5f;
     bool isDragged = false;
-    bool entered = false;
-    SoundRef pickingBullet, grenadeIn, PatronOff;
-    Ref<AudioSource> grA;
+    SoundRef pickingBullet;
     Ref<Object> MetakGO, MoonGO;
     Ref<ClipPlayer> metakAnim, moonAnim;
 

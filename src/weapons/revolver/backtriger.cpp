@@ -54,7 +54,8 @@ void backtriger::TouchBegan() {
         rev::play_state(okidac, "triggerDoPola");
     }
     if (!Colt && !singleShot) rev::set_drawn(find("Indicator"), true);
-    if (s.backtrig1) return;
+    // The single-action hammer has sounded its step above.
+    if (s.backtrig1 || singleShot) return;
     if (!s.cock) {
         rev::play(BTrigerAudio, 1.0f);
         if (!singleShot) s.cock = true;

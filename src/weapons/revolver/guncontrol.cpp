@@ -341,18 +341,14 @@ void guncontrol::ugaoSingle() {
     }
 }
 
-void guncontrol::play_once(const SoundRef& snd) {
-    if (auto* a = mainAudio.get()) a->play_one_shot(snd);
-}
-
 Routine guncontrol::BulletFall() {
     co_await seconds(0.55f);
-    play_once(PunMetak);
+    rig::one_shot(mainAudio, PunMetak);
 }
 
 Routine guncontrol::ShellFall() {
     co_await seconds(0.6f);
-    play_once(PrazanMetak);
+    rig::one_shot(mainAudio, PrazanMetak);
 }
 
 Routine guncontrol::moonwait() {
@@ -392,52 +388,13 @@ Routine guncontrol::emptywaitSingle() {
 }
 
 void guncontrol::ZvukPucnja() {
-    auto& s = shared<guncontrol>();
-    s.NoOfShots += 1;
-    const rig::ShotTheme th = rig::shell(app()).theme();
-    auto shoot = [this](const Ref<AudioSource>& src, float lo, float vol) {
-        RanRange = random().range(lo, 1.05f);
-        if (auto* a = src.get()) {
-            a->set_pitch(RanRange);
-            a->set_volume(vol);
-            a->play();
-        }
-    };
-    if (th == rig::ShotTheme::normal) {
-        shoot(Pucanj, 0.95f, 1.0f);
-    } else if (th == rig::ShotTheme::metal) {
-        shoot(PucanjMetal, 0.95f, 1.0f);
-    } else if (th == rig::ShotTheme::zombie) {
-        shoot(Pucanj, 0.97f, 0.9f);
-        start_routine(ZombieEff());
-    } else if (th == rig::ShotTheme::glass) {
-        shoot(Pucanj, 0.97f, 0.8f);
-        start_routine(GlassEff());
-    }
-}
-
-Routine guncontrol::ZombieEff() {
-    co_await seconds(0.25f);
-    if (auto* a = mainAudio.get()) a->set_volume(1.0f);
-    const SoundRef* hits[] = {&ZombieHit1, &ZombieHit2, &ZombieHit3, &ZombieHit4, &ZombieHit5};
-    const SoundRef* acts[] = {&ZombieAct1, &ZombieAct2, &ZombieAct3, &ZombieAct4, &ZombieAct5};
-    RanRangeSnd = random().range(1, 6);
-    play_once(*hits[RanRangeSnd - 1]);
-    co_await seconds(0.1f);
-    RanRangeSnd = random().range(1, 6);
-    play_once(*acts[RanRangeSnd - 1]);
-}
-
-Routine guncontrol::GlassEff() {
-    co_await seconds(0.1f);
-    const SoundRef* glass[] = {&Glass1, &Glass2, &Glass3, &Glass4};
-    const float pitch = random().range(0.97f, 1.05f);
-    RanRangeSnd = random().range(1, 5);
-    if (auto* a = mainAudio.get()) {
-        a->set_volume(1.0f);
-        a->set_pitch(pitch);
-    }
-    play_once(*glass[RanRangeSnd - 1]);
+    shared<guncontrol>().NoOfShots += 1;
+    // The zombie hit keeps the pitch of the source's last clip.
+    rig::ShotTune tune;
+    tune.zombie_pitch = false;
+    rig::theme_shot(*this, tune, *this,
+                    {.normal = Pucanj.get(), .metal = PucanjMetal.get(), .after = mainAudio},
+                    {RanRange, RanRangeSnd});
 }
 
 void guncontrol::flash() {

@@ -6,13 +6,14 @@
 #include "platform/core/anim.h"
 #include "platform/core/app.h"
 #include "platform/core/audio.h"
+#include "rig/theme_shot.h"
 
 namespace gr {
 
 // The revolver's cylinder on the part "skripta": six chambers (0 empty, 1 live, 2 spent), the
 // cylinder angle, the counts and the request flags that the other revolver parts raise and
 // this controller serves once a frame.
-class guncontrol : public Behaviour {
+class guncontrol : public Behaviour, public rig::ThemeSounds {
   public:
     GR_COMPONENT(guncontrol)
     struct Shared {
@@ -43,9 +44,6 @@ class guncontrol : public Behaviour {
     int brojacmetkova = 0;
     Ref<AudioSource> mainAudio;
     Ref<AudioSource> Corak, CorakPrazni, Pucanj, PucanjMetal, Puni, moonpuni;
-    SoundRef ZombieHit1, ZombieHit2, ZombieHit3, ZombieHit4, ZombieHit5;
-    SoundRef ZombieAct1, ZombieAct2, ZombieAct3, ZombieAct4, ZombieAct5;
-    SoundRef Glass1, Glass2, Glass3, Glass4;
     SoundRef PunMetak, PrazanMetak;
     Ref<Object> GlavniGO;
     Ref<ClipPlayer> gunRecoilA;
@@ -96,11 +94,8 @@ class guncontrol : public Behaviour {
     Routine emptywaitSingle();
     Routine BulletFall();
     Routine ShellFall();
-    Routine ZombieEff();
-    Routine GlassEff();
     Routine NeedHelp();
     Routine BarrelRainPos();
-    void play_once(const SoundRef& s);
     void place_rain(int moment);
     bool wide() const;
 };

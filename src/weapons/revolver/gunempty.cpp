@@ -1,6 +1,7 @@
 #include "weapons/revolver/gunempty.h"
 
 #include "platform/core/camera.h"
+#include "rig/parts.h"
 #include "rig/shell_view.h"
 #include "weapons/revolver/DragObjRev.h"
 #include "weapons/revolver/backtriger.h"
@@ -98,7 +99,7 @@ void gunempty::PrazniAnim() {
     place_rain(true);
     rev::play_state(anime, "gunanime");
     rig::shell(app()).flush_settings();
-    if (auto* a = own_source()) a->play_one_shot(EjectingRodClip);
+    rig::one_shot(own_source(), EjectingRodClip);
     start_routine("gunwait", gunwait());
     if (!SingleShot) {
         rev::play_state(anime2, "emptyanim");
@@ -116,8 +117,7 @@ Routine gunempty::gunwait() {
     co_await seconds(0.22f);
     g.emptytrig = false;
     co_await seconds(0.1f);
-    if (!SingleShot)
-        if (auto* a = own_source()) a->play_one_shot(EjectingRodClip);
+    if (!SingleShot) rig::one_shot(own_source(), EjectingRodClip);
     co_await seconds(SingleShot ? 0.2f : 0.5f);
     place_rain(false);
     co_await seconds(SingleShot ? 0.2f : 0.5f);
@@ -167,7 +167,7 @@ Routine gunempty::bulletwait() {
     const int n = s.brojac2;
     for (int i = 0; i < n; ++i) {
         co_await seconds(0.15f);
-        if (auto* a = own_source()) a->play_one_shot(Puni);
+        rig::one_shot(own_source(), Puni);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "weapons/revolver/backtriger.h"
 #include "weapons/revolver/guncontrol.h"
 #include "weapons/revolver/lockSC.h"
+#include "weapons/revolver/rev_util.h"
 
 namespace gr {
 
@@ -36,6 +37,10 @@ std::optional<rig::Readiness> read(App& app) {
         r.chamber = s >= 0 && s <= 2 ? names[s] : "unknown";
     } else if (angle % 60 == 30) {
         r.chamber = "none under the hammer (a chamber at the gate)";
+        static const char* names[] = {"empty", "live", "spent"};
+        const int k = rev::chamber_at_gate(angle);
+        const int s = k >= 1 && k <= chambers ? g.state(k) : -1;
+        if (s >= 0 && s <= 2) r.gate = names[s];
     } else {
         r.chamber = "none under the hammer";
     }

@@ -113,26 +113,28 @@ struct Sheet {
     std::vector<std::string> stats;
 };
 const Sheet kSheets[13] = {
-    {"Brask Shotgun", {"Shots: 5+1 rnds", "Action:Pump", "Caliber: 3 in- 12ga", "Barrel: 18.5 in"}},
+    {"Brask Shotgun",
+     {"Shots: 5+1 rnds", "Action: Pump", "Caliber: 12 gauge, 3 in shells", "Barrel: 18.5 in"}},
     {"Velo Wood",
-     {"Shots: 10 rnds", "Action:Double & Single", "Caliber: .22LR", "Total Length: 220 mm"}},
+     {"Shots: 10 rnds", "Action: Double & Single", "Caliber: .22LR", "Total Length: 220 mm"}},
     {"LUMEN FLARE PISTOL",
-     {"Shots: 1 rnd", "Action:Single", "Caliber: 1 in", "Total Length: 250 mm"}},
-    {"OSTRA LEVER", {"Shots: 4+1 rnds", "Action:Lever", "Caliber:\t45/70", "Barrel: 18.5 in"}},
+     {"Shots: 1 rnd", "Action: Single", "Caliber: 1 in", "Total Length: 250 mm"}},
+    {"OSTRA LEVER", {"Shots: 4+1 rnds", "Action: Lever", "Caliber: .45-70", "Barrel: 18.5 in"}},
     {"CARVEL WOOD FINISH",
-     {"Shots: 10 rnds", "Action:Semi-auto blowback", "Caliber: .22LR", "Barrel: 18 in "}},
+     {"Shots: 10 rnds", "Action: Semi-auto blowback", "Caliber: .22LR", "Barrel: 18 in"}},
     {"Tessa TAN Finish",
-     {"Shots: 28 rnds", "Action:Semi-auto", "Caliber: .22LR", "Barrel: 406 mm"}},
-    {"Duelmark Pistol", {"Shots: 1 rnd", "Action:Single", "Caliber: .45", "Barrel: 10 in "}},
-    {"Brum Pistol", {"Shots: 30 rnds", "Action:Semi-auto", "Caliber: 9mm"}},
+     {"Shots: 28 rnds", "Action: Semi-auto", "Caliber: .22LR", "Barrel: 406 mm"}},
+    {"Duelmark Pistol", {"Shots: 1 rnd", "Action: Single", "Caliber: .45", "Barrel: 10 in"}},
+    {"Brum Pistol", {"Shots: 30 rnds", "Action: Semi-auto", "Caliber: 9mm"}},
     {"Corvan Black Finish",
-     {"Shots: 6 rnds", "Action:Double & Single", "Caliber: 357Mag", "Barrel: 6 in - 15,2 cm"}},
+     {"Shots: 6 rnds", "Action: Double & Single", "Caliber: 357Mag", "Barrel: 6 in - 15,2 cm"}},
     {"Serpa Steel Finish",
-     {"Shots: 6 rnds", "Action:Double & Single", "Caliber: .380", "Total Length: 9.6 in"}},
-    {"MARLOW Musket", {"Shots: 1 rnd", "Action:Single", "Caliber: .58", "Total Length: 56 in"}},
+     {"Shots: 6 rnds", "Action: Double & Single", "Caliber: .380", "Total Length: 9.6 in"}},
+    {"MARLOW Musket", {"Shots: 1 rnd", "Action: Single", "Caliber: .58", "Total Length: 56 in"}},
     {"Twin Barrel Pocket Pistol",
-     {"Shots: 2 rnd", "Action:Single", "Caliber: 6mm", "Total Length: 125 mm"}},
-    {"Ranch Revolver", {"Shots: 6 rnd", "Action:Single", "Caliber: .380", "Total Length: 10,6 in"}},
+     {"Shots: 2 rnds", "Action: Single", "Caliber: 6mm", "Total Length: 125 mm"}},
+    {"Ranch Revolver",
+     {"Shots: 6 rnds", "Action: Single", "Caliber: .380", "Total Length: 10,6 in"}},
 };
 
 std::vector<std::string> split(const std::string& s) {
@@ -171,6 +173,24 @@ TEST(LanguageFiles, ReadCleanlyAndHoldEveryKey) {
     }
 }
 
+// A stat line as the German sheets write it: German labels, rounds as "Patronen".
+std::string german(std::string l) {
+    const std::pair<const char*, const char*> labels[] = {{"Shots: ", "Schuss: "},
+                                                          {"Action: ", "System: "},
+                                                          {"Caliber: ", "Kaliber: "},
+                                                          {"Barrel: ", "Lauf: "},
+                                                          {"Total Length: ", "Gesamtlänge: "}};
+    for (const auto& [en, de] : labels)
+        if (l.rfind(en, 0) == 0) l = de + l.substr(std::string(en).size());
+    auto ends = [&](const std::string& t) {
+        return l.size() >= t.size() && l.compare(l.size() - t.size(), t.size(), t) == 0;
+    };
+    if (ends(" rnds")) l = l.substr(0, l.size() - 5) + " Patronen";
+    if (ends(" rnd")) l = l.substr(0, l.size() - 4) + " Patrone";
+    if (l == "Kaliber: 12 gauge, 3 in shells") l = "Kaliber: 12, 3-Zoll-Patronen";
+    return l;
+}
+
 TEST(LanguageFiles, DataSheetsCarryTheCatalogueNameAndStatLines) {
     for (const char* file : kFiles) {
         const auto table =
@@ -188,10 +208,44 @@ TEST(LanguageFiles, DataSheetsCarryTheCatalogueNameAndStatLines) {
                 for (size_t i = 1; i + n + 1 < lines.size(); ++i)
                     EXPECT_FALSE(lines[i].empty()) << file << " " << key << ": about lines";
                 EXPECT_EQ(lines[lines.size() - n - 1], "") << file << " " << key;
+                std::vector<std::string> stats = sheet.stats;
+                if (std::string(file) == "local_de")
+                    for (auto& l : stats) l = german(l);
                 EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(n), lines.end()),
-                          sheet.stats)
+                          stats)
                     << file << " " << key;
+                // A label and its value are apart: "Action: Single", not "Action:Single".
+                for (const auto& l : stats) {
+                    const size_t colon = l.find(':');
+                    EXPECT_TRUE(colon != std::string::npos && l.compare(colon, 2, ": ") == 0)
+                        << file << " " << key << ": " << l;
+                }
             }
+        }
+    }
+}
+
+// The muzzle-loaders' whole tips follow their loading order: the cap goes on at half cock, so
+// the half cock comes before the cap and the full cock after it.
+TEST(LanguageFiles, TheMuzzleLoadersTipsPutHalfCockBeforeTheCap) {
+    struct Words {
+        const char* file;
+        const char* half;
+        const char* cap;
+        const char* full;
+    };
+    for (const Words w : {Words{"local_en", "half cock", "cap on", "cock the hammer fully"},
+                          Words{"local_de", "Halbspannung", "Zündhütchen", "ganz spannen"}}) {
+        const auto table =
+            TextManager::Parse(read(kLanguages / (std::string(w.file) + ".txt"))).table;
+        for (const char* key : {"Tip06", "Tip10"}) {
+            const std::string& t = table.at(key);
+            const size_t half = t.find(w.half), cap = t.find(w.cap), full = t.find(w.full);
+            ASSERT_NE(half, std::string::npos) << w.file << " " << key << ": " << t;
+            ASSERT_NE(cap, std::string::npos) << w.file << " " << key << ": " << t;
+            ASSERT_NE(full, std::string::npos) << w.file << " " << key << ": " << t;
+            EXPECT_LT(half, cap) << w.file << " " << key << ": " << t;
+            EXPECT_LT(cap, full) << w.file << " " << key << ": " << t;
         }
     }
 }

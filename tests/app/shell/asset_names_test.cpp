@@ -71,5 +71,39 @@ INSTANTIATE_TEST_SUITE_P(
                       Rename{"chamber", "state \"chamberBack\" on \"chamber\"", "barel3d"}),
     [](const ::testing::TestParamInfo<Rename>& i) { return std::string(i.param.from); });
 
+// The recoil clips that the triggers play on the scene's anchor are looked-up names too: a main
+// scene without one fails the check on the rig whose trigger plays it.
+TEST(AssetNames, ASceneWithoutARecoilClipFailsTheCheckOnTheRigThatPlaysIt) {
+    struct Case {
+        const char* clip;
+        const char* rig;
+    };
+    for (const Case c :
+         {Case{"Braskrecoil", "rigs/row00.json"}, Case{"Ostra_recoil", "rigs/row03.json"},
+          Case{"Brum recoil", "rigs/row07.json"}, Case{"recoil", "rigs/row13.json"}}) {
+        test::TempDir dir(c.clip);
+        std::ifstream in(std::string(GR_SOURCE_DIR) + "/assets/scenes/mainScene.json");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::string gone = std::string(c.clip) + "_gone";
+        text = std::regex_replace(text, std::regex("\"(#?)" + std::string(c.clip) + "\""),
+                                  "\"$1" + gone + "\"");
+        std::ofstream(dir.path / "mainScene.json") << text;
+        GameSetup setup;
+        setup.config.asset_roots = game_asset_roots();
+        setup.config.asset_roots.insert(setup.config.asset_roots.begin(), dir.path);
+        setup.open_settings = false;
+        auto app = make_game_app(std::move(setup));
+        const std::string want = std::string("clip \"") + c.clip + "\" on \"MasterParent\"";
+        bool named = false;
+        std::string all;
+        for (const auto& p : check_assets(*app, {}, {}, "mainScene")) {
+            all += p.where + ": " + p.what + "\n";
+            named = named || (p.what.find(want) != std::string::npos &&
+                              p.where.find(c.rig) != std::string::npos);
+        }
+        EXPECT_TRUE(named) << "expected " << want << " on " << c.rig << ", got:\n" << all;
+    }
+}
+
 }  // namespace
 }  // namespace gr

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/PanelUp.h"
@@ -178,8 +179,16 @@ TEST(ToolPanel, PitchFollowsSlowMotionButNeverBelowHalf) {
         v.in().pointer_up(v.widget(2));
         v.s.frames(1);
         EXPECT_FLOAT_EQ(v.s.app->audio().pitch_scale(), c.pitch) << c.scale;
-        for (auto* src : v.s.app->audio().sources())
-            EXPECT_FLOAT_EQ(src->effective_pitch(), src->pitch * c.pitch) << c.scale;
+        for (auto* src : v.s.app->audio().sources()) {
+            // A source keeps its own pitch times the scale, never below 0.5 (a latch pitched
+            // 0.85 at half speed plays at 0.5, not 0.425).
+            for (const float own : {1.0f, 0.85f, 1.3f}) {
+                src->set_pitch(own);
+                EXPECT_FLOAT_EQ(src->effective_pitch(), std::max(own * c.pitch, 0.5f))
+                    << c.scale << " own " << own;
+            }
+            src->set_pitch(1.0f);
+        }
     }
 }
 

@@ -62,6 +62,15 @@ TEST(HostDialog, TheExitQuestionIsTheGamesOwnDialogAndOnlyYesLeaves) {
     EXPECT_EQ(s.dialog(), nullptr);
     EXPECT_EQ(s.quits, 0);
 
+    // Back (Escape) dismisses the question as No, and the menu under it does not take it.
+    s.host->invoke("show_custom_exit", {""});
+    s.app->run_frames(2);
+    ASSERT_NE(s.dialog(), nullptr);
+    EXPECT_EQ(s.run("back"), "");
+    s.app->run_frames(2);
+    EXPECT_EQ(s.dialog(), nullptr) << "Escape leaves the question open";
+    EXPECT_EQ(s.quits, 0);
+
     s.host->invoke("show_custom_exit", {""});
     s.app->run_frames(2);
     EXPECT_EQ(s.run("tap Yes"), "");

@@ -55,7 +55,8 @@ TEST(KeyControls, AKeyPressedAndHeldIsTheToolButtonPressedAndHeld) {
     };
     const Case cases[] = {
         {4, "tool 1 hold 0.6", "keydown space\nwait 0.6\nkeyup space"},
-        {8, "tool 3 tap\ntool 5 tap", "key 3\nkey 4"},  // the fourth button shown is 5
+        {8, "tool 3 tap\ntool 5 tap", "key 3\nkey 5"},
+        {6, "tool 7 tap", "key 7"},  // the Duelmark's cap, though it is the fifth button shown
         {0, "tool 1 hold 1.0", "keydown pad_a\nwait 1.0\nkeyup pad_a"},
         {8, "tool 1 tap\ntool 1 tap", "key space\nkey space"},
         {12, "tool 1 hold 0.4", "keydown 1\nwait 0.4\nkeyup 1"},
@@ -75,8 +76,40 @@ TEST(KeyControls, AKeyPressedAndHeldIsTheToolButtonPressedAndHeld) {
     }
 }
 
-// The digits follow the buttons that show, top first, whatever their numbers.
-TEST(KeyControls, DigitsPressTheVisibleToolButtonsInTheirOrder) {
+// One numbering: digit N presses tool button N, the button the session's `tool N` presses and
+// whose label shows "N", whichever buttons the weapon shows (the Duelmark shows 1 2 3 5 7 8 9:
+// key 7 is the cap, not the seventh button shown, the ramrod).
+TEST(KeyControls, DigitNPressesToolButtonNWhoseLabelShowsIt) {
+    for (const int row : {8, 6}) {
+        Shell s;
+        s.identity_order();
+        std::ostringstream out, err;
+        Session session(*s.app, out);
+        add_app_commands(session);
+        std::istringstream open("row " + std::to_string(row) + "\nwait 0.5\n");
+        ASSERT_EQ(session.run(open, err), 0) << err.str();
+        int shown = 0;
+        for (int n = 1; n <= 9; ++n) {
+            Object* b = s.app->scene().find("btn_gun_meny_" + std::to_string(n));
+            const bool shows = b && b->active_in_hierarchy();
+            s.app->input().key_down(std::to_string(n));
+            s.frames(1);
+            if (shows) {
+                ++shown;
+                EXPECT_TRUE(b->get<UIButton>()->pressed()) << "row " << row << " key " << n;
+                Object* label = b->find_child("Key");
+                ASSERT_TRUE(label && label->get<UIText>()) << "row " << row << " button " << n;
+                EXPECT_EQ(label->get<UIText>()->text, std::to_string(n)) << "row " << row;
+            }
+            s.app->input().key_up(std::to_string(n));
+            s.frames(1);
+            if (shows) {
+                EXPECT_FALSE(b->get<UIButton>()->pressed()) << "row " << row << " " << n;
+            }
+        }
+        EXPECT_GE(shown, 4) << "row " << row;
+    }
+    // A digit whose button the weapon does not show does nothing (the Corvan has no cap).
     Shell s;
     s.identity_order();
     std::ostringstream out, err;
@@ -84,26 +117,8 @@ TEST(KeyControls, DigitsPressTheVisibleToolButtonsInTheirOrder) {
     add_app_commands(session);
     std::istringstream open("row 8\nwait 0.5\n");
     ASSERT_EQ(session.run(open, err), 0) << err.str();
-    std::vector<Object*> shown;
-    for (Object* c : s.app->scene().find("panel_gun_menu")->children())
-        if (c->active_in_hierarchy() && c->name().rfind("btn_gun_meny_", 0) == 0)
-            shown.push_back(c);
-    std::sort(shown.begin(), shown.end(), [](Object* a, Object* b) {
-        return a->get<RectTransform>()->screen_rect().center().y >
-               b->get<RectTransform>()->screen_rect().center().y;
-    });
-    ASSERT_GE(shown.size(), 2u);
-    for (size_t i = 0; i < shown.size(); ++i) {
-        s.app->input().key_down(std::to_string(i + 1));
-        s.frames(1);
-        EXPECT_TRUE(shown[i]->get<UIButton>()->pressed()) << i + 1;
-        s.app->input().key_up(std::to_string(i + 1));
-        s.frames(1);
-        EXPECT_FALSE(shown[i]->get<UIButton>()->pressed()) << i + 1;
-    }
-    // A digit past the last button shown does nothing.
     s.app->events().clear();
-    s.app->input().key_down(std::to_string(shown.size() + 1));
+    s.app->input().key_down("7");
     s.frames(1);
     for (const auto& e : s.app->events().take()) EXPECT_NE(e.value("type", ""), "message") << e;
 }

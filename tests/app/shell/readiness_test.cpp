@@ -166,6 +166,12 @@ TEST(Readiness, TheLongGunReadoutFollowsItsLiveState) {
             app.shared<gizmoShotgun>().leverOpen = has("open");
         else
             app.shared<gizmoShotgun>().MaxLeftPos = has("open");
+        // The pump's action follows its fore-end: open, the fore-end is drawn back.
+        if (c.row == 0 && has("open")) {
+            Object* rb = app.scene().find("rel_button");
+            ASSERT_TRUE(rb && rb->get<gizmoShotgun>());
+            rb->set_local_position({rb->get<gizmoShotgun>()->XlockMax, 0.0f, 0.0f});
+        }
         r.expect_reads(c.row, c.lines, c.absent);
     }
 }

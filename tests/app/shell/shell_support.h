@@ -1,5 +1,8 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,13 +16,25 @@
 #include "host/host.h"
 #include "platform/core/app.h"
 #include "platform/core/calendar.h"
+#include "platform/core/camera.h"
+#include "platform/core/input.h"
 #include "platform/core/prefabs.h"
+#include "platform/core/volumes.h"
 
 namespace gr::test {
 
 // Where a Shell starts: "mainScene" as its file stands (the gun view), "mainScene" as the
 // intro card hands it over (the menu), or the intro card itself.
 enum class Entry { scene_file, menu, intro };
+
+// One sound the event log holds: the field that plays it (the clip's name for a part's own
+// source), the clip file, the object, when, and at what volume and pitch (slow motion included).
+struct SoundEvent {
+    std::string sound, object;
+    double time = 0;
+    float volume = 0, pitch = 0;
+    std::string clip;
+};
 
 // A headless App on the real assets (scenes, rigs, pictures built into the build folder),
 // with settings in memory or in a given folder, a recording host and a fixed date; folders in
@@ -73,6 +88,84 @@ struct Shell {
     }
     void frames(int n) { app->run_frames(n); }
     void seconds(double s) { app->run_seconds(s); }
+
+    // The parts of the open scene, by name, as a finger or a touch handler reaches them.
+    Object* find(const std::string& name) { return app->scene().find(name); }
+    // A named message to a part as its touch handler receives it, then one frame.
+    void msg(const std::string& part, const std::string& m, bool need_receiver = true) {
+        Object* o = find(part);
+        ASSERT_NE(o, nullptr) << part;
+        app->send_message(o, m, {}, need_receiver);
+        frames(1);
+    }
+    // The screen point of the centre of a part's touch volume.
+    glm::vec2 screen_of(const std::string& part) {
+        Object* o = find(part);
+        auto* v = o ? o->get<TouchVolume>() : nullptr;
+        if (!o || !v) {
+            ADD_FAILURE() << "no touch volume on '" << part << "'";
+            return glm::vec2(-1.0f);
+        }
+        const glm::vec3 w = o->transform_point(glm::vec3(v->center, 0.0f));
+        const glm::vec3 p = app->main_camera()->world_to_screen(w);
+        return {p.x, p.y};
+    }
+    // A finger on a part for `held` seconds (or `held_frames` frames), without moving, then
+    // one frame after it lifts.
+    void press(const std::string& part, double held) {
+        const glm::vec2 at = screen_of(part);
+        app->input().pointer_down(at);
+        seconds(held);
+        app->input().pointer_up(at);
+        frames(1);
+    }
+    void tap(const std::string& part, int held_frames = 1) {
+        const glm::vec2 at = screen_of(part);
+        app->input().pointer_down(at);
+        frames(held_frames);
+        app->input().pointer_up(at);
+        frames(1);
+    }
+    // A finger put on a part and moved by `by` screen pixels (y up) in `steps` frames, then
+    // lifted; one frame after each step.
+    void drag(const std::string& part, glm::vec2 by, int steps = 6) {
+        const glm::vec2 from = screen_of(part);
+        drag_along(from, by, from + by, steps);
+    }
+    // A part carried onto the centre of another part's touch volume and let go there.
+    void drop(const std::string& part, const std::string& onto, int steps = 10) {
+        const glm::vec2 from = screen_of(part), to = screen_of(onto);
+        drag_along(from, to - from, to, steps);
+    }
+    // The sounds played since the last call (stops left out); the log is emptied.
+    std::vector<SoundEvent> sounds() {
+        std::vector<SoundEvent> out;
+        for (const auto& e : app->events().take())
+            if (e.value("type", "") == "sound" && e.value("kind", "") != "stop")
+                out.push_back({e.value("sound", ""), e.value("object", ""), e.value("time", 0.0),
+                               e.value("volume", 0.0f), e.value("pitch", 0.0f),
+                               e.value("clip", "")});
+        return out;
+    }
+    // How many of `v` are `sound`.
+    static int count(const std::vector<SoundEvent>& v, const std::string& sound) {
+        int n = 0;
+        for (const auto& e : v) n += e.sound == sound;
+        return n;
+    }
+
+  private:
+    void drag_along(glm::vec2 from, glm::vec2 by, glm::vec2 end, int steps) {
+        app->input().pointer_down(from);
+        frames(1);
+        for (int i = 1; i <= steps; ++i) {
+            app->input().pointer_move(from +
+                                      by * (static_cast<float>(i) / static_cast<float>(steps)));
+            frames(1);
+        }
+        app->input().pointer_up(end);
+        frames(1);
+    }
 };
 
 }  // namespace gr::test

@@ -104,6 +104,17 @@ TEST_F(RoutineTest, AThrowingRoutineEndsLoggedAndTheListingShowsTheRest) {
     EXPECT_EQ(names().size(), 2u);
 }
 
+// A routine started without a name is logged under the function it runs, and it still has no
+// name to be stopped or counted by.
+TEST_F(RoutineTest, AnUnnamedRoutineIsLoggedUnderItsFunction) {
+    w->start_routine(w->awaits_throwing());
+    EXPECT_EQ(w->routines_named("Worker::awaits_throwing"), 0u);
+    app.step(1.0 / 60);
+    EXPECT_TRUE(app.log().contains("Worker::awaits_throwing' of Worker on 'w' threw and ended"))
+        << (app.log().lines().empty() ? std::string() : app.log().lines().back());
+    EXPECT_FALSE(app.log().contains("(unnamed)"));
+}
+
 TEST_F(RoutineTest, OneFrameWaitEndsAfterTheNextFramesUpdates) {
     w->start_routine("step", w->step());
     EXPECT_EQ(w->progress, 0);

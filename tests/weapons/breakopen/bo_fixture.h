@@ -47,59 +47,21 @@ struct Bo {
         s.app->events().clear();
     }
     App& app() { return *s.app; }
-    Object* find(const std::string& n) { return app().scene().find(n); }
+    Object* find(const std::string& n) { return s.find(n); }
     template <class T>
     typename T::Shared& sh() {
         return app().template shared<T>();
     }
     void wait(double t) { s.seconds(t); }
-    void msg(const std::string& obj, const std::string& m) {
-        Object* o = find(obj);
-        ASSERT_NE(o, nullptr) << obj;
-        app().send_message(o, m, {}, false);
-        s.frames(1);
-    }
+    void msg(const std::string& obj, const std::string& m) { s.msg(obj, m, false); }
     void set_switch(int i, bool on) { s.set_switch(i, on); }
-    // The screen point of a part's touch volume centre.
-    glm::vec2 screen_of(const std::string& name) {
-        Object* o = find(name);
-        auto* v = o->get<TouchVolume>();
-        const glm::vec3 w = o->transform_point(glm::vec3(v->center, 0.0f));
-        const glm::vec3 p = app().main_camera()->world_to_screen(w);
-        return {p.x, p.y};
-    }
+    glm::vec2 screen_of(const std::string& name) { return s.screen_of(name); }
     // A finger on a part for a while, without moving.
-    void touch(const std::string& name, double held = 0.05) {
-        const glm::vec2 at = screen_of(name);
-        app().input().pointer_down(at);
-        s.seconds(held);
-        app().input().pointer_up(at);
-        s.frames(1);
-    }
+    void touch(const std::string& name, double held = 0.05) { s.press(name, held); }
     // A swipe across a part, in screen pixels (y up).
-    void swipe(const std::string& name, glm::vec2 by) {
-        const glm::vec2 at = screen_of(name);
-        app().input().pointer_down(at);
-        s.frames(1);
-        for (int i = 1; i <= 6; ++i) {
-            app().input().pointer_move(at + by * (static_cast<float>(i) / 6.0f));
-            s.frames(1);
-        }
-        app().input().pointer_up(at + by);
-        s.frames(1);
-    }
+    void swipe(const std::string& name, glm::vec2 by) { s.drag(name, by, 6); }
     // Drags a part onto the centre of another part's volume and lets it go.
-    void drop(const std::string& part, const std::string& onto) {
-        const glm::vec2 from = screen_of(part), to = screen_of(onto);
-        app().input().pointer_down(from);
-        s.frames(1);
-        for (int i = 1; i <= 10; ++i) {
-            app().input().pointer_move(from + (to - from) * (static_cast<float>(i) / 10.0f));
-            s.frames(1);
-        }
-        app().input().pointer_up(to);
-        s.frames(1);
-    }
+    void drop(const std::string& part, const std::string& onto) { s.drop(part, onto, 10); }
     // A tool button of the gun view, pressed for a while and let go.
     void tool(int b, double held = 0.05) {
         Object* o = find("btn_gun_meny_" + std::to_string(b));

@@ -107,27 +107,45 @@ TEST(LongGunTrigger, FirstFrameShotIsFollowedByOneLockedClick) {
     }
 }
 
-TEST(LongGunPump, ReleasedAtTheBackTheShotWaitsForTheFrontStop) {
+// The action's state follows where the fore-end is: let go at the back it springs home and the
+// action is closed with it, so a pump worked as two drags (back, let go, forward) fires like one
+// continuous stroke.
+TEST(LongGunPump, ReleasedAtTheBackTheActionClosesAsTheForeEndSpringsHome) {
+    for (const bool second_drag : {false, true}) {
+        LongGun g(kBrask);
+        g.safety_off();
+        g.load(2);
+        g.drag_along("rel_button", -1.6f, 0.6, false);
+        EXPECT_TRUE(g.action().MaxLeftPos);
+        EXPECT_TRUE(g.action().OnceReloaded) << "chambered at the back stop";
+        g.app().events().clear();
+        g.run("release");
+        g.wait(0.4);
+        EXPECT_EQ(g.events("clip", "rel_part_fwd2"), 1) << "the fore-end springs home";
+        if (second_drag) {
+            g.drag_along("rel_button", 0.3f, 0.2, true);
+            g.wait(0.2);
+        }
+        EXPECT_NEAR(g.find("rel_button")->local_position().x, 0.0f, 0.02f) << second_drag;
+        EXPECT_FALSE(g.action().MaxLeftPos) << second_drag << ": the fore-end is home";
+        EXPECT_FALSE(g.action().reloaded) << second_drag;
+        g.pull(0.3);
+        EXPECT_EQ(g.events("sound", "GunShot"), 1) << second_drag;
+        EXPECT_EQ(g.bullets(), 1) << second_drag;
+    }
+}
+
+// Held at the back the action stays open: the trigger does nothing until the fore-end is home.
+TEST(LongGunPump, HeldAtTheBackTheActionStaysOpen) {
     LongGun g(kBrask);
     g.safety_off();
     g.load(2);
     g.drag_along("rel_button", -1.6f, 0.6, false);
+    g.wait(0.5);
     EXPECT_TRUE(g.action().MaxLeftPos);
-    EXPECT_TRUE(g.action().OnceReloaded) << "chambered at the back stop";
-    g.app().events().clear();
     g.run("release");
     g.wait(0.4);
-    EXPECT_EQ(g.events("clip", "rel_part_fwd2"), 1) << "the fore-end springs home";
-    EXPECT_TRUE(g.action().MaxLeftPos);
-    g.pull(0.3);
-    EXPECT_EQ(g.events("sound", "GunShot"), 0) << "not yet past the front stop";
-    // Pushed forward past the front stop.
-    g.drag_along("rel_button", 0.4f, 0.2, true);
-    g.wait(0.2);
     EXPECT_FALSE(g.action().MaxLeftPos);
-    g.pull(0.3);
-    EXPECT_EQ(g.events("sound", "GunShot"), 1);
-    EXPECT_EQ(g.bullets(), 1);
 }
 
 TEST(LongGunPump, SafetyBlocksTheShotAndClicks) {

@@ -55,7 +55,7 @@ struct Mag {
         s.app->events().clear();
     }
     App& app() { return *s.app; }
-    Object* find(const std::string& n) { return app().scene().find(n); }
+    Object* find(const std::string& n) { return s.find(n); }
     int count() { return app().shared<bulletsNo>().Bullets; }
     void set_count(int n) { app().shared<bulletsNo>().Bullets = n; }
     gizmo::Shared& slide() { return app().shared<gizmo>(); }
@@ -64,12 +64,7 @@ struct Mag {
     clip_script::Shared& mag() { return app().shared<clip_script>(); }
     mguntrigger* trigger() { return find("trigger")->get<mguntrigger>(); }
     gizmo* slide_part() { return find("rel_button")->get<gizmo>(); }
-    void msg(const std::string& obj, const std::string& m) {
-        Object* o = find(obj);
-        ASSERT_NE(o, nullptr) << obj;
-        app().send_message(o, m, {}, false);
-        s.frames(1);
-    }
+    void msg(const std::string& obj, const std::string& m) { s.msg(obj, m, false); }
     void wait(double t) { s.seconds(t); }
     // Tool buttons as the panel forwards them.
     void button(int b, int held_frames = 2) {
@@ -99,21 +94,9 @@ struct Mag {
         charge();
         safety_off();
     }
-    glm::vec2 screen_of(const std::string& name) {
-        Object* o = find(name);
-        auto* v = o->get<TouchVolume>();
-        const glm::vec3 w = o->transform_point(glm::vec3(v->center, 0.0f));
-        const glm::vec3 p = app().main_camera()->world_to_screen(w);
-        return {p.x, p.y};
-    }
+    glm::vec2 screen_of(const std::string& name) { return s.screen_of(name); }
     // A finger on the trigger for a while.
-    void hold_trigger(double seconds) {
-        const glm::vec2 at = screen_of("trigger");
-        app().input().pointer_down(at);
-        s.seconds(seconds);
-        app().input().pointer_up(at);
-        s.frames(1);
-    }
+    void hold_trigger(double seconds) { s.press("trigger", seconds); }
     void pull() {
         hold_trigger(0.05);
         wait(0.25);
@@ -143,9 +126,7 @@ struct Mag {
     // name for a part's own sound source).
     std::vector<std::string> sounds() {
         std::vector<std::string> out;
-        for (const auto& e : app().events().take())
-            if (e.value("type", "") == "sound" && e.value("kind", "") != "stop")
-                out.push_back(e.value("sound", ""));
+        for (const auto& e : s.sounds()) out.push_back(e.sound);
         return out;
     }
     static int count_of(const std::vector<std::string>& v, const std::string& what) {

@@ -26,12 +26,7 @@
 
 namespace gr::test {
 
-struct Snd {
-    std::string sound, object;
-    double time = 0;
-    std::string clip;
-    double pitch = 1;  // as it sounds, slow motion included
-};
+using Snd = SoundEvent;
 
 inline constexpr int kPistol = 6;
 inline constexpr int kMusket = 10;
@@ -48,24 +43,12 @@ struct Mz {
         s.app->events().clear();
     }
     App& app() { return *s.app; }
-    Object* find(const std::string& n) { return app().scene().find(n); }
+    Object* find(const std::string& n) { return s.find(n); }
     bool pistol() const { return row == kPistol; }
-    void msg(const std::string& obj, const std::string& m) {
-        Object* o = find(obj);
-        ASSERT_NE(o, nullptr) << obj;
-        app().send_message(o, m);
-        s.frames(1);
-    }
+    void msg(const std::string& obj, const std::string& m) { s.msg(obj, m); }
     void wait(double t) { s.seconds(t); }
     void tips(bool on) { app().shared<showTips>().tipsOn = on; }
-    void set_switch(int i, bool on) {
-        auto sw = s.st().get_bools("checkKontrole", 20);
-        sw[static_cast<size_t>(i)] = on;
-        s.st().set_bools("checkKontrole", sw);
-        app().shared<save_load_GlobalSettings>().checkKontrole_b = sw;
-        find("_init")->get<main_init>()->init_obj_after_settings();
-        s.frames(1);
-    }
+    void set_switch(int i, bool on) { s.set_switch(i, on); }
     mz::Charge charge() { return mz::charge(app()); }
     orozFlint::Shared& hammer() { return app().shared<orozFlint>(); }
 
@@ -106,34 +89,15 @@ struct Mz {
     }
     // A finger on the trigger for a few frames.
     void pull() {
-        const glm::vec2 at = screen_of("trigger");
-        app().input().pointer_down(at);
-        s.frames(3);
-        app().input().pointer_up(at);
-        s.frames(1);
+        s.tap("trigger", 3);
         wait(0.9);
     }
-    std::vector<Snd> sounds() {
-        std::vector<Snd> out;
-        for (const auto& e : app().events().take())
-            if (e.value("type", "") == "sound" && e.value("kind", "") != "stop")
-                out.push_back({e.value("sound", ""), e.value("object", ""), e.value("time", 0.0),
-                               e.value("clip", ""), e.value("pitch", 1.0)});
-        return out;
-    }
-    static int count(const std::vector<Snd>& v, const std::string& sound) {
-        int n = 0;
-        for (const auto& e : v) n += e.sound == sound;
-        return n;
+    std::vector<Snd> sounds() { return s.sounds(); }
+    static int count(const std::vector<SoundEvent>& v, const std::string& sound) {
+        return Shell::count(v, sound);
     }
     std::string counter() { return text_of(find("txt_bullets_num")); }
-    glm::vec2 screen_of(const std::string& name) {
-        Object* o = find(name);
-        auto* v = o->get<TouchVolume>();
-        const glm::vec3 w = o->transform_point(glm::vec3(v->center, 0.0f));
-        const glm::vec3 p = app().main_camera()->world_to_screen(w);
-        return {p.x, p.y};
-    }
+    glm::vec2 screen_of(const std::string& name) { return s.screen_of(name); }
     // The hint marker on screen, if any, and its local place.
     Object* hint() { return find("HelpMe(Clone)"); }
     glm::vec2 hint_at() {

@@ -27,12 +27,6 @@
 
 namespace gr::test {
 
-struct SoundEvent {
-    std::string sound, object;
-    double time = 0;
-    float volume = 0, pitch = 0;
-};
-
 // The gun view of one revolver row after its set-up, with helpers that work its parts the way
 // a finger or a tool button does.
 struct Rev {
@@ -51,14 +45,8 @@ struct Rev {
     backtriger::Shared& bt() { return app().shared<backtriger>(); }
     lockSC::Shared& lock() { return app().shared<lockSC>(); }
     guncontrol* ctl() { return find("skripta")->get<guncontrol>(); }
-    Object* find(const std::string& n) { return app().scene().find(n); }
-    // A named message as a touch handler receives it, then one frame.
-    void msg(const std::string& obj, const std::string& m) {
-        Object* o = find(obj);
-        ASSERT_NE(o, nullptr) << obj;
-        app().send_message(o, m);
-        s.frames(1);
-    }
+    Object* find(const std::string& n) { return s.find(n); }
+    void msg(const std::string& obj, const std::string& m) { s.msg(obj, m); }
     void wait(double t) { s.seconds(t); }
     void set_switch(int i, bool on) { s.set_switch(i, on); }
     // Puts the cylinder in a state: one entry per chamber (0 empty, 1 live, 2 spent).
@@ -90,28 +78,12 @@ struct Rev {
         msg("otvarac", "TouchEnded");
         wait(0.3);
     }
-    std::vector<SoundEvent> sounds() {
-        std::vector<SoundEvent> out;
-        for (const auto& e : app().events().take())
-            if (e.value("type", "") == "sound" && e.value("kind", "") != "stop")
-                out.push_back({e.value("sound", ""), e.value("object", ""), e.value("time", 0.0),
-                               e.value("volume", 0.0f), e.value("pitch", 0.0f)});
-        return out;
-    }
+    std::vector<SoundEvent> sounds() { return s.sounds(); }
     static int count(const std::vector<SoundEvent>& v, const std::string& sound) {
-        int n = 0;
-        for (const auto& e : v) n += e.sound == sound;
-        return n;
+        return Shell::count(v, sound);
     }
     std::string counter() { return text_of(find("txt_bullets_num")); }
-    // The screen point of a part's touch volume centre.
-    glm::vec2 screen_of(const std::string& name) {
-        Object* o = find(name);
-        auto* v = o->get<TouchVolume>();
-        const glm::vec3 w = o->transform_point(glm::vec3(v->center, 0.0f));
-        const glm::vec3 p = app().main_camera()->world_to_screen(w);
-        return {p.x, p.y};
-    }
+    glm::vec2 screen_of(const std::string& name) { return s.screen_of(name); }
 };
 
 inline std::vector<int> rows() {
