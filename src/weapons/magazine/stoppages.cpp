@@ -158,7 +158,7 @@ std::vector<rig::Malfunction> MagazineStoppages::kinds() {
 bool MagazineStoppages::before_shot(mguntrigger& t) {
     App& app = t.app();
     if (rig::in_malfunction(app)) {
-        t.one_shot(t.Locked);
+        rig::one_shot(t.aud, t.Locked);
         return true;
     }
     // The last round has nothing behind it to feed or to stand a case against.
@@ -172,7 +172,7 @@ bool MagazineStoppages::before_shot(mguntrigger& t) {
     }
     // A dud: the hammer or striker falls, the primer clicks, the round stays.
     if (t.Oroz) t.hammer_falls();
-    t.one_shot(t.Locked);
+    rig::one_shot(t.aud, t.Locked);
     rig::begin_malfunction(app, m, drill_of(m));
     return true;
 }
