@@ -10,6 +10,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/audio.h"
 #include "platform/core/ui.h"
+#include "rig/malfunction.h"
 
 namespace gr {
 
@@ -59,6 +60,7 @@ void ShotTimer::ready() {
     if (state_ == State::running) end_string();
     state_ = State::standby;
     shots_.clear();
+    clears_.clear();
     early_ = false;
     par_beeped_ = false;
     const float lo = std::max(0.0f, min_delay), hi = std::max(lo, max_delay);
@@ -71,11 +73,14 @@ void ShotTimer::stop() {
 }
 
 void ShotTimer::shot() {
+    const auto clear = rig::take_clear_time(app());
     if (state_ == State::standby) {
         early_ = true;  // a shot before the beep: the string is void
         return;
     }
-    if (state_ == State::running) shots_.push_back(app().time() - start_);
+    if (state_ != State::running) return;
+    shots_.push_back(app().time() - start_);
+    if (clear) clears_.push_back(*clear);
 }
 
 void ShotTimer::update() {
@@ -128,6 +133,7 @@ std::string ShotTimer::readout() const {
             if (!shots_.empty()) out += "   Time " + seconds_text(shots_.back());
             const auto sp = splits();
             if (!sp.empty()) out += "   Split " + seconds_text(sp.back());
+            if (!clears_.empty()) out += "   Clear " + seconds_text(clears_.back());
             if (!shots_.empty()) out += "   First " + seconds_text(shots_.front());
             break;
         }

@@ -25,6 +25,8 @@ class ShotTimer : public Behaviour {
     // Shot times from the start beep, in order.
     const std::vector<double>& shots() const { return shots_; }
     std::vector<double> splits() const;
+    // Clear times of this string: from a stoppage to the next shot after its drill.
+    const std::vector<double>& clears() const { return clears_; }
     bool early() const { return early_; }
     // The text the panel shows.
     std::string readout() const;
@@ -54,6 +56,7 @@ class ShotTimer : public Behaviour {
     double beep_at_ = 0, start_ = 0;
     bool par_beeped_ = false, early_ = false;
     std::vector<double> shots_;
+    std::vector<double> clears_;
 };
 
 }  // namespace gr

@@ -26,6 +26,7 @@
 #include "app/catalogue.h"
 #include "app/main_init.h"
 #include "app/main_panel_gun_menu.h"
+#include "app/malfunction_command.h"
 #include "app/mirror.h"
 #include "app/openUrl.h"
 #include "app/particlePos.h"
@@ -251,6 +252,7 @@ void add_app_commands(Session& session) {
     session.add_command("tool", tool_command);
     session.add_command("theme", theme_command);
     session.add_command("tips", tips_command);
+    add_malfunction_commands(session);
     session.add_dump("view", [&session]() -> nlohmann::json {
         auto* m = gun_view(session.app());
         if (m && m->object()->active_in_hierarchy()) return "gun";
@@ -283,6 +285,7 @@ void add_app_commands(Session& session) {
         return {{"state", states[static_cast<int>(t->state())]},
                 {"shots", t->shots()},
                 {"splits", t->splits()},
+                {"clears", t->clears()},
                 {"early", t->early()}};
     });
 }

@@ -23,6 +23,7 @@
 #include "platform/core/prefabs.h"
 #include "platform/core/sprite.h"
 #include "platform/core/ui.h"
+#include "rig/malfunction.h"
 
 namespace gr {
 
@@ -95,6 +96,7 @@ Routine main_init::setup() {
         co_return;
     }
     if (Object* old = mp->child(0)) scene().destroy(old);
+    rig::reset_malfunction(app());  // a stoppage belongs to the rig it happened in
     auto& st = settings(app());
     const int slot = st.get_int("menu_pozicija", 0);
     const auto& order = shared<save_load_GlobalSettings>().vr_Oruzja;
@@ -324,6 +326,7 @@ void main_init::btn_menu_back() {
     follow_time_scale(app());
     if (Object* mp = M_Parent.get())
         if (Object* rig = mp->child(0)) scene().destroy(rig);
+    rig::reset_malfunction(app());  // a stoppage belongs to the rig it happened in
     destroy_clones();
     for (Ref<Object>* g : {&Init1, &InitMenu})
         if (Object* o = g->get()) o->set_active(true);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/app.h"
+#include "rig/malfunction.h"
 
 namespace gr::rig {
 
@@ -26,7 +27,10 @@ void add_readiness_adapter(App& app, ReadinessAdapter adapter) {
 
 std::optional<Readiness> read_readiness(App& app) {
     for (const auto& a : adapters(app).list)
-        if (auto r = a(app)) return r;
+        if (auto r = a(app)) {
+            r->malfunction = malfunction_readout(app);
+            return r;
+        }
     return std::nullopt;
 }
 
@@ -52,6 +56,7 @@ std::string readiness_text(const Readiness& r) {
         for (const auto& s : r.charge) c += (c.empty() ? "" : ", ") + s;
         line("Charge", c);
     }
+    line("Malfunction", r.malfunction);
     return out;
 }
 

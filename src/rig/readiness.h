@@ -26,6 +26,7 @@ struct Readiness {
     std::string action;    // "open", "closed"
     std::string gate;      // the chamber at a loading gate: "empty", "live", "spent"; "" if none
     std::vector<std::string> charge;  // a muzzle-loader's steps done: "powder", "ball", ...
+    std::string malfunction;          // the stoppage not cleared yet (rig/malfunction.h)
 };
 
 // An adapter reports the weapon on screen when it is of its family, and nothing otherwise.

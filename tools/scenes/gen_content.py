@@ -24,10 +24,10 @@ CAPACITY = [6, 10, 1, 5, 10, 28, 1, 30, 6, 6, 1, 2, 6]
 SWITCH_LABEL_KEYS = [f"SettingsSwitch{i}" for i in range(20)]
 SWITCH_LABELS = [
     "Vibrate on every shot", "Shot timer", "Readiness readout", "Left-handed view",
-    "Reserved", "Unlimited ammunition", "Rain sound", "Wind sound",
+    "Malfunctions", "Unlimited ammunition", "Rain sound", "Wind sound",
     "Birds", "Night insects", "Rain", "Fog",
     "Sparks", "Reserved", "Shooting range backdrop", "Outdoor backdrop",
-    "Menu music", "Reserved", "Crowd", "Reserved",
+    "Menu music", "Malfunctions at the training rate", "Crowd", "Reserved",
 ]
 
 

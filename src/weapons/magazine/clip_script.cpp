@@ -6,6 +6,7 @@
 #include "rig/shell_view.h"
 #include "weapons/magazine/gizmo.h"
 #include "weapons/magazine/mguntrigger.h"
+#include "weapons/magazine/stoppages.h"
 
 namespace gr {
 
@@ -60,6 +61,7 @@ void clip_script::set_count(int n) {
 }
 
 void clip_script::TouchBegan() {
+    if (MagazineStoppages::magazine_touched(*this)) return;  // malfunctions: a drill's step
     if (shared<clip_script>().clip)
         take_out();
     else

@@ -55,6 +55,7 @@ class clip_script : public Behaviour {
     void TouchEnded();
 
   private:
+    friend struct MagazineStoppages;  // malfunctions: a drill's tap seats the magazine
     void take_out();
     void put_in();
     void set_count(int n);

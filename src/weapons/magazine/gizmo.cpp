@@ -11,6 +11,7 @@
 #include "weapons/magazine/clip_script.h"
 #include "weapons/magazine/mguntrigger.h"
 #include "weapons/magazine/orozS.h"
+#include "weapons/magazine/stoppages.h"
 
 namespace gr {
 
@@ -184,6 +185,7 @@ void gizmo::TouchDragged() {
         sound(Gun_Reload_Back, 0.7f);
         s.isOn = false;
         tilt(1.1f, 0.03f);
+        if (MagazineStoppages::racked(*this)) return;  // malfunctions: a drill's stroke
         if (count() == 28 && !s.reloaded) {
             s.reloaded = true;
             if (Transp && rig::shell(app()).panel_open() && !s.OnceReloaded) {
@@ -228,7 +230,7 @@ void gizmo::TouchDragged() {
 
 void gizmo::update() {
     auto& s = shared<gizmo>();
-    const float px = x();
+    const float px = MagazineStoppages::slide_rest(*this, x());  // malfunctions: held short
     if (XlockMax / 2.61f < px && px < XlockMin - 0.05f && s.isOn) {
         L2 = true;
         L1 = L3 = false;
@@ -272,6 +274,7 @@ void gizmo::TouchEnded() {
     if (!s.isOn && !sacmara) sound(Gun_Reload_Fwd, L2 ? 0.2f : L3 ? 0.45f : 0.7f);
     tilt(0.0f, 0.055f);
     start_routine(chamber_sprite());
+    MagazineStoppages::keep_chamber(*this);  // malfunctions
 }
 
 Routine gizmo::chamber_sprite() {
@@ -317,6 +320,10 @@ void gizmo::ReloadBackReflect() {
     if (auto* r = relAnim.get()) r->play("rel_part_back2");
     sound(Gun_Reload_Back, aud ? aud.get()->volume : 1.0f);
     tilt(0.88f, 0.016f);
+    if (MagazineStoppages::racked(*this)) {  // malfunctions: a drill's stroke
+        if (pistol) cockHammer();
+        return;
+    }
     if (count() >= 1 && s.OnceReloaded && !s.MaxLeftPos) start_routine("WaitReload", WaitReload());
     if (pistol) {
         cockHammer();
@@ -343,6 +350,7 @@ void gizmo::ReloadFwdReflect() {
         rig::set_drawn(metakCev, true);
         if (pistol) s.OnceReloaded = true;
     }
+    MagazineStoppages::keep_chamber(*this);  // malfunctions
 }
 
 void gizmo::cockHammer() {

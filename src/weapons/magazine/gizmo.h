@@ -60,6 +60,7 @@ class gizmo : public Behaviour, public rig::SlideDragFields {
     void StartCaureAnim();
 
   private:
+    friend struct MagazineStoppages;  // malfunctions: the drills work the slide's parts
     float x() const;
     int count() const;
     void tilt(float angle, float easing);

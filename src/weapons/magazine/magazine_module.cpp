@@ -13,6 +13,7 @@
 #include "weapons/magazine/mguntrigger.h"
 #include "weapons/magazine/orozS.h"
 #include "weapons/magazine/readiness_adapter.h"
+#include "weapons/magazine/stoppages.h"
 #include "weapons/magazine/swipeHoriz.h"
 
 namespace gr {
@@ -35,6 +36,7 @@ void register_magazine_classes(App& app) {
     hooks.on_empty.push_back(forget);
     hooks.on_set_100.push_back(forget);
     add_magazine_readiness(app);
+    MagazineStoppages::add_adapter(app);
 }
 
 }  // namespace gr

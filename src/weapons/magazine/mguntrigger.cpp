@@ -12,6 +12,7 @@
 #include "weapons/magazine/clip_script.h"
 #include "weapons/magazine/gizmo.h"
 #include "weapons/magazine/orozS.h"
+#include "weapons/magazine/stoppages.h"
 #include "weapons/magazine/swipeHoriz.h"
 
 namespace gr {
@@ -245,6 +246,10 @@ void mguntrigger::Pucaj() {
         opalio_cekaj = false;
         return;
     }
+    if (MagazineStoppages::before_shot(*this)) {  // malfunctions: a stoppage or a dud
+        opalio_cekaj = false;
+        return;
+    }
     if (auto* r = repetirAnimator.get()) r->set_enabled(false);
     if (Oroz) hammer_falls();
     ZvukPucnja();
@@ -320,6 +325,7 @@ void mguntrigger::Pucaj() {
     if (!unlimited)
         if (Object* gui = find(kCounter))
             if (auto* counter = gui->get<bulletsNo>()) counter->dec_bulets();
+    MagazineStoppages::after_shot(*this);  // malfunctions: one drawn for this shot holds now
     opalio_cekaj = false;
 }
 

@@ -90,6 +90,7 @@ class mguntrigger : public Behaviour, public rig::ThemeSounds {
     void ZvukPucnja();
 
   private:
+    friend struct MagazineStoppages;  // malfunctions: the stoppages play the trigger's parts
     Routine trigger_sequence();
     Routine WaitShells();
     Routine hold_back();

@@ -9,6 +9,7 @@
 #include "weapons/revolver/chamber3d.h"
 #include "weapons/revolver/lockSC.h"
 #include "weapons/revolver/rev_util.h"
+#include "weapons/revolver/stoppages.h"
 #include "weapons/revolver/trigerscript.h"
 
 namespace gr {
@@ -274,6 +275,7 @@ void guncontrol::ugao() {
         if (st == 2) {
             rev::play(Corak);
         } else if (st == 1) {
+            if (RevolverStoppages::dud(*this, k)) return;  // malfunctions: struck, no shot
             fired_look(k);
             st = 2;
             ZvukPucnja();
@@ -291,7 +293,10 @@ void guncontrol::metakminus() {
     s.metakminustrig = false;
     if (app().shared<lockSC>().locktrig) return;
     s.fire = true;
-    if (!singleShot || app().shared<backtriger>().backtrig1) ugao();
+    if (!singleShot || app().shared<backtriger>().backtrig1) {
+        RevolverStoppages::pulled(app());  // malfunctions: the pull after a dud clears it
+        ugao();
+    }
 }
 
 void guncontrol::ugaoSingle() {

@@ -14,6 +14,7 @@
 #include "weapons/revolver/moon.h"
 #include "weapons/revolver/okreniSvetlo.h"
 #include "weapons/revolver/readiness_adapter.h"
+#include "weapons/revolver/stoppages.h"
 #include "weapons/revolver/trigerscript.h"
 
 namespace gr {
@@ -34,6 +35,7 @@ void register_revolver_classes(App& app) {
     app.register_class<okreniSvetlo>();
     app.register_class<SW_629_eff>();
     add_revolver_readiness(app);
+    RevolverStoppages::add_adapter(app);
 }
 
 }  // namespace gr

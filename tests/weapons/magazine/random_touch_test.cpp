@@ -1,6 +1,7 @@
 // Random presses, drags and tool buttons on each magazine-fed weapon, checking every frame that
 // the counter agrees with the rounds in the weapon and that nothing fires empty or on safe.
 #include "mag_fixture.h"
+#include "rig/malfunction.h"
 
 namespace gr::test {
 namespace {
@@ -33,11 +34,21 @@ void check_frame(Mag& m, const MagRow& r, Watch& w) {
     }
     w.last = n;
     w.was_in = m.mag().clip;
+    // A stoppage other than a dud leaves nothing chambered until its drill is done.
+    const auto stuck = rig::malfunctions(m.app()).active;
+    if (stuck != rig::Malfunction::none && stuck != rig::Malfunction::dud) {
+        ASSERT_FALSE(m.slide().OnceReloaded) << r.name << " " << rig::malfunction_name(stuck);
+    }
 }
 
-void random_minutes(const MagRow& r, double minutes) {
+void random_minutes(const MagRow& r, double minutes, bool malfunctions = false) {
     Mag m(r.row);
     m.app().events().set_enabled(false);
+    if (malfunctions) {
+        m.set_switch(rig::kMalfunctionSwitch, true);
+        m.set_switch(rig::kTrainingRateSwitch, true);
+        m.ready();  // loaded and off safe, so the random presses fire from the start
+    }
     std::vector<std::string> parts = {"trigger", "rel_button", "lock", "clip"};
     if (r.hammer) parts.push_back("Oroz");
     if (m.find("Drska_Levo")) parts.push_back("Drska_Levo");
@@ -49,6 +60,9 @@ void random_minutes(const MagRow& r, double minutes) {
             if (::testing::Test::HasFatalFailure()) return;
         }
     });
+    if (malfunctions) {
+        EXPECT_GT(rig::malfunctions(m.app()).stoppages, 0) << r.name;
+    }
 }
 
 class MagRandomTouch : public ::testing::TestWithParam<MagRow> {};
@@ -56,6 +70,12 @@ class MagRandomTouch : public ::testing::TestWithParam<MagRow> {};
 // Ten simulated minutes each.
 TEST_P(MagRandomTouch, TenMinutes) {
     random_minutes(GetParam(), 10.0);
+}
+
+// Malfunctions at the training rate: the same invariants through stoppages and their drills
+// (random touches seldom finish a drill, so a few minutes see every kind begin).
+TEST_P(MagRandomTouch, ThreeMinutesWithMalfunctions) {
+    random_minutes(GetParam(), 3.0, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Magazine, MagRandomTouch, ::testing::ValuesIn(mag_rows()),

@@ -5,6 +5,7 @@
 #include "app/_toolScript.h"
 #include "app/_toolScript_ButtonsReflection.h"
 #include "rev_fixture.h"
+#include "rig/malfunction.h"
 
 namespace gr::test {
 namespace {
@@ -41,10 +42,15 @@ void frames_checked(Rev& r, int row, int n) {
     }
 }
 
-void ten_random_minutes(int row) {
+// Returns how many stoppages the run saw.
+int ten_random_minutes(int row, double seconds = 600.0, bool malfunctions = false) {
     {
         Rev r(row);
         r.app().events().set_enabled(false);
+        if (malfunctions) {
+            r.set_switch(rig::kMalfunctionSwitch, true);
+            r.set_switch(rig::kTrainingRateSwitch, true);
+        }
         std::mt19937 rng(static_cast<unsigned>(1000 + row));
         std::vector<std::string> parts = {"trigger", "Oroz",       "otvarac", "barel3d",
                                           "ejector", "metakdummy", "CylView", "metakIcon"};
@@ -57,7 +63,7 @@ void ten_random_minutes(int row) {
         auto frames = [&](int lo, int hi) {
             return std::uniform_int_distribution<int>(lo, hi)(rng);
         };
-        const double end = r.app().time() + 600.0;
+        const double end = r.app().time() + seconds;
         while (r.app().time() < end) {
             const int kind = frames(0, 9);
             if (kind < 4) {
@@ -95,7 +101,7 @@ void ten_random_minutes(int row) {
                 btn->OnRelease();
             }
             frames_checked(r, row, frames(1, 40));
-            if (::testing::Test::HasFatalFailure()) return;
+            if (::testing::Test::HasFatalFailure()) return 0;
         }
         // Let every running sequence finish, then the counts must agree with the chambers.
         r.wait(4.0);
@@ -111,6 +117,7 @@ void ten_random_minutes(int row) {
                      r.g().emptytrig)
             << row;
         EXPECT_FALSE(r.app().shared<DragObjRev>().animRun) << row;
+        return rig::malfunctions(r.app()).stoppages;
     }
 }
 
@@ -122,6 +129,12 @@ TEST(RevolverRandomTouch, TenMinutesOfSerpa) {
 }
 TEST(RevolverRandomTouch, TenMinutesOfRanch) {
     ten_random_minutes(12);
+}
+// Duds at the training rate: the counts hold through every one of them.
+TEST(RevolverRandomTouch, ThreeMinutesOfEachWithMalfunctions) {
+    int stoppages = 0;
+    for (int row : {8, 9, 12}) stoppages += ten_random_minutes(row, 180.0, true);
+    EXPECT_GT(stoppages, 0);
 }
 
 }  // namespace
