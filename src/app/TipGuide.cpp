@@ -205,7 +205,7 @@ void TipGuide::update() {
         step_.reset();
         if (leading_) {
             // Back to the weapon's whole paragraph, shown where the weapon asks for it.
-            char key[8];
+            char key[16];
             std::snprintf(key, sizeof key, "Tip%02d", std::max(row, 0));
             show_text(key, shared<main_init>().ShowTipsOnStart);
             leading_ = false;
