@@ -112,6 +112,7 @@ void begin_malfunction(App& app, Malfunction m, std::vector<DrillStep> drill) {
     s.done = 0;
     s.began = app.time();
     s.clearing_timed = false;
+    s.round_in_chamber = m == Malfunction::dud;
     s.stoppages += 1;
     if (s.drill.empty()) s.drill.push_back({"rack", ""});
     point_at_next(app, s);

@@ -56,6 +56,7 @@ struct MalfunctionState {
     bool clearing_timed = false;             // the next shot ends a clear time
     int stoppages = 0;                       // stoppages begun since the program started
     int refused = 0;                         // wrong steps refused since the program started
+    bool round_in_chamber = false;           // a live round the clearing stroke throws out
     Ref<Object> hint;                        // the marker on the next step's part
 };
 MalfunctionState& malfunctions(App& app);
