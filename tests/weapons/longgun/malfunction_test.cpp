@@ -173,12 +173,17 @@ TEST(LongGunMalfunctionSession, EveryStoppageForcedAndCleared) {
     Shell s;
     s.st().set_string("PrviPut", "no");
     const auto out = run_session_on(*s.app, "scripts/malfunctions_longgun.session");
-    std::vector<std::string> active;
+    std::vector<std::string> active, tips;
     std::vector<int> counts;
     for (const auto& d : out.dumps) {
         active.push_back(d["malfunction"]["active"].get<std::string>());
         counts.push_back(d["shared"]["bulletsNo"]["Bullets"].get<int>());
+        tips.push_back(d["tip"].is_null() ? "" : d["tip"]["text"].get<std::string>());
     }
+    // With tips on the tips line leads through the drill: open fully, then close.
+    EXPECT_EQ(tips[1], "TipDrillOpen");
+    EXPECT_EQ(tips[2], "TipDrillOpen") << "refused, the drill still asks to open";
+    EXPECT_EQ(tips[4], "TipDrillOpen");
     const std::vector<std::string> per_row = {"none",    "short_stroke", "short_stroke", "none",
                                               "extract", "extract",      "none"};
     std::vector<std::string> want = per_row;
