@@ -37,8 +37,7 @@ struct Adapters {
 
 template <class T>
 T& service(App& app) {
-    if (auto* s = app.service<T>()) return *s;
-    return app.set_service(std::make_shared<T>());
+    return stoppage_record<T>(app);
 }
 
 void drop_hint(App& app, MalfunctionState& s) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,25 @@ struct DrillStep {
     std::string part;  // the rig object the step is done on
 };
 
+// A family's own record of what a stoppage left in its weapon: one App service of type T,
+// made on first use.
+template <class T>
+T& stoppage_record(App& app) {
+    if (auto* s = app.service<T>()) return *s;
+    return app.set_service(std::make_shared<T>());
+}
+
+// The active, enabled part of class T in the view (the family's trigger), or none.
+template <class T>
+T* active_part(App& app) {
+    T* found = nullptr;
+    app.scene().for_each([&](Object& o) {
+        if (found || !o.active_in_hierarchy() || o.destroying()) return;
+        if (auto* c = o.get<T>(); c && c->is_active_and_enabled()) found = c;
+    });
+    return found;
+}
+
 // The stoppage the weapon on screen is in (an App service).
 struct MalfunctionState {
     Malfunction forced = Malfunction::none;  // the next draw's, set by `malfunction NAME`
@@ -70,12 +90,7 @@ void add_malfunction_adapter(App& app, MalfunctionAdapter adapter);
 template <class T>
 void add_malfunction_kinds_for(App& app, std::vector<Malfunction> kinds) {
     add_malfunction_adapter(app, [kinds](App& a) -> std::optional<std::vector<Malfunction>> {
-        bool found = false;
-        a.scene().for_each([&](Object& o) {
-            if (found || !o.active_in_hierarchy() || o.destroying()) return;
-            if (auto* c = o.get<T>(); c && c->is_active_and_enabled()) found = true;
-        });
-        if (!found) return std::nullopt;
+        if (!active_part<T>(a)) return std::nullopt;
         return kinds;
     });
 }

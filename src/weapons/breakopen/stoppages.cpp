@@ -37,8 +37,7 @@ struct Chambers {
 };
 
 Chambers& chambers(App& app) {
-    if (auto* c = app.service<Chambers>()) return *c;
-    return app.set_service(std::make_shared<Chambers>());
+    return rig::stoppage_record<Chambers>(app);
 }
 
 // The barrel that fires next, as the pocket pistol's shot chooses it: 2, 1 or 0 for none.

@@ -42,8 +42,7 @@ struct Action {
 };
 
 Action& action(App& app) {
-    if (auto* a = app.service<Action>()) return *a;
-    return app.set_service(std::make_shared<Action>());
+    return rig::stoppage_record<Action>(app);
 }
 
 int count(App& app) {
@@ -52,10 +51,7 @@ int count(App& app) {
 
 // The trigger's refusal, the click of a gun that will not fire.
 void refuse(Behaviour& part) {
-    part.app().scene().for_each([](Object& o) {
-        if (auto* t = o.get<shotguntrigger>(); t && o.active_in_hierarchy())
-            rig::one_shot(t->aud, t->Locked);
-    });
+    if (auto* t = rig::active_part<shotguntrigger>(part.app())) rig::one_shot(t->aud, t->Locked);
 }
 
 // The receiver covers the chamber; what a stoppage leaves there shows in the open port, over

@@ -22,8 +22,7 @@ struct Belt {
 };
 
 Belt& belt(App& app) {
-    if (auto* b = app.service<Belt>()) return *b;
-    return app.set_service(std::make_shared<Belt>());
+    return rig::stoppage_record<Belt>(app);
 }
 
 void bolt_stops(gatlingtrigger& t) {
@@ -76,10 +75,7 @@ void MachineGunStoppages::add_adapter(App& app) {
     });
     // The magazine parts' refusals, on the machine gun, are its trigger's click.
     MagazineStoppages::refuse_with(app, [](App& a) {
-        a.scene().for_each([](Object& o) {
-            if (auto* t = o.get<gatlingtrigger>(); t && o.active_in_hierarchy())
-                rig::one_shot(t->aud, t->Locked);
-        });
+        if (auto* t = rig::active_part<gatlingtrigger>(a)) rig::one_shot(t->aud, t->Locked);
     });
 }
 

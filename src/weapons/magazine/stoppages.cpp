@@ -43,8 +43,7 @@ struct Action {
 };
 
 Action& action(App& app) {
-    if (auto* a = app.service<Action>()) return *a;
-    return app.set_service(std::make_shared<Action>());
+    return rig::stoppage_record<Action>(app);
 }
 
 // What a gun sharing these parts adds (an App service).
@@ -54,8 +53,7 @@ struct Sharers {
 };
 
 Sharers& sharers(App& app) {
-    if (auto* s = app.service<Sharers>()) return *s;
-    return app.set_service(std::make_shared<Sharers>());
+    return rig::stoppage_record<Sharers>(app);
 }
 
 std::vector<rig::DrillStep> drill_of(Malfunction m) {

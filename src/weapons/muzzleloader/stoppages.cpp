@@ -22,10 +22,7 @@ constexpr float kHangMax = 1.0f;
 
 // The trigger's refusal, the click of a weapon that will not do it.
 void refuse(App& app) {
-    app.scene().for_each([](Object& o) {
-        if (auto* t = o.get<triggerFlint>(); t && o.active_in_hierarchy())
-            rig::one_shot(t->grs, t->Locked);
-    });
+    if (auto* t = rig::active_part<triggerFlint>(app)) rig::one_shot(t->grs, t->Locked);
 }
 
 }  // namespace

@@ -20,8 +20,7 @@ struct Struck {
 };
 
 Struck& struck_of(App& app) {
-    if (auto* s = app.service<Struck>()) return *s;
-    return app.set_service(std::make_shared<Struck>());
+    return rig::stoppage_record<Struck>(app);
 }
 
 }  // namespace
