@@ -154,8 +154,8 @@ void measure_voice(const std::vector<double>& m, Figures& f) {
         f.voice_centroid_hz = weighted / total;
     }
     for (std::size_t b = 0; b < bands.size(); ++b)
-        f.third_db[b] = in_bands > 0.0 && bands[b] > 0.0 ? 10.0 * std::log10(bands[b] / in_bands)
-                                                         : -200.0;
+        f.third_db[b] =
+            in_bands > 0.0 && bands[b] > 0.0 ? 10.0 * std::log10(bands[b] / in_bands) : -200.0;
 
     // The hiss after the report: above 2 kHz, 150-650 ms after the onset.
     {
@@ -169,8 +169,8 @@ void measure_voice(const std::vector<double>& m, Figures& f) {
         const std::size_t to = std::min(n, onset + static_cast<std::size_t>(0.65 * sr));
         if (to > from && e > 0.0) {
             const double eh = energy(hi, from, to) / static_cast<double>(to - from);
-            f.hiss_db = eh > 0.0 ? 10.0 * std::log10(eh * static_cast<double>(end - onset) / e)
-                                 : -200.0;
+            f.hiss_db =
+                eh > 0.0 ? 10.0 * std::log10(eh * static_cast<double>(end - onset) / e) : -200.0;
         }
     }
 

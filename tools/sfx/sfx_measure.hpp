@@ -46,7 +46,7 @@ struct Figures {
     // The voice of a shot: over 100 ms from the first sample above 1 % of the peak, through a
     // Hann window, on the power spectrum.
     double voice_onset_ms = 0;
-    double low200 = 0;            // energy share below 200 Hz (the body)
+    double low200 = 0;  // energy share below 200 Hz (the body)
     double voice_centroid_hz = 0;
     double voice_rms_dbfs = -200;  // RMS level of those 100 ms, unwindowed (how loud it is)
     std::array<double, kThirdOctaves> third_db{};  // band levels, dB against all of 50 Hz-16 kHz

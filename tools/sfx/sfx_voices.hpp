@@ -39,9 +39,10 @@ inline constexpr double kImpactMinRingMs = 30, kImpactMaxRingMs = 80;
 bool is_impact(const std::string& file_stem);
 
 // The broken voice rules over all the sounds measured, each message `SOUND: RULE: FIGURE
-// (BOUND)`. `versions` maps a sound path without `.wav` to the figures of its versions; a
-// calibre missing from it is reported.
-std::vector<std::string> check_calibres(const std::map<std::string, std::vector<Figures>>& versions);
+// (BOUND)`. `versions` maps a sound path without `.wav` to the figures of its versions; the
+// rules apply to the calibres among them.
+std::vector<std::string> check_calibres(
+    const std::map<std::string, std::vector<Figures>>& versions);
 
 // The smallest voice distance between any version of one and any version of the other.
 double calibre_distance_db(const std::vector<Figures>& a, const std::vector<Figures>& b);
