@@ -9,6 +9,7 @@
 
 #include "sfx/sfx_measure.hpp"
 #include "sfx/sfx_recipe.hpp"
+#include "sfx/sfx_spectrogram.hpp"
 #include "sfx/sfx_voices.hpp"
 
 namespace gr::sfx {
@@ -136,9 +137,21 @@ int measure_files(const std::vector<std::string>& args, std::ostream& out, std::
 
 int run_gate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0] == "--measure") return measure_files(args, out, err);
+    if (!args.empty() && args[0] == "--spectrogram") {
+        if (args.size() != 3) {
+            err << "usage: gr_sfx_gate --spectrogram FILE.wav OUT.png\n";
+            return kGateUsage;
+        }
+        const WavRead w = read_wav16(args[1]);
+        const std::string error =
+            w.audio ? write_spectrogram(*w.audio, args[2]) : args[1] + ": " + w.error;
+        if (!error.empty()) err << error << "\n";
+        return error.empty() ? kGatePass : kGateBadInput;
+    }
     if (args.size() != 3) {
         err << "usage: gr_sfx_gate RECIPES_DIR SOUNDS_DIR TABLE.md\n"
-               "       gr_sfx_gate --measure [--kind K] FILE.wav...\n";
+               "       gr_sfx_gate --measure [--kind K] FILE.wav...\n"
+               "       gr_sfx_gate --spectrogram FILE.wav OUT.png\n";
         return kGateUsage;
     }
     const fs::path recipes = args[0], sounds = args[1], table = args[2];
