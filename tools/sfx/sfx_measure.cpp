@@ -187,18 +187,28 @@ void measure_voice(const std::vector<double>& m, Figures& f) {
         for (std::size_t i = 0; i < level.size(); ++i)
             if (level[i] >= top - 40.0) last = i;
         f.reach_ms = 10.0 * static_cast<double>(last + 1);
+        // Echoes on the level smoothed over 50 ms, so that the grain of a noisy tail does not
+        // count: each rises 6 dB over the lowest point since the one before.
+        std::vector<double> smooth(level.size(), -200.0);
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            double sum = 0.0;
+            int count = 0;
+            for (std::size_t j = i >= 2 ? i - 2 : 0; j <= i + 2 && j < level.size(); ++j, ++count)
+                sum += std::pow(10.0, level[j] / 10.0);
+            smooth[i] = sum > 0.0 ? 10.0 * std::log10(sum / count) : -200.0;
+        }
         double trough = 200.0;
         bool rising = false;
-        for (std::size_t i = 25; i <= last && i < level.size(); ++i) {
-            trough = std::min(trough, level[i]);
-            if (!rising && level[i] >= trough + 6.0) {
+        for (std::size_t i = 25; i <= last && i < smooth.size(); ++i) {
+            trough = std::min(trough, smooth[i]);
+            if (!rising && smooth[i] >= trough + 6.0) {
                 ++f.echoes;
                 rising = true;
             }
             // The echo has peaked once the level falls again; look for the next trough.
-            if (rising && i > 0 && level[i] < level[i - 1] - 1.0) {
+            if (rising && smooth[i] < smooth[i - 1] - 1.0) {
                 rising = false;
-                trough = level[i];
+                trough = smooth[i];
             }
         }
     }

@@ -52,8 +52,8 @@ struct Figures {
     std::array<double, kThirdOctaves> third_db{};  // band levels, dB against all of 50 Hz-16 kHz
     double hiss_db = -200;  // 150-650 ms after the onset above 2 kHz, against voice_rms_dbfs
     // The report's tail, in 10 ms frames from the onset: the last frame within 40 dB of the
-    // loudest, the echoes (frames rising 6 dB over the trough before them, after 250 ms) and
-    // the spectral centroid of everything from 300 ms on.
+    // loudest, the echoes (the level over 50 ms rising 6 dB over the trough before, after
+    // 250 ms), and the spectral centroid of everything from 300 ms on.
     double reach_ms = 0;
     int echoes = 0;
     double tail_centroid_hz = 0;

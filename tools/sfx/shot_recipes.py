@@ -190,9 +190,9 @@ SHOTS = [
         crack(14, 1500, 6000),
         blast(0, 0.02, 0.09, 300, 4000, 900, color='pink', attack=0.0012, shape=[peak(500, 5, 1.0)]),
         body(-4, 0.02, 0.18, 700, low=200, attack=0.002),
-        thump(-14, 80, 0.14),
+        thump(-8, 80, 0.14),
         powder_burn(-8, 0.16, 1500, 600),
-    ], room(1.2, 1.2, 0.36), -13, 0.3, steel(0.08, 560, 0.8, -5), peak_dbfs=-3),
+    ], room(1.2, 1.2, 0.36), -15, 0.3, steel(0.08, 560, 0.8, -5), peak_dbfs=-2),
     # .58 black powder (the Marlow musket): the longest, deepest boom, rolling away over a few
     # late, dark echoes out to 2 s and more.
     shot('shot_58bp', 5801, 3.4, [
@@ -201,10 +201,10 @@ SHOTS = [
         body(-6, 0.03, 0.3, 400, low=80, attack=0.003),
         thump(-10, 58, 0.35, hold=0.02),
         powder_burn(-8, 0.22, 1200, 500),
-        echo(0.37, -12, 700),
-        echo(0.81, -15, 600),
-        echo(1.38, -19, 500),
-        echo(2.02, -24, 450),
+        echo(0.52, -5, 700),
+        echo(0.81, -12, 600),
+        echo(1.38, -17, 500),
+        echo(2.02, -22, 450),
     ], room(1.5, 1.4, 0.4), -14, 0.6, steel(0.07, 480, 0.9, -4), master_hp=40),
     # 12 gauge (Brask): big and wide, a long blast over 0.5-3 kHz on a heavy body.
     shot('shot_12ga', 1201, 2.0, [
@@ -235,8 +235,8 @@ SHOTS = [
         thump(-5, 190, 0.1, sweep_from=1.8),
         {'name': 'flare burning away', 'start': 0.09, 'source': {'type': 'noise', 'color': 'white'},
          'envelope': env(0.04, 0.3, 0.7), 'filters': [hp(3000), lp(9000)],
-         'tremolo_rate': 31, 'tremolo_depth': 0.35, 'gain_db': -21},
-    ], room(0.9, 1.0, 0.16), -12, 0.4, steel(0.12, 600, 0.6, -8), peak_dbfs=-14, master_hp=140),
+         'tremolo_rate': 31, 'tremolo_depth': 0.35, 'gain_db': -19.5},
+    ], room(0.9, 1.0, 0.16), -12, 0.4, steel(0.12, 600, 0.6, -8), peak_dbfs=-9, master_hp=140),
 ]
 
 
