@@ -212,7 +212,7 @@ SHOTS = [
         blast(1, 0.03, 0.07, 400, 5000, 2000, shape=[peak(1500, 3, 0.5)]),
         body(-4, 0.02, 0.16, 1000, attack=0.0008),
         thump(-6, 72, 0.2, hold=0.015),
-    ], room(1.4, 1.4, 0.38), -15, 0.45, steel(0.04, 520, 0.9, -3), master_hp=45),
+    ], room(1.4, 1.4, 0.38), -21, 0.45, steel(0.04, 520, 0.9, -3), master_hp=45),
     # .45-70 (the Ostra lever rifle): the bullet's N-wave crack bright over 4-10 kHz, then a big
     # blast on a deep body, hollow in the middle.
     shot('shot_4570', 4571, 2.0, [
