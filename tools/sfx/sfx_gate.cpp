@@ -144,7 +144,7 @@ int run_gate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         const WavRead w = read_wav16(args[1]);
         const std::string error =
-            w.audio ? write_spectrogram(*w.audio, args[2]) : args[1] + ": " + w.error;
+            w.audio ? write_png(spectrogram(*w.audio), args[2]) : args[1] + ": " + w.error;
         if (!error.empty()) err << error << "\n";
         return error.empty() ? kGatePass : kGateBadInput;
     }

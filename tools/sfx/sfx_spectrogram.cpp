@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "sfx/sfx_dsp.hpp"
@@ -51,9 +52,9 @@ double row_hz(int row) {  // row 0 is the top
 
 }  // namespace
 
-std::string write_spectrogram(const Audio& a, const std::filesystem::path& png, int width) {
+Picture spectrogram(const Audio& a, int width) {
     const std::size_t n = a.frames();
-    if (n == 0 || width < 16) return "no samples to draw";
+    if (n == 0 || width < 16) return {};
     std::vector<double> m(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
         for (int c = 0; c < a.channels; ++c) m[i] += a.pcm[i * a.channels + c];
@@ -138,8 +139,13 @@ std::string write_spectrogram(const Audio& a, const std::filesystem::path& png, 
         }
     }
 
+    return {width, height, std::move(img)};
+}
+
+std::string write_png(const Picture& p, const std::filesystem::path& png) {
+    if (p.rgb.empty()) return png.string() + ": nothing to draw (no samples)";
     const std::filesystem::path part = png.string() + ".part";
-    if (stbi_write_png(part.string().c_str(), width, height, 3, img.data(), width * 3) == 0)
+    if (stbi_write_png(part.string().c_str(), p.width, p.height, 3, p.rgb.data(), p.width * 3) == 0)
         return part.string() + ": cannot be written";
     std::error_code ec;
     std::filesystem::rename(part, png, ec);

@@ -13,22 +13,6 @@
 #include "sfx/sfx_spectrogram.hpp"
 #include "sfx/sfx_voices.hpp"
 
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#endif
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 // The shots as the build rendered them (every version), measured as the gate measures them.
 namespace gr::sfx {
 namespace {
@@ -217,28 +201,31 @@ TEST(SfxVoices, ImpactsAreKnownByThePartThatStrikes) {
 TEST(SfxVoices, TheSpectrogramShowsATonesTimeAndPitch) {
     const Audio tone =
         mono_of(1.0, [](double t) { return t < 0.5 ? 0.0 : 0.5 * std::sin(kTau * 1000 * t); });
-    const fs::path png =
-        fs::path(testing::TempDir()) / ("spectrogram_" + std::to_string(::getpid()) + ".png");
-    ASSERT_EQ(write_spectrogram(tone, png, 200), "");
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(png.string().c_str(), &w, &h, &n, 3);
-    ASSERT_NE(px, nullptr);
-    EXPECT_EQ(w, 200);
-    EXPECT_EQ(h, 424);
-    auto red = [&](int x, int y) { return static_cast<int>(px[(y * w + x) * 3]); };
+    const Picture p = spectrogram(tone, 200);
+    ASSERT_EQ(p.width, 200);
+    ASSERT_EQ(p.height, 424);
+    auto px = [&](int x, int y, int c) {
+        return static_cast<int>(p.rgb[static_cast<std::size_t>((y * p.width + x) * 3 + c)]);
+    };
     // Rows 104.. are the spectrogram, 50 Hz to 20 kHz bottom to top over 320 rows.
     const int row_1k =
         104 +
         static_cast<int>(std::lround((1.0 - std::log(1000.0 / 50) / std::log(20000.0 / 50)) * 319));
-    EXPECT_GT(red(151, row_1k), 250);  // odd columns: the grid line dots the even ones
-    EXPECT_LT(red(51, row_1k), 10);
-    EXPECT_LT(red(150, row_1k - 60), 200);  // an octave and more above: far darker
+    EXPECT_GT(px(151, row_1k, 0), 250);  // odd columns: the grid line dots the even ones
+    EXPECT_LT(px(51, row_1k, 0), 10);
+    EXPECT_LT(px(151, row_1k - 60, 0), 200);  // an octave and more above: far darker
     // The waveform: lit around its centre line only where the tone plays.
-    EXPECT_GT(px[(30 * w + 150) * 3 + 2], 200);
-    EXPECT_LT(px[(30 * w + 50) * 3 + 2], 10);
-    stbi_image_free(px);
+    EXPECT_GT(px(150, 30, 2), 200);
+    EXPECT_LT(px(50, 30, 2), 10);
+
+    const fs::path png =
+        fs::path(testing::TempDir()) / ("spectrogram_" + std::to_string(::getpid()) + ".png");
+    ASSERT_EQ(write_png(p, png), "");
+    EXPECT_GT(fs::file_size(png), 1000u);
     fs::remove(png);
-    EXPECT_NE(write_spectrogram(tone, fs::path("/nonexistent/dir/x.png")), "");
+    EXPECT_NE(write_png(p, fs::path("/nonexistent/dir/x.png")), "");
+    EXPECT_NE(write_png(spectrogram(Audio{}), png), "");
+    EXPECT_FALSE(fs::exists(png));
 }
 
 }  // namespace
