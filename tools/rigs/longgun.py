@@ -92,7 +92,7 @@ def build(g):
     fx.z = -0.2
     fx.add(Node('Core', mz, [flash.core(g['flash'], 201)]))
     # Black powder leaves a bigger cloud that lingers and hangs over the muzzle.
-    muzzle_smoke = (dict(start_lifetime=[1.6, 3.4], start_speed=[0.3, 2.2], start_size=[0.5, 1.2], shape_radius=0.3,
+    muzzle_smoke = (dict(start_lifetime=[1.6, 3.4], start_speed=[0.2, 1.5], start_size=[0.5, 1.2], shape_radius=0.3, gravity=[0, 0.25],
                          start_color=[0.92, 0.91, 0.88, 0.7], end_color=[0.8, 0.79, 0.77, 0], **BLACK_POWDER)
                     if g.get('black_powder') else dict(start_speed=[0.8, 2.6]))
     root.add(Node('Smoke', mz, [smoke(190, direction=[1, 0.15], **muzzle_smoke)])).z = -0.15
