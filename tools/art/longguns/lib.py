@@ -130,6 +130,16 @@ def pin(wp, x, y, r, kind='steel'):
                                (1, '#1d2127' if kind == 'steel' else '#4a320a')], .5, .5, .6, .35, .3)
     return circle(x, y, r + .7, '#07080a', 'opacity="0.6"') + circle(x, y, r, g)
 
+def grain_ink(rnd, pal, inks):
+    """A grain line's colour, opacity and width: inks are (share up to, palette index, opacity
+    range, width range), and the first whose share a random draw falls under is taken."""
+    r = rnd.random()
+    for upto, k, op, w in inks:
+        if r < upto:
+            return pal[k], rnd.uniform(*op), rnd.uniform(*w)
+    upto, k, op, w = inks[-1]
+    return pal[k], rnd.uniform(*op), rnd.uniform(*w)
+
 def wood(wp, d, bbox, angle=0, seed=1, tone='walnut', density=1.0, shade=True, stroke=True):
     """Wood: base colour, grain curves along `angle`, soft top light and bottom shadow."""
     rnd = random.Random(seed)
@@ -162,13 +172,8 @@ def wood(wp, d, bbox, angle=0, seed=1, tone='walnut', density=1.0, shade=True, s
             pts.append((cx + t * math.cos(a) - v * math.sin(a), cy + t * math.sin(a) + v * math.cos(a)))
         dd = 'M%s %s' % (f(pts[0][0]), f(pts[0][1])) + ''.join(
             ' L%s %s' % (f(x), f(y)) for x, y in pts[1:])
-        r = rnd.random()
-        if r < .55:
-            col, op, w = pal[3], rnd.uniform(.12, .35), rnd.uniform(.5, 1.6)
-        elif r < .8:
-            col, op, w = pal[2], rnd.uniform(.2, .45), rnd.uniform(1.5, 4)
-        else:
-            col, op, w = pal[4], rnd.uniform(.12, .3), rnd.uniform(.6, 2.2)
+        col, op, w = grain_ink(rnd, pal, ((.55, 3, (.12, .35), (.5, 1.6)), (.8, 2, (.2, .45), (1.5, 4)),
+                                          (1, 4, (.12, .3), (.6, 2.2))))
         g.append('<path d="%s" fill="none" stroke="%s" stroke-width="%s" opacity="%s"/>' % (dd, col, f(w), f(op)))
     out.append('<g clip-path="%s">%s' % (cp, ''.join(g)))
     if shade:
@@ -288,13 +293,8 @@ def stock(wp, d, top, bottom, seed=1, tone='walnut', comb=None, swell=(), densit
             # The wobble moves the line across the stock, towards the top or the bottom line.
             e = wob * math.sin(u * wfr + ph * 3)
             pts.append((px + (x1 - x0) / w * e, py + (y1 - y0) / w * e))
-        r = rnd.random()
-        if r < .5:
-            col, op, sw = pal[3], rnd.uniform(.15, .35), rnd.uniform(.5, 1.4)
-        elif r < .78:
-            col, op, sw = pal[2], rnd.uniform(.2, .4), rnd.uniform(1.6, 3.6)
-        else:
-            col, op, sw = pal[4], rnd.uniform(.12, .28), rnd.uniform(.6, 2)
+        col, op, sw = grain_ink(rnd, pal, ((.5, 3, (.15, .35), (.5, 1.4)), (.78, 2, (.2, .4), (1.6, 3.6)),
+                                           (1, 4, (.12, .28), (.6, 2))))
         g.append(path(_polyline(pts), 'none', col, sw, 'opacity="%s" stroke-linecap="round"' % f(op)))
     # Pores: short dark ticks along the grain.
     for _ in range(int(140 * density)):
