@@ -198,7 +198,8 @@ def effect_switches(panel):
 def effect_particles():
     """Rain, fog, sparks and leaves of the gun view, switched on by the stored switches 10 to 12.
     The view is 17.8 by 10 units at 16:9; every system covers it. The fog drifts behind the weapon
-    and, fainter, in front of it; the rest lies in front (nearer the camera at z = -10). Rain
+    (the rig is at z = -3) and, fainter, in front of it; the rest lies in front (nearer the camera
+    at z = -10). Rain
     splashes land on a ground line below the weapon."""
     def system(**kw):
         ps = {"type": "ParticleSystem", "play_on_awake": True, "looping": True,
@@ -240,8 +241,8 @@ def effect_particles():
     # rain with its splashes (10).
     return [node("Sparks", [sparks], [node("Leaves", [leaves], position=[-3, 14, 0])],
                  active=False, position=[0, -6, -6]),
-            node("Fog", [fog], [node("FogNear", [near_fog], position=[4, 1, -1.2])],
-                 active=False, position=[-4, -1, -5]),
+            node("Fog", [fog], [node("FogNear", [near_fog], position=[4, 1, -5])],
+                 active=False, position=[-4, -1, -1]),
             node("Rain", [rain], active=False, position=[0, 7, -6]),
             node("RainSplash", [splash], [node("Crowns", [crowns])], active=False,
                  position=[0, -3, -6], scale=[1, 0.02, 1])]
