@@ -206,7 +206,7 @@ def pocket():
                                                      start_color=[1, 0.95, 0.7, 1], end_color=[1, 0.4, 0.08, 0], direction=[1, 0.02],
                                                      spread_degrees=30, shape_radius=0.04, order=40)]))
         e.z = -0.2
-        e.add(Node('Core', (M + 4, y), [flash.core(1.2, 41)]))
+        e.add(Node('Core', (M + 4, y), [flash.core(1.8, 41)]))
     sm = body.add(Node('Smoke', (M + 20, 360), [particles(A('smoke'), **PUFF, max_particles=60, duration=0.1, burst=0,
                                                           start_lifetime=[0.8, 1.6], start_speed=[0.4, 1.6], start_size=[0.2, 0.7],
                                                           start_color=[0.85, 0.85, 0.85, 0.55], end_color=[0.7, 0.7, 0.7, 0],
