@@ -67,8 +67,8 @@ class FontCache {
     void end_frame() { lru_.end_frame(); }
     size_t entries() const { return lru_.entries(); }
 
-    // The lines a text is set in: at newlines, and where a line would pass `wrap` pixels at
-    // its last space before that (a word longer than the line stays whole).
+    // The lines a text is set in, as SDL_ttf breaks them: at newlines, and where a line would
+    // pass `wrap` pixels, after its last space (within a word that alone is too long).
     static std::vector<std::u32string> lines(const Font& f, const std::u32string& text, int size,
                                              int wrap);
 

@@ -147,7 +147,8 @@ class SceneRenderer : public RenderBackend {
     virtual PictureId placeholder() = 0;
     virtual PictureId soft_dot() = 0;
     virtual LivePicture live(const std::shared_ptr<LiveImage>& image) = 0;
-    // Null when there is nothing to draw; the picture stays valid until the frame is drawn.
+    // Null when there is nothing to draw. What it points at holds until the next call; the
+    // picture it names until the frame is drawn.
     virtual const TextPicture* text(const TextRequest& r, Log& log) = 0;
     virtual const raster::Picture* cpu_of(PictureId id) const = 0;
     // A frame not drawn by the CPU rasterizer: its start (the background) and each quad.
