@@ -36,6 +36,29 @@ TextAlign align_of(const std::string& a) {
     return TextAlign::center;
 }
 
+// Copies the rectangle `r` of `from` to the same place of `to`. Where the window's surface keeps
+// its pixels as the rasterizer does (32 bits, the same red, green and blue bytes; X11's is
+// XRGB8888) the rows are copied as they are, several times faster than SDL's converting blit.
+void copy_to_screen(SDL_Surface* from, SDL_Surface* to, SDL_Rect r) {
+    const SDL_PixelFormat* a = from->format;
+    const SDL_PixelFormat* b = to->format;
+    const bool same_layout = a->BytesPerPixel == 4 && b->BytesPerPixel == 4 &&
+                             a->Rmask == b->Rmask && a->Gmask == b->Gmask && a->Bmask == b->Bmask;
+    SDL_Rect clip{0, 0, std::min(from->w, to->w), std::min(from->h, to->h)};
+    if (!same_layout || !SDL_IntersectRect(&r, &clip, &r) || SDL_LockSurface(to) != 0) {
+        SDL_Rect dst = r;
+        SDL_BlitSurface(from, &r, to, &dst);
+        return;
+    }
+    for (int y = r.y; y < r.y + r.h; ++y)
+        std::memcpy(static_cast<uint8_t*>(to->pixels) + static_cast<ptrdiff_t>(y) * to->pitch +
+                        static_cast<ptrdiff_t>(r.x) * 4,
+                    static_cast<const uint8_t*>(from->pixels) +
+                        static_cast<ptrdiff_t>(y) * from->pitch + static_cast<ptrdiff_t>(r.x) * 4,
+                    static_cast<size_t>(r.w) * 4);
+    SDL_UnlockSurface(to);
+}
+
 bool is_software(SDL_Renderer* r) {
     SDL_RendererInfo info{};
     return r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -270,7 +293,6 @@ void SdlRenderer::draw(App& app) {
             } else if (!unshown_.whole) {
                 for (const raster::Rect& r : damage_.rects) raster::add_rect(unshown_.rects, r, 12);
             }
-            last_cpu_quads_.assign(cpu_quads_.begin(), cpu_quads_.end());
             last_background_ = background_;
             live_shown_.swap(last_live_shown_);
             have_last_ = true;
@@ -282,6 +304,9 @@ void SdlRenderer::draw(App& app) {
     flush();
     // Before the caches drop anything: the quads point at their pictures.
     if (cpu_ && drew_) rasterize();
+    // The frame drawn is the one the next is compared with.
+    if (track_ && drew_) last_cpu_quads_.swap(cpu_quads_);
+    cpu_quads_.clear();
     text_.end_frame();
     pictures_.sweep_live();
     scaled_.end_frame();
@@ -314,7 +339,6 @@ void SdlRenderer::rasterize() {
             for (const raster::Prepared& q : cpu_quads_)
                 if (q.y0 < y1 && q.y1 > y0) raster::draw_rows(t, y0, y1, q);
         });
-        cpu_quads_.clear();
         return;
     }
     // Only the damaged rectangles, each filled and drawn over by the quads that reach it. Where
@@ -338,7 +362,6 @@ void SdlRenderer::rasterize() {
     } else {
         pool_->run(bands, job);
     }
-    cpu_quads_.clear();
 }
 
 void SdlRenderer::present() {
@@ -350,15 +373,14 @@ void SdlRenderer::present() {
         SDL_Surface* screen = SDL_GetWindowSurface(window_);
         if (screen && (unshown_.whole || screen != shown_on_ || screen->w != surface_->w ||
                        screen->h != surface_->h)) {
-            SDL_BlitSurface(surface_.get(), nullptr, screen, nullptr);
+            copy_to_screen(surface_.get(), screen, {0, 0, surface_->w, surface_->h});
             SDL_UpdateWindowSurface(window_);
         } else if (screen) {
             // Only what was drawn again since the last present.
             std::vector<SDL_Rect> rects;
             for (const raster::Rect& r : unshown_.rects) {
-                SDL_Rect from{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-                SDL_Rect to = from;
-                SDL_BlitSurface(surface_.get(), &from, screen, &to);
+                const SDL_Rect from{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+                copy_to_screen(surface_.get(), screen, from);
                 rects.push_back(from);
             }
             if (!rects.empty())
@@ -719,11 +741,12 @@ void SdlRenderer::draw_flash(App& app, Frame& f) {
 SDL_Texture* SdlRenderer::texture_for(App& app, const Sprite& s, float on_screen_w,
                                       float on_screen_h, glm::vec4* area) {
     if (area) *area = {0.0f, 0.0f, 1.0f, 1.0f};
-    // The same key as the asset index uses, so a missing picture is reported once in all.
-    const std::string key = "sprite:" + s.path;
+    // The same key as the asset index uses, so a missing picture is reported once in all. Made
+    // only for a report: this runs for every sprite of every frame.
+    auto key = [&s] { return "sprite:" + s.path; };
     if (s.missing || s.file.empty()) {
         if (listing_) return nullptr;
-        app.log().warn_once(key, "missing picture '" + s.path + "' drawn as a placeholder");
+        app.log().warn_once(key(), "missing picture '" + s.path + "' drawn as a placeholder");
         return pictures_.placeholder();
     }
     const bool wants_2x =
@@ -742,16 +765,16 @@ SDL_Texture* SdlRenderer::texture_for(App& app, const Sprite& s, float on_screen
             if (area) *area = s.area_2x.fraction();
             return pic.texture;
         }
-        app.log().warn_once(key + "@2x", "picture '" + s.path + "' (" + s.file_2x.string() +
-                                             "): " + pic.error + "; the 1x picture is drawn");
+        app.log().warn_once(key() + "@2x", "picture '" + s.path + "' (" + s.file_2x.string() +
+                                               "): " + pic.error + "; the 1x picture is drawn");
     }
     const auto& pic = pictures_.load(s.file);
     if (pic.texture) {
         if (area) *area = s.area.fraction();
         return pic.texture;
     }
-    app.log().warn_once(key, "picture '" + s.path + "' (" + s.file.string() + "): " + pic.error +
-                                 "; drawn as a placeholder");
+    app.log().warn_once(key(), "picture '" + s.path + "' (" + s.file.string() + "): " + pic.error +
+                                   "; drawn as a placeholder");
     return pictures_.placeholder();
 }
 
