@@ -16,11 +16,21 @@ class Listener : public Behaviour {
     void answer(const std::string& s) { got.push_back(s); }
 };
 
-TEST(HostBridge, CallsSkipInDevelopmentSwallowFailuresAndParseBooleans) {
+// An App whose bridge reaches a recording host.
+struct Bridged {
     App app;
-    auto rec = std::make_unique<RecordingHost>();
-    RecordingHost* h = rec.get();
-    HostBridge bridge(app, std::move(rec), false);
+    RecordingHost* host = nullptr;
+    HostBridge bridge{app, make_host(), false};
+    std::unique_ptr<Host> make_host() {
+        auto h = std::make_unique<RecordingHost>();
+        host = h.get();
+        return h;
+    }
+};
+
+TEST(HostBridge, CallsSkipInDevelopmentSwallowFailuresAndParseBooleans) {
+    Bridged b;
+    auto& [app, h, bridge] = b;
     h->answer("HasCameraaPremission", "True");
     EXPECT_EQ(bridge.call_bool("HasCameraaPremission"), std::optional<bool>(true));
     h->answer("HasCameraaPremission", "maybe");
@@ -41,10 +51,8 @@ TEST(HostBridge, CallsSkipInDevelopmentSwallowFailuresAndParseBooleans) {
 // Calls and callbacks are kept as compact records; listed, each is the JSON object it always
 // was, whatever its arguments hold (none, empty, digits and colons, many).
 TEST(HostBridge, EveryCallIsListedAsItsOwnObjectAndRecordedWithItsArguments) {
-    App app;
-    auto rec = std::make_unique<RecordingHost>();
-    RecordingHost* h = rec.get();
-    HostBridge bridge(app, std::move(rec), false);
+    Bridged b;
+    auto& [app, h, bridge] = b;
     h->answer("Rate", "yes");
     h->fail("Vibrate");
     const std::vector<HostArgs> args = {{}, {""}, {"12:ab:", "3:x"}, {"a", "", "b", "0:"}};
