@@ -2,15 +2,21 @@
 // with every catalogue row in the carousel.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/InitGroups.h"
+#include "app/_toolScript_ButtonsReflection.h"
 #include "app/app_module.h"
 #include "app/catalogue.h"
 #include "app/stored_settings.h"
 #include "game/game_app.h"
 #include "platform/core/app.h"
+#include "platform/core/camera.h"
+#include "platform/core/volumes.h"
 
 namespace gr::bench {
 
@@ -49,6 +55,31 @@ inline std::unique_ptr<App> settled_gun_view(int row) {
     open_row(*app, row);
     app->run_seconds(1.0);
     return app;
+}
+
+// Loads the weapon on screen as a player would: tool buttons 4, 2 and 3 (magazine or belt in,
+// charge, off safe), each pressed for three frames and followed by `pause` seconds.
+inline void load_with_tools(App& app, double pause = 0.6) {
+    for (int b : {4, 2, 3}) {
+        Object* o = app.scene().find("btn_gun_meny_" + std::to_string(b));
+        auto* btn = o ? o->get<_toolScript_ButtonsReflection>() : nullptr;
+        if (!btn) continue;
+        btn->OnPress();
+        app.run_frames(3);
+        btn->OnRelease();
+        app.run_seconds(pause);
+    }
+}
+
+// Where on the screen a press reaches the part `name`'s touch volume, or nothing when the view
+// has no such part.
+inline std::optional<glm::vec2> part_on_screen(App& app, const std::string& name) {
+    Object* part = app.scene().find(name);
+    auto* vol = part ? part->get<TouchVolume>() : nullptr;
+    if (!vol || !app.main_camera()) return std::nullopt;
+    const glm::vec3 p =
+        app.main_camera()->world_to_screen(part->transform_point(glm::vec3(vol->center, 0.0f)));
+    return glm::vec2{p.x, p.y};
 }
 
 }  // namespace gr::bench

@@ -1,20 +1,26 @@
 // Offscreen drawing cost at 1280x720: a busy frame (400 sprites, 40 widgets, 200 particles), the
 // same frame mirrored, each by SDL's software renderer and by the CPU rasterizer on 1, 2, 4 and
 // the default number of threads, and the time from a new App plus offscreen renderer to its first
-// drawn frame (picture decoding and font loading included).
+// drawn frame (picture decoding and font loading included). BM_MachineGunFiringFrame is a frame
+// of the machine gun firing without a pause, drawn as the window's rasterizer draws it (only
+// what changed), with the share of the frame's time spent drawing and of the window drawn again.
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/main_init.h"
+#include "gun_view.h"
 #include "platform/core/app.h"
 #include "platform/core/assets.h"
 #include "platform/core/camera.h"
+#include "platform/core/input.h"
 #include "platform/core/particles.h"
 #include "platform/core/sprite.h"
 #include "platform/core/ui.h"
@@ -164,6 +170,50 @@ void BM_FirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond);
+
+double thread_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The machine gun (row 13) loaded by its tool buttons and its trigger held with unlimited
+// ammunition; each iteration one frame of 1/60 s, drawn at 1280x720 with damage tracking on the
+// rasterizer's default threads (a frame that changes little is drawn on this thread alone).
+void BM_MachineGunFiringFrame(benchmark::State& state) {
+    auto app = gr::bench::settled_gun_view(13);
+    gr::RenderOptions options;
+    options.track_damage = true;
+    auto r = gr::SdlRenderer::offscreen(1280, 720, nullptr, options);
+    app->set_renderer(r.get());
+    gr::bench::load_with_tools(*app);
+    app->shared<gr::main_init>()._unlimitAmmo = true;
+    const auto at = gr::bench::part_on_screen(*app, "trigger");
+    if (!at) {
+        state.SkipWithError("no trigger to hold");
+        return;
+    }
+    app->input().pointer_down(*at);
+    app->run_seconds(1.0);
+    double drawing = 0, frame = 0, draw_from = 0;
+    long long repainted = 0, frames = 0;
+    app->add_pre_draw_hook([&] { draw_from = thread_cpu_seconds(); });
+    for (auto _ : state) {
+        const double t0 = thread_cpu_seconds();
+        app->step(1.0 / 60.0);
+        const double t1 = thread_cpu_seconds();
+        frame += t1 - t0;
+        drawing += t1 - draw_from;
+        repainted += r->stats().repainted;
+        ++frames;
+    }
+    app->set_renderer(nullptr);
+    state.counters["draw_share"] = frame > 0 ? drawing / frame : 0;
+    state.counters["repainted_share"] =
+        frames ? static_cast<double>(repainted) / (1280.0 * 720.0 * static_cast<double>(frames))
+               : 0;
+}
+BENCHMARK(BM_MachineGunFiringFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace
 

@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 
-#include "app/_toolScript_ButtonsReflection.h"
 #include "app/app_module.h"
 #include "app/main_init.h"
 #include "game/game_app.h"
@@ -27,7 +26,6 @@
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
-#include "platform/core/volumes.h"
 #include "platform/render/window.h"
 
 namespace fs = std::filesystem;
@@ -90,25 +88,14 @@ int main(int argc, char** argv) {
     bool pressed = false;
     if (fire) {
         app.run_seconds(1.0);
-        for (int b : {4, 2, 3}) {
-            gr::Object* o = app.scene().find("btn_gun_meny_" + std::to_string(b));
-            auto* btn = o ? o->get<gr::_toolScript_ButtonsReflection>() : nullptr;
-            if (!btn) continue;
-            btn->OnPress();
-            app.run_frames(3);
-            btn->OnRelease();
-            app.run_seconds(0.6);
-        }
+        gr::bench::load_with_tools(app);
         app.shared<gr::main_init>()._unlimitAmmo = true;
-        gr::Object* trigger = app.scene().find("trigger");
-        auto* vol = trigger ? trigger->get<gr::TouchVolume>() : nullptr;
-        if (!vol) {
+        const auto at = gr::bench::part_on_screen(app, "trigger");
+        if (!at) {
             std::fprintf(stderr, "no trigger to hold\n");
             return 4;
         }
-        const glm::vec3 p = app.main_camera()->world_to_screen(
-            trigger->transform_point(glm::vec3(vol->center, 0.0f)));
-        press_at = {p.x, p.y};
+        press_at = *at;
     }
     long long repainted = 0, drawn = 0;
     double w0 = -1;

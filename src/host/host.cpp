@@ -11,24 +11,32 @@ HostBridge::HostBridge(App& app, std::unique_ptr<Host> host, bool development)
     : app_(app), host_(std::move(host)), development_(development) {}
 
 std::optional<std::string> HostBridge::call(const std::string& method, const HostArgs& args) {
-    nlohmann::json ev{{"type", "host"}, {"method", method}, {"args", args}, {"time", app_.time()}};
+    using K = EventField::Kind;
+    static const EventShape kCall{
+        "host", {{"method", K::text}, {"args", K::texts}, {"time", K::real}, {"outcome", K::text}}};
+    static const EventShape kAnswered{"host",
+                                      {{"method", K::text},
+                                       {"args", K::texts},
+                                       {"time", K::real},
+                                       {"outcome", K::text},
+                                       {"result", K::text}}};
+    const double time = app_.time();
     last_failed_ = false;
     if (development_) {
-        ev["outcome"] = "skipped";
-        app_.events().add(std::move(ev));
+        app_.events().add(kCall, {method, args, time, "skipped"});
         return std::nullopt;
     }
     const HostReply reply = host_ ? host_->invoke(method, args) : HostReply::failure("no host");
     if (reply.failed()) {
         last_failed_ = true;
-        ev["outcome"] = "failed: " + reply.error;
         app_.log().warn("host call '" + method + "' failed: " + reply.error);
-        app_.events().add(std::move(ev));
+        app_.events().add(kCall, {method, args, time, "failed: " + reply.error});
         return std::nullopt;
     }
-    ev["outcome"] = "ok";
-    if (reply.value) ev["result"] = *reply.value;
-    app_.events().add(std::move(ev));
+    if (reply.value)
+        app_.events().add(kAnswered, {method, args, time, "ok", *reply.value});
+    else
+        app_.events().add(kCall, {method, args, time, "ok"});
     return reply.value;
 }
 
@@ -43,8 +51,10 @@ std::optional<bool> HostBridge::call_bool(const std::string& method, const HostA
 }
 
 void HostBridge::callback(const std::string& method, const std::string& arg) {
-    app_.events().add(
-        {{"type", "host_callback"}, {"method", method}, {"arg", arg}, {"time", app_.time()}});
+    using K = EventField::Kind;
+    static const EventShape kCallback{"host_callback",
+                                      {{"method", K::text}, {"arg", K::text}, {"time", K::real}}};
+    app_.events().add(kCallback, {method, arg, app_.time()});
     std::vector<Ref<Object>> targets;
     app_.scene().for_each([&](Object& o) {
         if (!o.active_in_hierarchy() || o.destroying()) return;
@@ -64,7 +74,7 @@ HostBridge& host(App& app) {
 }
 
 HostReply RecordingHost::invoke(const std::string& method, const HostArgs& args) {
-    calls.push_back({method, args});
+    calls.push_back(method, args);
     if (std::find(failing_.begin(), failing_.end(), method) != failing_.end())
         return HostReply::failure("scripted failure");
     if (auto it = answers_.find(method); it != answers_.end()) return it->second;
@@ -74,6 +84,15 @@ HostReply RecordingHost::invoke(const std::string& method, const HostArgs& args)
 int RecordingHost::count(const std::string& method) const {
     return static_cast<int>(std::count_if(calls.begin(), calls.end(),
                                           [&](const Call& c) { return c.method == method; }));
+}
+
+void RecordingHost::Calls::push_back(const std::string& method, const HostArgs& args) {
+    ring_.push_back({texts_.id(method), texts_.list_id(args)});
+}
+
+RecordingHost::Call RecordingHost::Calls::operator[](size_t i) const {
+    const Record& r = ring_[i];
+    return {texts_.text(r.method), texts_.list(r.args)};
 }
 
 }  // namespace gr

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -80,6 +83,50 @@ class RecordingHost : public Host {
         std::string method;
         HostArgs args;
     };
+    // The calls kept, oldest first, each as two numbers into a table of the texts seen, so that
+    // a long run of the same few calls holds the same memory once its ring is full. Read as
+    // Calls, made on demand.
+    class Calls {
+      public:
+        explicit Calls(size_t capacity) : ring_(capacity) {}
+        void push_back(const std::string& method, const HostArgs& args);
+        size_t size() const { return ring_.size(); }
+        bool empty() const { return ring_.empty(); }
+        void clear() { ring_.clear(); }
+        size_t dropped() const { return ring_.dropped(); }
+        Call operator[](size_t i) const;
+        Call front() const { return (*this)[0]; }
+        Call back() const { return (*this)[size() - 1]; }
+
+        class const_iterator {
+          public:
+            using iterator_category = std::input_iterator_tag;
+            using value_type = Call;
+            using difference_type = std::ptrdiff_t;
+            using pointer = void;
+            using reference = Call;
+            const_iterator(const Calls* calls, size_t i) : calls_(calls), i_(i) {}
+            Call operator*() const { return (*calls_)[i_]; }
+            const_iterator& operator++() {
+                ++i_;
+                return *this;
+            }
+            bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+
+          private:
+            const Calls* calls_;
+            size_t i_;
+        };
+        const_iterator begin() const { return {this, 0}; }
+        const_iterator end() const { return {this, size()}; }
+
+      private:
+        struct Record {
+            uint32_t method = 0, args = 0;
+        };
+        Ring<Record> ring_;
+        TextTable texts_;
+    };
     HostReply invoke(const std::string& method, const HostArgs& args) override;
     // A method that answers `result`; a method named in `failing` fails.
     void answer(const std::string& method, std::string result) {
@@ -87,7 +134,7 @@ class RecordingHost : public Host {
     }
     void fail(const std::string& method) { failing_.push_back(method); }
     static constexpr size_t kCapacity = 20000;
-    Ring<Call> calls{kCapacity};
+    Calls calls{kCapacity};
     int count(const std::string& method) const;
 
   private:

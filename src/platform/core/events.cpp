@@ -1,14 +1,35 @@
 #include "platform/core/events.h"
 
+#include <charconv>
+
 namespace gr {
 
-uint32_t EventLog::text_id(std::string_view s) {
+uint32_t TextTable::id(std::string_view s) {
     auto it = ids_.find(s);
     if (it == ids_.end()) {
         it = ids_.emplace(std::string(s), static_cast<uint32_t>(texts_.size())).first;
         texts_.push_back(&it->first);
     }
     return it->second;
+}
+
+uint32_t TextTable::list_id(const std::vector<std::string>& list) {
+    std::string joined;
+    for (const std::string& t : list) joined += std::to_string(t.size()) + ':' + t;
+    return id(joined);
+}
+
+std::vector<std::string> TextTable::list(uint32_t id) const {
+    std::vector<std::string> out;
+    const std::string& s = text(id);
+    for (size_t at = 0; at < s.size();) {
+        const size_t colon = s.find(':', at);
+        size_t n = 0;
+        std::from_chars(s.data() + at, s.data() + colon, n);
+        out.push_back(s.substr(colon + 1, n));
+        at = colon + 1 + n;
+    }
+    return out;
 }
 
 void EventLog::add(const EventShape& shape, std::initializer_list<EventValue> values) {
@@ -25,7 +46,11 @@ void EventLog::add(const EventShape& shape, std::initializer_list<EventValue> va
         };
         switch (shape.fields[i].kind) {
             case K::text:
-                slot.text = text_id(v.kind == K::text ? v.text : std::string_view());
+                slot.text = texts_.id(v.kind == K::text ? v.text : std::string_view());
+                break;
+            case K::texts:
+                slot.text =
+                    texts_.list_id(v.kind == K::texts ? *v.list : std::vector<std::string>());
                 break;
             case K::real:
                 slot.real = number();
@@ -41,8 +66,8 @@ void EventLog::add(const EventShape& shape, std::initializer_list<EventValue> va
     }
     // Fields left out hold nothing: an empty text, zero.
     for (; i < shape.fields.size() && i < kMaxFields; ++i) {
-        if (shape.fields[i].kind == K::text)
-            r.slots[i].text = text_id({});
+        if (shape.fields[i].kind == K::text || shape.fields[i].kind == K::texts)
+            r.slots[i].text = texts_.id({});
         else
             r.slots[i].real = 0;
     }
@@ -64,7 +89,10 @@ nlohmann::json EventLog::format(const Record& r) const {
         const auto& slot = r.slots[i];
         switch (f.kind) {
             case EventField::Kind::text:
-                j[f.name] = *texts_[slot.text];
+                j[f.name] = texts_.text(slot.text);
+                break;
+            case EventField::Kind::texts:
+                j[f.name] = texts_.list(slot.text);
                 break;
             case EventField::Kind::real:
                 j[f.name] = slot.real;

@@ -112,9 +112,28 @@ class Ring {
     size_t size_ = 0;
 };
 
-// One field of an event: its name and the kind of value it holds.
+// Texts held once each and named by number, so that a long run repeating the same few texts
+// holds each of them once.
+class TextTable {
+  public:
+    uint32_t id(std::string_view s);
+    const std::string& text(uint32_t id) const { return *texts_[id]; }
+    // A list of texts as one text of the table: each text after its length and a colon.
+    uint32_t list_id(const std::vector<std::string>& list);
+    std::vector<std::string> list(uint32_t id) const;
+
+  private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> ids_;
+    std::vector<const std::string*> texts_;
+};
+
+// One field of an event: its name and the kind of value it holds (`texts`: a list of texts).
 struct EventField {
-    enum class Kind : uint8_t { text, real, single, integer };
+    enum class Kind : uint8_t { text, real, single, integer, texts };
     const char* name;
     Kind kind;
 };
@@ -132,17 +151,20 @@ struct EventValue {
     EventValue(double d) : kind(EventField::Kind::real), real(d) {}
     EventValue(float f) : kind(EventField::Kind::single), single(f) {}
     EventValue(int i) : kind(EventField::Kind::integer), integer(i) {}
+    EventValue(const std::vector<std::string>& l) : kind(EventField::Kind::texts), list(&l) {}
     EventField::Kind kind;
     std::string_view text;
+    const std::vector<std::string>* list = nullptr;
     double real = 0;
     float single = 0;
     int integer = 0;
 };
 
 // What happened since the last listing: sounds, clips, controller states, named messages and
-// host calls. Each is kept as a compact record (its shape, and its values with the texts as
-// numbers into a table of the texts seen) and made a JSON object only when listed. A ring: a
-// long run that never lists keeps the newest kCapacity events and counts the rest.
+// host calls. Each is kept as a compact record (its shape, and its values with the texts and
+// lists of texts as numbers into a table of the texts seen) and made a JSON object only when
+// listed. A ring: a long run that never lists keeps the newest kCapacity events and counts the
+// rest.
 class EventLog {
   public:
     static constexpr size_t kCapacity = 50000;
@@ -175,16 +197,10 @@ class EventLog {
         std::unique_ptr<nlohmann::json> other;
     };
     nlohmann::json format(const Record& r) const;
-    uint32_t text_id(std::string_view s);
 
     bool enabled_ = true;
     Ring<Record> items_{kCapacity};
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> ids_;
-    std::vector<const std::string*> texts_;
+    TextTable texts_;
 };
 
 }  // namespace gr

@@ -246,7 +246,6 @@ void SceneRenderer::draw(App& app) {
             } else if (!unshown_.whole) {
                 for (const raster::Rect& r : damage_.rects) raster::add_rect(unshown_.rects, r, 12);
             }
-            last_cpu_quads_.assign(cpu_quads_.begin(), cpu_quads_.end());
             last_background_ = background_;
             live_shown_.swap(last_live_shown_);
             have_last_ = true;
@@ -257,6 +256,9 @@ void SceneRenderer::draw(App& app) {
     }
     // Before the caches drop anything: the quads point at their pictures.
     if (cpu_ && drew_) rasterize();
+    // The frame drawn is the one the next is compared with.
+    if (track_ && drew_) last_cpu_quads_.swap(cpu_quads_);
+    cpu_quads_.clear();
     end_frame();
     cpu_scaled_.end_frame();
 }
@@ -275,7 +277,6 @@ void SceneRenderer::rasterize() {
             for (const raster::Prepared& q : cpu_quads_)
                 if (q.y0 < y1 && q.y1 > y0) raster::draw_rows(t, y0, y1, q);
         });
-        cpu_quads_.clear();
         return;
     }
     // Only the damaged rectangles, each filled and drawn over by the quads that reach it. Where
@@ -299,7 +300,6 @@ void SceneRenderer::rasterize() {
     } else {
         pool_->run(bands, job);
     }
-    cpu_quads_.clear();
 }
 
 void SceneRenderer::draw_world(App& app, Frame& f) {
@@ -647,11 +647,12 @@ void SceneRenderer::draw_flash(App& app, Frame& f) {
 SceneRenderer::PictureId SceneRenderer::picture_for(App& app, const Sprite& s, float on_screen_w,
                                                     float on_screen_h, glm::vec4* area) {
     if (area) *area = {0.0f, 0.0f, 1.0f, 1.0f};
-    // The same key as the asset index uses, so a missing picture is reported once in all.
-    const std::string key = "sprite:" + s.path;
+    // The same key as the asset index uses, so a missing picture is reported once in all. Made
+    // only for a report: this runs for every sprite of every frame.
+    auto key = [&s] { return "sprite:" + s.path; };
     if (s.missing || s.file.empty()) {
         if (listing_) return nullptr;
-        app.log().warn_once(key, "missing picture '" + s.path + "' drawn as a placeholder");
+        app.log().warn_once(key(), "missing picture '" + s.path + "' drawn as a placeholder");
         return placeholder();
     }
     const bool wants_2x =
@@ -670,16 +671,16 @@ SceneRenderer::PictureId SceneRenderer::picture_for(App& app, const Sprite& s, f
             if (area) *area = s.area_2x.fraction();
             return pic.id;
         }
-        app.log().warn_once(key + "@2x", "picture '" + s.path + "' (" + s.file_2x.string() +
-                                             "): " + pic.error + "; the 1x picture is drawn");
+        app.log().warn_once(key() + "@2x", "picture '" + s.path + "' (" + s.file_2x.string() +
+                                               "): " + pic.error + "; the 1x picture is drawn");
     }
     const auto& pic = load_picture(s.file);
     if (pic.id) {
         if (area) *area = s.area.fraction();
         return pic.id;
     }
-    app.log().warn_once(key, "picture '" + s.path + "' (" + s.file.string() + "): " + pic.error +
-                                 "; drawn as a placeholder");
+    app.log().warn_once(key(), "picture '" + s.path + "' (" + s.file.string() + "): " + pic.error +
+                                   "; drawn as a placeholder");
     return placeholder();
 }
 

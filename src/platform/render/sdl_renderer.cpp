@@ -13,6 +13,29 @@ namespace gr {
 
 namespace {
 
+// Copies the rectangle `r` of `from` to the same place of `to`. Where the window's surface keeps
+// its pixels as the rasterizer does (32 bits, the same red, green and blue bytes; X11's is
+// XRGB8888) the rows are copied as they are, several times faster than SDL's converting blit.
+void copy_to_screen(SDL_Surface* from, SDL_Surface* to, SDL_Rect r) {
+    const SDL_PixelFormat* a = from->format;
+    const SDL_PixelFormat* b = to->format;
+    const bool same_layout = a->BytesPerPixel == 4 && b->BytesPerPixel == 4 &&
+                             a->Rmask == b->Rmask && a->Gmask == b->Gmask && a->Bmask == b->Bmask;
+    SDL_Rect clip{0, 0, std::min(from->w, to->w), std::min(from->h, to->h)};
+    if (!same_layout || !SDL_IntersectRect(&r, &clip, &r) || SDL_LockSurface(to) != 0) {
+        SDL_Rect dst = r;
+        SDL_BlitSurface(from, &r, to, &dst);
+        return;
+    }
+    for (int y = r.y; y < r.y + r.h; ++y)
+        std::memcpy(static_cast<uint8_t*>(to->pixels) + static_cast<ptrdiff_t>(y) * to->pitch +
+                        static_cast<ptrdiff_t>(r.x) * 4,
+                    static_cast<const uint8_t*>(from->pixels) +
+                        static_cast<ptrdiff_t>(y) * from->pitch + static_cast<ptrdiff_t>(r.x) * 4,
+                    static_cast<size_t>(r.w) * 4);
+    SDL_UnlockSurface(to);
+}
+
 bool is_software(SDL_Renderer* r) {
     SDL_RendererInfo info{};
     return r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -189,15 +212,14 @@ void SdlRenderer::present() {
         SDL_Surface* screen = SDL_GetWindowSurface(window_);
         if (screen && (unshown_.whole || screen != shown_on_ || screen->w != surface_->w ||
                        screen->h != surface_->h)) {
-            SDL_BlitSurface(surface_.get(), nullptr, screen, nullptr);
+            copy_to_screen(surface_.get(), screen, {0, 0, surface_->w, surface_->h});
             SDL_UpdateWindowSurface(window_);
         } else if (screen) {
             // Only what was drawn again since the last present.
             std::vector<SDL_Rect> rects;
             for (const raster::Rect& r : unshown_.rects) {
-                SDL_Rect from{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-                SDL_Rect to = from;
-                SDL_BlitSurface(surface_.get(), &from, screen, &to);
+                const SDL_Rect from{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+                copy_to_screen(surface_.get(), screen, from);
                 rects.push_back(from);
             }
             if (!rects.empty())

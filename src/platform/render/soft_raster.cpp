@@ -173,7 +173,23 @@ void bilinear_sse(const Span& s, const Level& l, const uint32_t* m) {
     const int64_t vmax = static_cast<int64_t>(l.h - 1) << 16;
     const uint32_t* base = l.px.data();
     const ptrdiff_t stride = l.stride;
-    int64_t u = s.u, v = s.v;
+    // The span's clear ends are left as they are: a pixel whose four texels are all zero would
+    // be drawn over with nothing, which keeps it (`over` adds 0 and keeps 255/255 of it). Done
+    // once from each end rather than pixel by pixel, where each change between clear and not
+    // would cost a mispredicted branch.
+    auto texels = [&](int i) {
+        const int64_t cu = std::clamp<int64_t>(s.u + i * s.du, 0, umax);
+        const int64_t cv = std::clamp<int64_t>(kUpright ? s.v : s.v + i * s.dv, 0, vmax);
+        return base + (cv >> 16) * stride + (cu >> 16);
+    };
+    auto clear = [&](int i) {
+        const uint32_t* t = texels(i);
+        return (t[0] | t[1] | t[stride] | t[stride + 1]) == 0;
+    };
+    int i = 0, n = s.n;
+    while (i < n && clear(i)) ++i;
+    while (n > i && clear(n - 1)) --n;
+    int64_t u = s.u + i * s.du, v = kUpright ? s.v : s.v + i * s.dv;
     auto next = [&]() {
         const int64_t cu = std::clamp<int64_t>(u, 0, umax);
         const int64_t cv = std::clamp<int64_t>(v, 0, vmax);
@@ -183,14 +199,13 @@ void bilinear_sse(const Span& s, const Level& l, const uint32_t* m) {
         return k.sample(t, t + stride, static_cast<uint32_t>(cu >> 8) & 255,
                         static_cast<uint32_t>(cv >> 8) & 255);
     };
-    int i = 0;
-    for (; i + 2 <= s.n; i += 2) {
+    for (; i + 2 <= n; i += 2) {
         const __m128i a = next();
         const __m128i b = next();
         __m128i* d = reinterpret_cast<__m128i*>(s.dst + i);
         _mm_storel_epi64(d, k.over<kTint>(_mm_unpacklo_epi64(a, b), _mm_loadl_epi64(d)));
     }
-    if (i < s.n) {
+    if (i < n) {
         const __m128i out = k.over<kTint>(next(), _mm_cvtsi32_si128(static_cast<int>(s.dst[i])));
         s.dst[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
     }
@@ -259,6 +274,9 @@ void nearest(const Span& s, const Level& l, const uint32_t* m) {
 
 template <Prepared::Tint kTint>
 void copy(uint32_t* dst, int n, const uint32_t* src, const uint32_t* m) {
+    // Clear texels at either end keep their pixels (as in the bilinear spans).
+    while (n > 0 && src[0] == 0) ++src, ++dst, --n;
+    while (n > 0 && src[n - 1] == 0) --n;
 #if defined(__SSE2__)
     const Sse k(m);
     int i = 0;

@@ -33,8 +33,21 @@ void draw_damage(Canvas& c, const std::vector<Prepared>& quads, const Damage& d)
 
 struct Maker {
     std::mt19937 rng{5};
-    Picture ramp, checker;
+    Picture ramp, checker, holes;
     Maker() {
+        // Clear all round and in a band across, opaque in a ring, partly see-through between:
+        // spans that begin and end on clear texels, and clear texels inside a span.
+        std::vector<uint8_t> h(48 * 40 * 4);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 48; ++x) {
+                uint8_t* p = &h[static_cast<size_t>((y * 48 + x) * 4)];
+                const float r = std::hypot(x - 23.5f, y - 19.5f);
+                p[0] = static_cast<uint8_t>(x * 5);
+                p[1] = static_cast<uint8_t>(250 - y * 6);
+                p[2] = 40;
+                p[3] = r > 18 || (y >= 18 && y < 21) ? 0 : r > 9 ? 255 : 90;
+            }
+        holes = from_rgba(48, 40, h.data(), false);
         std::vector<uint8_t> rgba(64 * 48 * 4);
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 64; ++x) {
@@ -56,13 +69,13 @@ struct Maker {
         if (kind == 3) {
             Quad tint;
             tint.a = static_cast<uint8_t>(rng() % 2 ? 255 : 170);
-            const Level& l = ramp.levels[0];
+            const Level& l = rng() % 2 ? ramp.levels[0] : holes.levels[0];
             prepare_copy(l, static_cast<int>(rng() % (kW - 40)),
                          static_cast<int>(rng() % (kH - 40)), tint, 30, 30, p);
             return p;
         }
         Quad q;
-        q.picture = kind == 0 ? nullptr : kind == 1 ? &ramp : &checker;
+        q.picture = kind == 0 ? nullptr : kind == 1 ? (rng() % 2 ? &ramp : &holes) : &checker;
         const float cx = uni(-20, kW + 20), cy = uni(-20, kH + 20);
         const float hw = uni(3, 60), hh = uni(3, 40), a = uni(0, 6.3f);
         const float ca = std::cos(a), sa = std::sin(a);
