@@ -197,13 +197,13 @@ def build(row):
                  'EjectingRodClip': 'sounds/rev/ejector', 'Puni': 'sounds/rev/PunMetak',
                  'Prazni': None, 'NijeSpusten': None}, {'type': 'AnimController', 'controller': '#eject'}, {'type': 'AudioSource'}]
     if single:
-        ej = chamber.add(Node('ejector', ep, ej_comps + [volume([0.45, 0], [1.6, 0.4])]))
+        ej = chamber.add(Node('ejector', ep, ej_comps + [volume([-0.05, -0.05], [2.5, 0.85])]))
         igla = ej.add(Node('IglaBurence', ep, [sprite(A('ejector_rod'), ep, order['ejector_rod']), {'type': 'ClipPlayer', 'clips': ['#extractShell']}]))
         clips['extractShell'] = {'tracks': [track('', 'position', [[0, [0, 0, 0]], [0.18, [-1.45, 0, 0]], [0.45, [0, 0, 0]]])]}
         gate = piv('gate')
         casings = [(gate[0] + 10, gate[1] - 20)]
     else:
-        ej = chamber.add(Node('ejector', ep, ej_comps + [volume([1.35, -0.05], [2.6, 0.4])]))
+        ej = chamber.add(Node('ejector', ep, ej_comps + [volume([1.3, -0.06], [2.5, 1.2])]))
         ej.add(Node('rod', ep, [sprite(A('ejector_rod'), ep, order['ejector_rod'])]))
         casings = [(cyl[0] - 30, cyl[1] - 45), (cyl[0] - 30, cyl[1]), (cyl[0] - 30, cyl[1] + 45)]
     ej.comps[0]['emptyobj'] = 'GunPose/gun/chamber/ejector'
@@ -234,7 +234,7 @@ def build(row):
         latch = gun.add(Node('otvarac', gp, [sprite(A('gate'), gp, order['gate']), {'type': 'AnimController', 'controller': '#lock'}]))
         ctls['lock'] = {'default': 'locksingleBack', 'states': [
             {'name': 'locksingle', 'clip': rot_clip('', 0, -88, 0.15)}, {'name': 'locksingleBack', 'clip': rot_clip('', -88, 0, 0.12)}]}
-        lvol = volume([-0.05, 0.3], [0.45, 0.7])
+        lvol = volume([-0.02, 0.25], [0.82, 0.82])
     else:
         lp = piv('cylinder_latch')
         latch = gun.add(Node('otvarac', lp, [sprite(A('cylinder_latch'), lp, order['cylinder_latch']), {'type': 'AnimController', 'controller': '#lock'}]))
@@ -244,7 +244,7 @@ def build(row):
             ctls['lock'] = {'default': 'lockcoltidle', 'states': [{'name': 'lockcolt', 'clip': slide_out()}, {'name': 'lockcoltidle', 'clip': slide_in()}]}
         else:
             ctls['lock'] = {'default': 'lockrotatestop', 'states': [{'name': 'lockrotate', 'clip': slide_out()}, {'name': 'lockrotatestop', 'clip': slide_in()}]}
-        lvol = volume([0.1, 0], [0.6, 0.45])
+        lvol = volume([0.05, 0], [0.82, 0.82])
     latch.comps += [{'type': 'lockSC', row['latch']: True, 'BurenceOtv': 'GunPose/gun/otvarac/BurenceOtv', 'BurenceZat': 'GunPose/gun/otvarac/BurenceZat',
                      'chamberObj': 'GunPose/gun/chamber', 'helpPosition': row['latch_help']}, lvol]
     latch.add(audio('BurenceOtv', 'cyl_open'))
@@ -303,7 +303,7 @@ def build(row):
         {'type': 'ClipPlayer', 'clips': ['#metakIdle', '#metakload', '#metakloadShort']},
         {'type': 'DragObjRev', 'single': True, 'singleShot': single, 'distance': 9.0,
          'pickingBullet': 'sounds/rev/spin_click', 'grenadeIn': 'sounds/rev/Puni', 'PatronOff': 'sounds/rev/refuse'},
-        volume([0, 0], [1.1, 0.42], moving=True), {'type': 'AudioSource'}]))
+        volume([0, 0], row['round_area'], moving=True), {'type': 'AudioSource'}]))
     dummy.z = -0.5
     into = row['load_at']
     d_in = [(into[0] - rest[0]) / 100.0, -(into[1] - rest[1]) / 100.0, 0]
@@ -331,7 +331,7 @@ def build(row):
             {'type': 'ClipPlayer', 'clips': ['#mooniddle', '#moonload', '#moonloadShort']},
             {'type': 'DragObjRev', 'moon': True, 'singleShot': False, 'distance': 9.0,
              'pickingBullet': 'sounds/rev/spin_click', 'grenadeIn': 'sounds/rev/moonpuni', 'PatronOff': 'sounds/rev/refuse'},
-            volume([0, 0], [2.4, 2.4], moving=True), {'type': 'AudioSource'}]))
+            volume([0, 0], [3.36, 3.36], moving=True), {'type': 'AudioSource'}]))
         moonp.scale = [0.42, 0.42, 1]
         moonp.z = -0.5
         m_in = [(into[0] - mrest[0]) / 100.0, -(into[1] - mrest[1]) / 100.0, 0]
@@ -419,21 +419,21 @@ DA = ['ejector_rod', 'trigger', 'frame', 'barrel', 'crane', 'cylinder', 'cylinde
 ROWS = [
     {'file': 'row08.json', 'dir': 'row08_corvan', 'root': 'rig_row08_corvan', 'shot': 'shot_357', 'single': False, 'colt': True, 'serpa': False,
      'latch': 'lockColt', 'stack': DA, 'muzzle': (1104, 326), 'tilt': 38, 'fireRate': 0.35, 'trigger_angle': -18,
-     'hammer_angle': 38, 'hammer_half': 18, 'hammer_vol': ([-0.3, 0.5], [0.9, 0.7]), 'indicator': (360, 262),
+     'hammer_angle': 38, 'hammer_half': 18, 'hammer_vol': ([-0.25, 0.4], [1.0, 1.2]), 'indicator': (360, 262),
      'flute': (387.6, 484.0, 80.6), 'latch_help': [-0.3, -0.2], 'empt_obj': (330, 460), 'view_at': (150, 140), 'view_scale': 0.55,
-     'darker': True, 'dummy_rest': (430, 722), 'load_at': (360, 500), 'icon_at': (980, 735), 'moon_rest': (620, 690), 'moon_icon_at': (1130, 735),
+     'darker': True, 'dummy_rest': (430, 722), 'round_area': [1.83, 0.82], 'load_at': (360, 500), 'icon_at': (980, 735), 'moon_rest': (620, 690), 'moon_icon_at': (1130, 735),
      'help': {'hammer': [-1.5, 0.9], 'barrel': [0, -0.2], 'gate': [-1.0, 0.35], 'bullet': [4.0, -2.7], 'empty': [2.2, -0.05]}},
     {'file': 'row09.json', 'dir': 'row09_serpa', 'root': 'rig_row09_serpa', 'shot': 'shot_380_snub', 'single': False, 'colt': False, 'serpa': True,
      'latch': 'lockRotate', 'stack': DA, 'muzzle': (923, 326), 'tilt': 38, 'fireRate': 0.35, 'trigger_angle': -18,
-     'hammer_angle': 38, 'hammer_half': 18, 'hammer_vol': ([-0.3, 0.5], [0.9, 0.7]), 'indicator': (470, 262),
+     'hammer_angle': 38, 'hammer_half': 18, 'hammer_vol': ([-0.25, 0.4], [1.0, 1.2]), 'indicator': (470, 262),
      'flute': (497.6, 594.0, 80.6), 'latch_help': [-0.3, -0.2], 'empt_obj': (440, 460), 'view_at': (150, 140), 'view_scale': 0.55,
-     'darker': False, 'dummy_rest': (540, 722), 'load_at': (470, 500), 'icon_at': (980, 735), 'moon_rest': (730, 690), 'moon_icon_at': (1130, 735),
+     'darker': False, 'dummy_rest': (540, 722), 'round_area': [1.83, 0.82], 'load_at': (470, 500), 'icon_at': (980, 735), 'moon_rest': (730, 690), 'moon_icon_at': (1130, 735),
      'help': {'hammer': [-1.5, 0.9], 'barrel': [0, -0.2], 'gate': [-1.0, 0.35], 'bullet': [3.3, -2.7], 'empty': [2.2, -0.05]}},
     {'file': 'row12.json', 'dir': 'row12_ranch', 'root': 'rig_row12_ranch', 'shot': 'shot_380', 'single': True, 'colt': False, 'serpa': False,
      'latch': 'lockSingle', 'stack': ['trigger', 'frame', 'barrel', 'cylinder', 'ejector_rod', 'gate', 'hammer', 'grip'], 'muzzle': (1068, 326),
-     'tilt': 40, 'fireRate': 0.35, 'trigger_angle': -12, 'hammer_angle': 45, 'hammer_half': 22, 'hammer_vol': ([-0.3, 0.6], [0.8, 0.75]),
+     'tilt': 40, 'fireRate': 0.35, 'trigger_angle': -12, 'hammer_angle': 45, 'hammer_half': 22, 'hammer_vol': ([-0.25, 0.45], [1.0, 1.2]),
      'indicator': (392, 270), 'flute': (440.0, 518.4, 80.6), 'latch_help': [0.2, -0.4], 'empt_obj': (377, 430), 'view_at': (150, 140),
-     'view_scale': 0.55, 'darker': False, 'dummy_rest': (560, 700), 'load_at': (377, 400), 'icon_at': (1060, 735),
+     'view_scale': 0.55, 'darker': False, 'dummy_rest': (560, 700), 'round_area': [1.6, 0.82], 'load_at': (377, 400), 'icon_at': (1060, 735),
      'help': {'hammer': [-1.45, 0.9], 'barrel': [0, -0.2], 'gate': [-0.9, -0.45], 'bullet': [3.9, -2.7], 'empty': [2.6, 0]}},
 ]
 if __name__ == '__main__':
