@@ -95,7 +95,7 @@ def build():
     rel = holder.add(Node('rel_button', hp, [sprite(A('charging_handle'), hp, canvas, order['charging_handle']),
                                              {'type': 'ClipPlayer', 'clips': ['#rel_part_back2', '#rel_part_fwd2', '#UbaciMetak']},
                                              {'type': 'AnimController', 'controller': '#rel_rest'},
-                                             source('mech/slide_back', 0.7), volume([0.0, 0.0], [1.2, 0.6])]))
+                                             source('mech/slide_back', 0.7), volume([0.0, 0.0], [1.2, 1.1])]))
     clips['rel_part_back2'] = {'tracks': [track('', 'position', [[0, [0, 0, 0]], [0.06, [TRAVEL, 0, 0]]])]}
     clips['rel_part_fwd2'] = {'tracks': [track('', 'position', [[0, [TRAVEL, 0, 0]], [0.05, [0, 0, 0]]])]}
     clips['UbaciMetak'] = {'length': 0.1, 'tracks': [track('', 'position', [[0, [0, 0, 0]], [0.1, [0, 0, 0]]])]}
