@@ -164,18 +164,19 @@ def build(g):
         sp = piv('safety')
         lock = root.add(Node('lock', sp, [{'type': 'swipeLockShotgun', 'on': MECH + 'safety_on', 'off': SND + 'dry_click'},
                                           {'type': 'ClipPlayer', 'clips': ['#locked_auto']}, audio_src(),
-                                          volume([0, 0], [0.7, 0.5])]))
+                                          volume([0, 0], [0.82, 0.82])]))
         lock.add(Node('slider', sp, [sprite(A('safety'), sp, order['safety'], cv)]))
         clips['locked_auto'] = {'tracks': [track('slider', 'position', [[0, [0, 0, 0]], [0.08, [0.1, 0, 0]]])]}
 
     # The loading port and the round that is dragged into it.
     lp_at = g['load_port']
-    root.add(Node('LoadPort', lp_at, [volume([0, 0], g['load_port_size'])])).tag = 'cev'
+    # Where a dragged round is let go: no finger works it, so it takes no touches.
+    root.add(Node('LoadPort', lp_at, [dict(volume([0, 0], g['load_port_size']), pickable=False)])).tag = 'cev'
     rest = g['round_rest']
     rd = root.add(Node('MetakDrag', rest, [sprite(A(loose['round']), (lc[0] / 2, lc[1] / 2), 300, lc),
         {'type': 'ClipPlayer', 'clips': ['#GranSpawn', '#GranUlazi', '#GranUlazi2']}, audio_src(),
         {'type': 'DragObject', 'distance': 21.5, 'leverAction': lever, 'grenadeIn': g['snd_load'], 'PatronOff': SND + 'refuse'},
-        volume([0, 0], [lc[0] / 100.0 + 0.2, lc[1] / 100.0 + 0.25], moving=True)]))
+        volume([0, 0], [lc[0] / 100.0 + 0.2, max(lc[1] / 100.0 + 0.25, 0.82)], moving=True)]))
     rd.z = -0.5
     r0 = rel(rest, centre)
     into = rel(lp_at, centre)
@@ -208,17 +209,17 @@ GUNS = [
     {'file': 'row00.json', 'dir': 'row00_brask', 'root': 'rig_row00_brask', 'canvas': (1700, 480), 'scale': 1.0, 'lever': False,
      'stack': ['stock', 'barrel', 'chamber', 'pump', 'bolt', 'receiver', 'trigger', 'safety'],
      'capacity': 5, 'fireRate': 0.12, 'lockFree': False, 'shot': 'shot_12ga', 'trigger_angle': -14,
-     'trigger_vol': ([0.05, -0.2], [0.7, 0.9]), 'muzzle': (1652, 149), 'flash': 5.0, 'port': (730, 150), 'eject_dir': [-0.35, 1],
+     'trigger_vol': ([0.05, -0.2], [0.82, 0.9]), 'muzzle': (1652, 149), 'flash': 5.0, 'port': (730, 150), 'eject_dir': [-0.35, 1],
      'loose': {'round': 'shell', 'case': 'casing'}, 'loose_canvas': (120, 36), 'chamber_at': (716, 159),
-     'xlock': -1.4, 'action_vol': ([0.0, 0.0], [2.9, 0.9]), 'snd_back': 'pump_back', 'snd_fwd': 'pump_forward',
+     'xlock': -1.4, 'action_vol': ([-0.35, 0.0], [3.8, 0.9]), 'snd_back': 'pump_back', 'snd_fwd': 'pump_forward',
      'round_drop': 'shell_drop', 'case_drop': 'hull_drop', 'snd_load': SND + 'shell_load',
      'load_port': (760, 222), 'load_port_size': [1.6, 0.7], 'round_rest': (930, 400), 'push': [0.6, 0.1], 'load_angle': 0},
     {'file': 'row03.json', 'dir': 'row03_ostra', 'root': 'rig_row03_ostra', 'canvas': (1660, 460), 'scale': 1.0, 'lever': True,
      'stack': ['stock', 'barrel', 'tube', 'chamber', 'bolt', 'receiver', 'loading_gate', 'hammer', 'trigger', 'lever'],
      'capacity': 4, 'fireRate': 0.12, 'lockFree': True, 'shot': 'shot_4570', 'trigger_angle': -12,
-     'trigger_vol': ([0.05, -0.2], [0.6, 0.8]), 'muzzle': (1620, 147), 'flash': 4.2, 'port': (690, 128), 'eject_dir': [-0.3, 1],
+     'trigger_vol': ([0.07, -0.2], [0.82, 0.85]), 'muzzle': (1620, 147), 'flash': 4.2, 'port': (690, 128), 'eject_dir': [-0.3, 1],
      'loose': {'round': 'cartridge', 'case': 'casing'}, 'loose_canvas': (124, 30), 'chamber_at': (652, 147),
-     'xlock': -1.0, 'bolt_travel': -1.0, 'action_vol': ([-2.0, -0.7], [1.6, 1.2]), 'hammer_vol': ([-0.3, 0.35], [0.8, 0.7]),
+     'xlock': -1.0, 'bolt_travel': -1.0, 'action_vol': ([-1.3, -0.62], [2.9, 1.5]), 'hammer_vol': ([-0.22, 0.28], [1.0, 0.9]),
      'snd_back': 'lever_open', 'snd_fwd': 'lever_close', 'round_drop': 'round_drop', 'case_drop': 'case_drop', 'snd_load': MECH + 'tube_load',
      'load_port': (765, 190), 'load_port_size': [1.4, 0.6], 'round_rest': (1000, 380), 'push': [0.7, 0.0], 'load_angle': 0,
      'tube_x': [1200, 1300, 1400, 1500], 'tube_y': 179, 'toggle_at': (150, 80)},
