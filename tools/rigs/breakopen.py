@@ -174,7 +174,9 @@ def pocket():
         sprite(A('extractor'), (13, 36), O['extractor'], (26, 72)),
         {'type': 'extractorDerr', 'On': 'sounds/mech/extractor', 'Off': sound('dry_click'), 'metak': sound('cartridge_drop'),
          'caura': sound('case_drop')},
-        {'type': 'ClipPlayer', 'clips': ['#extract']}, source(), volume([0, 0], [0.45, 0.9])]))
+        {'type': 'ClipPlayer', 'clips': ['#extract']}, source(), volume([0.2, 0], [0.62, 0.9])]))
+    # A finger wide, it reaches forward over the barrels' breech ends, leaving the latch lever behind
+    # it its own room.
     ext.z = -0.06
     e0 = units(ext_at, piv) + [ext.z]
     clips['extract'] = {'length': 0.35, 'tracks': [track('', 'position', [[0, r3(e0)], [0.12, r3([e0[0] - 0.16, e0[1], e0[2]])], [0.35, r3(e0)]])]}
@@ -182,7 +184,7 @@ def pocket():
     # Hammer: half cock 18 degrees, full cock 40.
     hp = (400, 336)
     body.add(Node('Oroz', hp, [sprite(A('hammer'), hp, O['hammer']), {'type': 'orozDerr', 'cock': sound('hammer_cock')},
-                               {'type': 'AnimController', 'controller': '#oroz'}, source(), volume([-0.35, 0.6], [0.9, 0.9])]))
+                               {'type': 'AnimController', 'controller': '#oroz'}, source(), volume([-0.32, 0.5], [1.1, 1.25])]))
     ctls['oroz'] = states('orozIdle', [('orozIdle', turn(0, 0, 0.01)), ('orozBackHalf', turn(0, 18, 0.09)),
                                        ('orozBackFull', turn(18, 40, 0.08)), ('orozFwdSlow', turn(40, 0, 0.22)),
                                        ('orozFwd', turn(40, 0, 0.03))])
@@ -192,7 +194,7 @@ def pocket():
     LOCK, OPENL, FIRE = 0, -90, 35
     body.add(Node('Otvarac', lp, [sprite(A('latch'), lp, O['latch']), {'type': 'lockDerr', 'on': 'sounds/mech/latch', 'off': sound('latch_stop')},
                                   {'type': 'ClipPlayer', 'clips': ['#lock_open', '#open_fire', '#fire_lock', '#lock_fire', '#open_lock']},
-                                  source(), volume([0.2, -0.2], [0.7, 0.7])]))
+                                  source(), volume([0.14, -0.22], [0.72, 0.96])]))
     for n, a0, a1 in (('lock_open', LOCK, OPENL), ('open_fire', OPENL, FIRE), ('fire_lock', FIRE, LOCK),
                       ('lock_fire', LOCK, FIRE), ('open_lock', OPENL, LOCK)):
         clips[n] = turn(a0, a1, 0.12)
@@ -224,7 +226,7 @@ def pocket():
     m1 = root.add(Node('Metak1', rest, [sprite(A('cartridge'), cart[1], 30, cart[0]),
                                          {'type': 'ClipPlayer', 'clips': ['#GranSpawn', '#GranUlazi1', '#GranUlazi', '#GranUlazi3', '#GranUlazi2', '#GranIzlazi']},
                                          {'type': 'DragDerr', 'distance': 20, 'grenadeIn': sound('cartridge_in'), 'PatronOff': sound('refuse')},
-                                         volume([0, 0], [0.8, 0.4], moving=True), source()]))
+                                         volume([0, 0], [1.2, 0.8], moving=True), source()]))
     m1.z = -0.5
     clips['GranSpawn'] = move(m1, CENTRE, [(0, rest, 0)], [shown([(0, True)])])
     for name, k, ev in (('GranUlazi1', 0, 'ShowgParts'), ('GranUlazi', 1, 'ShowgParts2')):
@@ -287,10 +289,11 @@ def flare():
     cev = body.add(Node('Cev', piv, [
         {'type': 'barrelS', 'barOpen': sound('flare_barrel_open'), 'barClosed': sound('flare_barrel_close'),
          'Grenade_Fall': sound('flare_case_drop'), 'grenadeOut': sound('flare_case_out'), 'Locked': sound('flare_dry_click')},
-        {'type': 'AnimController', 'controller': '#cev'}, volume([2.4, 0.9], [5.0, 1.5])]))
+        {'type': 'AnimController', 'controller': '#cev'}, volume([1.81, 0.9], [6.18, 1.5])]))
     cev.add(Node('barrel', piv, [sprite(A('barrel'), piv, O['barrel'])]))
     ctls['cev'] = states('idle', [('idle', turn(0, 0, 0.01)), ('BarrelOpen', turn(0, OPEN, 0.2)), ('BarrelClosed', turn(OPEN, 0, 0.15))])
-    cev.add(Node('chamber', (540, 290), [volume([0, 0], [1.2, 1.3], tag='cev', pickable=False)]))
+    # The cartridge is taken at the breech mouth, where the open barrel shows its bore.
+    cev.add(Node('chamber', (470, 290), [volume([0, 0], [0.6, 0.6], tag='cev', pickable=False)]))
     g = cev.add(Node('gPart', (478, 290), [sprite(A('flare_head'), (4, 65), O['head'], (36, 130), enabled=False)]))
     g.z = -0.05
 
@@ -307,7 +310,7 @@ def flare():
     hp = (330, 296)
     oroz = {'type': 'orozS', 'Signalni': True, 'cock': sound('flare_hammer_cock')}
     body.add(Node('Oroz', hp, [sprite(A('hammer'), hp, O['hammer']), oroz, {'type': 'AnimController', 'controller': '#oroz'},
-                               source(), volume([-0.2, 0.6], [0.8, 1.0])]))
+                               source(), volume([-0.18, 0.5], [0.95, 1.2])]))
     ctls['oroz'] = states('orozIdle', [('orozIdle', turn(0, 0, 0.01)), ('orozBack', turn(0, 40, 0.1)),
                                        ('orozFwd', turn(40, 0, 0.03)), ('orozFwdSlow', turn(40, 0, 0.25))])
 
@@ -349,7 +352,7 @@ def flare():
             'PatronOff': sound('refuse')}
     gr = root.add(Node('Granata', rest, [sprite(A('flare_shell'), shell[1], 30, shell[0]),
                                           {'type': 'ClipPlayer', 'clips': ['#GranSpawn', '#GranUlazi', '#GranUlazi2', '#GranIzlazi']},
-                                          drag, volume([0, 0], [1.0, 0.9], moving=True), source()]))
+                                          drag, volume([0, 0], [2.88, 0.7], moving=True), source()]))
     gr.z = -0.5
     clips['GranSpawn'] = move(gr, CENTRE, [(0, rest, 0)], [shown([(0, True)])])
     # The cartridge seats 0.33 s after the insertion begins, when the flare shows in the chamber
