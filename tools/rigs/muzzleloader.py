@@ -99,7 +99,9 @@ def build(w):
     help_at = root.add(node('HelpAnchor', (0, 0)))
 
     # ---- the body -------------------------------------------------------------------------------
-    bx0, by0, bx1, by1 = w['bbox']
+    # The body turns where it is touched; the pistol's only by its barrel, which leaves the lock's
+    # small parts room around them (a near miss on the hammer must not turn it up).
+    bx0, by0, bx1, by1 = w.get('turn_box', w['bbox'])
     bc = u(((bx0 + bx1) / 2, (by0 + by1) / 2))
     telo = root.add(node('Telo', T0, [
         audio_src(0.8),
@@ -194,7 +196,7 @@ def build(w):
                                       {'type': 'AnimController', 'controller': '#sipka'},
                                       {'type': 'sipkaFlint', 'sipkaOdvojena': w['pistol'], 'rodAudio': 'Telo/GameObject/Sipka#AudioSource',
                                        'izvlacenje': SND + 'rod_draw', 'prvoNab': SND + 'rod_first', 'nabijanje': SND + 'rod_ram',
-                                       'uvlacenje': SND + 'rod_return', 'cekaj': SND + 'refuse'},
+                                       'uvlacenje': SND + 'rod_return', 'cekaj': SND + 'refuse', 'uprightArea': list(w['rod_upright'])},
                                       volume(w['rod_vol'][0], w['rod_vol'][1])], z=-0.08))
     L = w['rod_len']
     out = add(rp, (w['rod_out'], 0))
@@ -219,7 +221,7 @@ def build(w):
                                          {'type': 'AnimController', 'controller': '#settrig'},
                                          {'type': 'setTrigger', 'trigPress': SND + 'set_press', 'trigRelease': SND + 'set_click',
                                           'Off': SND + 'set_off', 'aud': 'Telo/GameObject/SetOkidac#AudioSource'},
-                                         volume((0.05, -0.25), (0.35, 0.6))], z=-0.13))
+                                         volume(w['set_vol'][0], w['set_vol'][1])], z=-0.13))
         ctls['settrig'] = {'default': 'setIdle', 'states': [
             state('setIdle', [track('', 'rotation', [[0, [0, 0, 0]]])]),
             state('setTriggerBack', [track('', 'rotation', [[0, [0, 0, 0]], [0.06, [0, 0, -16]]])]),
@@ -292,7 +294,7 @@ def build(w):
         {'type': 'AnimController', 'controller': '#cap'},
         {'type': 'DragCap', 'distance': 8.0, 'grenadeIn': SND + 'cap_seat', 'PatronOff': SND + 'refuse',
          'grA': 'capHome/Kapisla#AudioSource', 'GO_To_Transform': 'HelpAnchor', **w['help_cap']},
-        volume((0, 0.05), (0.9, 0.9), moving=True)], z=cz))
+        volume((0, 0.05), w['cap_vol'], moving=True)], z=cz))
     ctls['cap'] = {'default': 'capIdle', 'states': [
         state('capIdle', [track('', 'position', [[0, P3(cap_local, cz)]]), track('', 'rotation', [[0, [0, 0, 0]]])]),
         state('capIn', [track('', 'position', [[0, P3(cap_local, cz)], [0.35, P3(add(seat, (0, 0.5)), cz)], [0.5, P3(seat, cz)]]),
@@ -342,31 +344,34 @@ MUSKET = {
     'stack': ['ramrod', 'stock', 'barrel', 'bands', 'lock', 'trigger', 'hammer'], 'bbox': (16, 90, 1930, 334),
     'muzzle': (1926, 140), 'nipple': (593, 104), 'cap_seat': (593, 111), 'hammer': (520, 174), 'hammer_tip': (560, 96),
     'hammer_vol': ((0.35, 0.45), (1.1, 1.0)), 'hammer_half': 30, 'hammer_full': 52,
-    'trigger': (480, 202), 'trigger_vol': ((0.05, -0.25), (0.6, 0.6)), 'trigger_angle': -12,
-    'rod': (1918, 180), 'rod_len': 12.2, 'rod_out': 1.6, 'rod_vol': ((-2.0, 0), (4.0, 0.45)),
+    'trigger': (480, 202), 'trigger_vol': ((0.08, -0.18), (1.0, 1.0)), 'trigger_angle': -12,
+    'rod': (1918, 180), 'rod_len': 12.2, 'rod_out': 1.6, 'rod_vol': ((-3.5, 0.04), (7.0, 0.92)), 'rod_upright': (7.0, 2.3),
     'strokes': [(0.65, 9.0), (0.85, 7.0), (1.03, 10.6), (1.25, 8.5), (1.43, 11.2), (1.6, 10.0)], 'rod_end': 2.08,
     'ball_seat': (1921, 140), 'ball_seat_rot': 0, 'ball_under': 'barrel', 'ball_pivot': (22, 13), 'ball_canvas': (44, 26),
     'ball_rest': (-3.6, -4.1), 'ball_scale': 1.4,
     'flask_rest': (-6.6, -2.7), 'flask_scale': 1.0, 'flask_pivot': (70, 4), 'flask_canvas': (140, 200),
     'flask_vol': ((0, -1.0), (1.5, 2.0)), 'stream': (34, 70),
-    'cap_rest': (-1.2, -4.0), 'cap_pivot': (7, 11), 'cap_canvas': (14, 12), 'tin_scale': 1.3,
+    'cap_rest': (-1.2, -4.0), 'cap_pivot': (7, 11), 'cap_canvas': (14, 12), 'tin_scale': 1.3, 'cap_vol': (1.0, 1.0),
     'turn_spot': (300, 250), 'shot': 'shot_58bp', 'flash': 1.3, 'kick': 0.35, 'rise': 3.0,
 }
 PISTOL = {
     'file': 'row06.json', 'dir': 'row06_duelmark', 'root': 'rig_row06_duelmark', 'pistol': True, 'canvas': (1200, 800),
     's': 1.2, 'T0': (0.1, 0.9), 'k': 0.58, 'Tu': (3.5, -1.1), 'counter': (5.3, 3.4),
     'stack': ['ramrod', 'stock', 'barrel', 'lockplate', 'trigger', 'trigger_guard', 'hammer'], 'bbox': (240, 220, 1124, 612),
+    'turn_box': (600, 200, 1124, 320),
     'muzzle': (1120, 290), 'nipple': (491, 250), 'cap_seat': (491, 258), 'hammer': (432, 318), 'hammer_tip': (432, 236),
-    'hammer_vol': ((0.0, 0.55), (0.8, 1.0)), 'hammer_half': 24, 'hammer_full': 46,
-    'trigger': (488, 352), 'trigger_vol': ((0.1, -0.35), (0.35, 0.8)), 'trigger_angle': -10,
-    'set_trigger': (462, 356),
-    'rod': (1106, 325), 'rod_len': 5.3, 'rod_out': 0.8, 'rod_vol': ((-1.6, 0), (3.4, 0.4)),
+    'hammer_vol': ((0.25, 0.42), (1.05, 1.2)), 'hammer_half': 24, 'hammer_full': 46,
+    'trigger': (488, 352), 'trigger_vol': ((0.22, -0.4), (0.67, 1.12)), 'trigger_angle': -10,
+    # The set trigger sits just behind the trigger: where their areas meet, the smaller set
+    # trigger answers, in front.
+    'set_trigger': (462, 356), 'set_vol': ((0.0, -0.2), (0.64, 0.8)),
+    'rod': (1106, 325), 'rod_len': 5.3, 'rod_out': 0.8, 'rod_vol': ((-2.5, -0.03), (5.6, 0.62)), 'rod_upright': (5.6, 1.1),
     'strokes': [(0.65, 3.0), (0.85, 2.2), (1.03, 3.7), (1.25, 2.9), (1.43, 4.2), (1.63, 3.5), (1.83, 4.45)], 'rod_end': 2.13,
     'ball_seat': (1116, 290), 'ball_seat_rot': 0, 'ball_under': 'barrel', 'ball_pivot': (18, 18), 'ball_canvas': (36, 36),
     'ball_rest': (-2.6, -2.75), 'ball_scale': 1.0,
     'flask_rest': (-4.8, -1.5), 'flask_scale': 0.65, 'flask_pivot': (100, 18), 'flask_canvas': (200, 230),
     'flask_vol': ((0, -1.1), (1.9, 2.2)), 'stream': (34, 80),
-    'cap_rest': (-0.5, -2.85), 'cap_pivot': (18, 30), 'cap_canvas': (36, 34), 'tin_scale': 1.0,
+    'cap_rest': (-0.5, -2.85), 'cap_pivot': (18, 30), 'cap_canvas': (36, 34), 'tin_scale': 1.0, 'cap_vol': (0.9, 0.9),
     'turn_spot': (700, 330), 'shot': 'shot_45bp', 'flash': 0.9, 'kick': 0.25, 'rise': 6.0,
 }
 
