@@ -372,7 +372,7 @@ PISTOL = {
     'flask_rest': (-4.8, -1.5), 'flask_scale': 0.65, 'flask_pivot': (100, 18), 'flask_canvas': (200, 230),
     'flask_vol': ((0, -1.1), (1.9, 2.2)), 'stream': (34, 80),
     'cap_rest': (-0.5, -2.85), 'cap_pivot': (18, 30), 'cap_canvas': (36, 34), 'tin_scale': 1.0, 'cap_vol': (0.9, 0.9),
-    'turn_spot': (700, 330), 'shot': 'shot_45bp', 'flash': 0.9, 'kick': 0.25, 'rise': 6.0,
+    'turn_spot': (700, 260), 'shot': 'shot_45bp', 'flash': 0.9, 'kick': 0.25, 'rise': 6.0,
 }
 
 if __name__ == '__main__':
