@@ -1,0 +1,108 @@
+"""What every rig generator shares: where the rigs and their art are, the rig object (Node) placed
+in canvas pixels, and the component, track and sound helpers. A generator in this folder imports
+it directly (python3 puts the script's own folder on the import path):
+
+    from rigkit import Node, sprite, volume, track, r3, OUT
+
+Canvas pixels run x right, y down, 100 px to a unit; a rig file's positions are units relative to
+the parent, y up. The committed rigs are generated: a change here must write every file byte for
+byte as it was (tools/generators.sh, then git status), unless a rig is meant to change."""
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
+# The weapons' split art (parts.json beside the pictures) and where the rig templates go.
+ART = os.path.join(ROOT, 'assets/art/weapons')
+OUT = os.path.join(ROOT, 'assets/prefabs/rigs')
+# The canvas of the handguns' art.
+W, H = 1200.0, 800.0
+
+
+def r3(v):
+    """Numbers as a rig file keeps them: four decimals (a whole number stays whole)."""
+    return [round(x, 4) for x in v]
+
+
+class Node:
+    """A rig object placed at `at` in canvas pixels (None: where its parent is), with its
+    components and children; `to_json` writes it relative to its parent's place."""
+
+    def __init__(self, name, at=None, comps=None, active=True):
+        self.name, self.at, self.comps, self.children, self.active = name, at, comps or [], [], active
+        self.z = 0.0
+        self.rot = None
+        self.scale = None
+        self.tag = None
+
+    def add(self, n):
+        self.children.append(n)
+        return n
+
+    def to_json(self, parent_at):
+        at = self.at if self.at is not None else parent_at
+        d = {'name': self.name}
+        if self.tag:
+            d['tag'] = self.tag
+        if not self.active:
+            d['active'] = False
+        d['position'] = r3([(at[0] - parent_at[0]) / 100.0, -(at[1] - parent_at[1]) / 100.0, self.z])
+        if self.rot:
+            d['rotation'] = r3(self.rot)
+        if self.scale:
+            d['scale'] = r3(self.scale)
+        d['components'] = self.comps
+        d['children'] = [c.to_json(at) for c in self.children]
+        return d
+
+
+def sprite(path, pivot_px=None, order=0, canvas=(W, H), enabled=True, color=None, size=None):
+    """A picture whose object sits at `pivot_px` on its canvas (the picture's centre when not
+    given)."""
+    c = {'type': 'SpriteRenderer', 'sprite': path, 'order': order}
+    if pivot_px is not None:
+        c['pivot'] = r3([pivot_px[0] / canvas[0], 1 - pivot_px[1] / canvas[1]])
+    if not enabled:
+        c['enabled'] = False
+    if color:
+        c['color'] = color
+    if size:
+        c['size'] = size
+    return c
+
+
+def volume(center, size, tag=None, moving=False, pickable=True):
+    """A touch area (and trigger volume) in the object's units; `pickable` False for a volume
+    that only takes dropped parts."""
+    c = {'type': 'TouchVolume', 'center': r3(center), 'size': r3(size)}
+    if tag:
+        c['tag'] = tag
+    if moving:
+        c['moving'] = True
+    if not pickable:
+        c['pickable'] = False
+    return c
+
+
+def audio(volume=1.0, clip=None):
+    """A sound source, with the clip it plays when a part plays it without naming one."""
+    c = {'type': 'AudioSource', 'volume': volume}
+    if clip:
+        c['clip'] = clip
+    return c
+
+
+def track(path, prop, keys, step=False):
+    """An animation track of the object at `path` (below the clip's owner; '' is the owner)."""
+    t = {'path': path, 'property': prop, 'keys': keys}
+    if step:
+        t['interpolation'] = 'step'
+    return t
+
+
+def theme_sounds():
+    """The zombie and glass after-sounds a trigger plays by the shot-sound theme, under the
+    trigger's own field names."""
+    d = {'ZombieHit%d' % i: 'sounds/theme/zombie_hit_%d' % i for i in range(1, 6)}
+    d.update({'ZombieAct%d' % i: 'sounds/theme/zombie_growl_%d' % i for i in range(1, 6)})
+    d.update({'Glass%d' % i: 'sounds/theme/glass_break_%d' % i for i in range(1, 5)})
+    return d
