@@ -1,51 +1,13 @@
 # Writes the three revolver rig templates (rows 8, 9 and 12).
 import json, math, os
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
-ART = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets/art/weapons'))
-OUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets/prefabs/rigs'))
-W, H = 1200.0, 800.0
+from rigkit import ART, OUT, W, H, Node, r3, sprite, theme_sounds, track, volume
 
-def r3(v): return [round(x, 4) for x in v]
-
-class Node:
-    def __init__(self, name, at=None, comps=None, active=True):
-        self.name, self.at, self.comps, self.children, self.active = name, at, comps or [], [], active
-        self.z = 0.0; self.rot = None; self.scale = None; self.tag = None
-    def add(self, n): self.children.append(n); return n
-    def to_json(self, parent_at):
-        at = self.at if self.at is not None else parent_at
-        d = {'name': self.name}
-        if self.tag: d['tag'] = self.tag
-        if not self.active: d['active'] = False
-        d['position'] = r3([(at[0] - parent_at[0]) / 100.0, -(at[1] - parent_at[1]) / 100.0, self.z])
-        if self.rot: d['rotation'] = r3(self.rot)
-        if self.scale: d['scale'] = r3(self.scale)
-        d['components'] = self.comps
-        d['children'] = [c.to_json(at) for c in self.children]
-        return d
-
-def sprite(path, pivot_px=None, order=0, canvas=(W, H), enabled=True, color=None, size=None):
-    c = {'type': 'SpriteRenderer', 'sprite': path, 'order': order}
-    if pivot_px is not None:
-        c['pivot'] = r3([pivot_px[0] / canvas[0], 1 - pivot_px[1] / canvas[1]])
-    if not enabled: c['enabled'] = False
-    if color: c['color'] = color
-    if size: c['size'] = size
-    return c
-
-def volume(center, size, tag=None, moving=False):
-    c = {'type': 'TouchVolume', 'center': r3(center), 'size': r3(size)}
-    if tag: c['tag'] = tag
-    if moving: c['moving'] = True
-    return c
 
 def audio(name, snd, volume=1.0):
+    """A child object with a sound source playing one of the revolvers' sounds."""
     return Node(name, None, [{'type': 'AudioSource', 'clip': 'sounds/rev/' + snd, 'volume': volume}])
 
-def track(path, prop, keys, step=False):
-    t = {'path': path, 'property': prop, 'keys': keys}
-    if step: t['interpolation'] = 'step'
-    return t
 
 def rot_clip(path, a0, a1, t, extra=None, length=None):
     c = {'tracks': [track(path, 'rotation', [[0, [0, 0, a0]], [t, [0, 0, a1]]])]}
@@ -285,8 +247,7 @@ def build(row):
         'GO_To_Transform': 'GunPose/gun/HintAnchor', 'helpHammer': row['help']['hammer'], 'helpBarrel': row['help']['barrel'],
         'helpGate': row['help']['gate'], 'helpBullet': row['help']['bullet'], 'helpEmpty': row['help']['empty'],
         **({} if single else {'caseRims': 'GunPose/gun/chamber/barel3d/CaseRims'})},
-        **{'ZombieHit%d' % i: 'sounds/theme/zombie_hit_%d' % i for i in range(1, 6)}, **{'ZombieAct%d' % i: 'sounds/theme/zombie_growl_%d' % i for i in range(1, 6)},
-        **{'Glass%d' % i: 'sounds/theme/glass_break_%d' % i for i in range(1, 5)}, **fields), {'type': 'AudioSource'}]))
+        **theme_sounds(), **fields), {'type': 'AudioSource'}]))
     # Each revolver fires its own calibre (the shots are shared with the other weapons).
     shots = {'Pucanj': row['shot'], 'PucanjMetal': row['shot'] + '_metal'}
     for n, s in (('Corak', 'Corak'), ('CorakPrazni', 'CorakPrazni'), ('Pucanj', None), ('PucanjMetal', None), ('Puni', 'Puni'), ('moonpuni', 'moonpuni')):
