@@ -5,9 +5,8 @@
 # Frames: the weapon body "Telo" holds everything that turns upright with the weapon; the flask,
 # the ball and the cap (with its tin) rest in the rig's own frame below the weapon. Canvas pixels
 # (x right, y down) are turned into units at 100 px a unit about the canvas centre.
-import json, math, os, sys
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from rigs import Node, sprite, volume, track, r3, OUT
+import json, os
+from rigkit import Node, OUT, r3, sprite, theme_sounds, track, volume
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 
 SND = 'sounds/muzzleloader/'
@@ -168,9 +167,7 @@ def build(w):
         {'type': 'triggerFlint', 'setTriggerBool': w['pistol'], 'Kapisla': 'capHome/Kapisla', 'MetakZrno': 'MetakZrno',
          'GO_To_Transform': 'capHome', 'GunShot': 'sounds/shots/' + w['shot'], 'GunShotMetal': 'sounds/shots/' + w['shot'] + '_metal',
          # The calibre's own black-powder shot; the theme after-sounds carry no shot of their own.
-         **{'ZombieHit%d' % i: 'sounds/theme/zombie_hit_%d' % i for i in range(1, 6)},
-         **{'ZombieAct%d' % i: 'sounds/theme/zombie_growl_%d' % i for i in range(1, 6)},
-         **{'Glass%d' % i: 'sounds/theme/glass_break_%d' % i for i in range(1, 5)},
+         **theme_sounds(),
          'Capfire': SND + 'cap_fire', 'Locked': SND + 'hammer_fall', 'LockedRelease': SND + 'trigger_release',
          'grs': 'Telo/GameObject/trigger#AudioSource'},
         {'type': 'AnimController', 'controller': '#okidac'},
