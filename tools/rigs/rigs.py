@@ -15,17 +15,34 @@ def rot_clip(path, a0, a1, t, extra=None, length=None):
     if length: c['length'] = length
     return c
 
-def build(row):
-    dir_ = os.path.join(ART, row['dir'])
-    parts = {os.path.splitext(p['file'])[0]: p for p in json.load(open(os.path.join(dir_, 'parts.json')))['parts']}
-    items = {os.path.splitext(p['file'])[0]: p for p in json.load(open(os.path.join(dir_, 'parts.json')))['items']}
-    A = lambda n: 'weapons/%s/%s' % (row['dir'], n)
-    piv = lambda n: tuple(parts[n]['pivot'])
-    single = row['single']
-    clips, ctls = {}, {}
-    centre = (W / 2, H / 2)
-    cyl = piv('cylinder')
+class Rig:
+    """One revolver's rig as it is built: its table row, its art and what the parts add."""
 
+    def __init__(self, row):
+        self.row = row
+        dir_ = os.path.join(ART, row['dir'])
+        parts = {os.path.splitext(p['file'])[0]: p for p in json.load(open(os.path.join(dir_, 'parts.json')))['parts']}
+        items = {os.path.splitext(p['file'])[0]: p for p in json.load(open(os.path.join(dir_, 'parts.json')))['items']}
+        A = lambda n: 'weapons/%s/%s' % (row['dir'], n)
+        piv = lambda n: tuple(parts[n]['pivot'])
+        single = row['single']
+        clips, ctls = {}, {}
+        centre = (W / 2, H / 2)
+        cyl = piv('cylinder')
+
+        self.A = A
+        self.piv = piv
+        self.single = single
+        self.clips = clips
+        self.ctls = ctls
+        self.centre = centre
+        self.cyl = cyl
+        self.items = items
+
+
+def frame(r):
+    """The counter, the pose that tilts the gun, and the gun with its frame, barrel and grip."""
+    row, A, clips, ctls, centre, cyl = r.row, r.A, r.clips, r.ctls, r.centre, r.cyl
     root = Node(row['root'], centre, [])
     # The counter first: its per-frame text comes before the controller's, which wins.
     gui = root.add(Node('gui_bullets', (centre[0] + 480, centre[1] - 460), [{'type': 'bulletsNo', 'brojMetkova': 6}]))
@@ -50,7 +67,15 @@ def build(row):
     for p in ('frame', 'barrel', 'grip'):
         gun.add(Node(p, centre, [sprite(A(p), None, order[p])]))
 
-    # Trigger: the part takes touches; its drawn blade "okidac" turns.
+    r.root = root
+    r.gun = gun
+    r.muzzle = muzzle
+    r.order = order
+
+
+def trigger(r):
+    """The trigger: the part takes touches; its drawn blade "okidac" turns."""
+    row, A, piv, single, ctls, gun, order = r.row, r.A, r.piv, r.single, r.ctls, r.gun, r.order
     tp = piv('trigger')
     trig = gun.add(Node('trigger', tp, [
         {'type': 'trigerscript', 'fireRate': row['fireRate'], 'triggerObj': 'GunPose/gun/trigger/okidac', 'Colt': row['colt'], 'SingleShot': single,
@@ -68,6 +93,11 @@ def build(row):
         tstate('triggeriddle', ta * 0.3, 0, 0.08), tstate('triggerDoPola', 0, ta * 0.35), tstate('triggerDoKraja', ta * 0.35, ta, 0.04),
         tstate('triggeranim', 0, ta, 0.07), tstate('triggerback', ta * 0.35, 0), tstate('triggerOdPola', ta * 0.35, 0),
         tstate('triggerdecock', 0, ta, 0.05), tstate('triggerMalo', 0, ta * 0.25, 0.04), tstate('triggerMaloBack', ta * 0.25, 0, 0.05)]}
+
+
+def muzzle_effects(r):
+    """The shot's sparks, flashes and smoke at the muzzle."""
+    A, ctls, gun, muzzle = r.A, r.ctls, r.gun, r.muzzle
     mz = gun.add(Node('eff_pucaj', muzzle, [{'type': 'ParticleSystem', 'max_particles': 60, 'duration': 0.05, 'looping': False, 'emission_rate': 0,
         'burst': 40, 'start_lifetime': [0.08, 0.25], 'start_speed': [3, 12], 'start_size': [0.15, 0.45], 'start_color': [1, 0.93, 0.6, 1],
         'end_color': [1, 0.35, 0.05, 0], 'direction': [1, 0.05], 'spread_degrees': 38, 'shape_radius': 0.05, 'world_space': False,
@@ -87,7 +117,10 @@ def build(row):
                                                    track('', 'position', [[0, [0, 0, 0]], [0.6, [0.4, 0.35, 0]]])]}}]}
     sm.z = -0.15
 
-    # Hammer.
+
+def hammer(r):
+    """The hammer and its sounds."""
+    row, A, piv, single, ctls, gun, order = r.row, r.A, r.piv, r.single, r.ctls, r.gun, r.order
     hp = piv('hammer')
     ha, hh = row['hammer_angle'], row['hammer_half']
     ham = gun.add(Node('Oroz', hp, [sprite(A('hammer'), hp, order['hammer']), {'type': 'AnimController', 'controller': '#oroz'},
@@ -101,14 +134,21 @@ def build(row):
         hstate('orozIdle', 0, 0, 0.01), hstate('orozHalfCock', 0, hh, 0.1), hstate('orozCock', hh if single else 0, ha, 0.1 if single else 0.07),
         hstate('orozDecock', ha, 0, 0.12), hstate('orozDecockF', ha, 0, 0.035), hstate('orozHalfCockMalo', hh, hh + 3, 0.04),
         hstate('orozHalfCockMaloBack', hh + 3, hh, 0.05)]}
-    # Cocked indicator and its pin.
+
+
+def cock_indicator(r):
+    """The cocked indicator and its pin."""
+    row, A, gun, order = r.row, r.A, r.gun, r.order
     ind = row['indicator']
     gun.add(Node('Indicator', ind, [sprite(A('cock_indicator'), (12, 12), 30, (24, 24), enabled=False)]))
     pinbase = gun.add(Node('CockIndBase', (ind[0] + 26, ind[1] + 4), []))
     pinbase.add(Node('CockInd', None, [sprite(A('cock_pin'), (8, 15), order['hammer'] - 1, (16, 30))]))
 
-    # Cylinder assembly: "chamber" carries the swing (or, on the single action, nothing but the
-    # close state), "barel3d" the turning cylinder.
+
+def cylinder(r):
+    """The cylinder assembly: "chamber" carries the swing (or, on the single action, nothing but
+    the close state), "barel3d" the turning cylinder."""
+    row, A, piv, single, ctls, centre, cyl, gun, muzzle, order = r.row, r.A, r.piv, r.single, r.ctls, r.centre, r.cyl, r.gun, r.muzzle, r.order
     if single:
         chamber = gun.add(Node('chamber', cyl, [{'type': 'AnimController', 'controller': '#chamber'}]))
         ctls['chamber'] = {'default': 'chamberidle', 'states': [{'name': n, 'clip': {'tracks': [track('', 'position', [[0, [0, 0, 0]]])]}}
@@ -153,7 +193,12 @@ def build(row):
         b3.add(audio(n, s))
     gun.add(Node('SplitGO', (muzzle[0] - 250, muzzle[1] - 40), []))
 
-    # Ejector rod and what it throws out.
+    r.chamber = chamber
+
+
+def ejector(r):
+    """The ejector rod and the cases it throws out."""
+    row, A, piv, single, clips, ctls, cyl, items, order, chamber = r.row, r.A, r.piv, r.single, r.clips, r.ctls, r.cyl, r.items, r.order, r.chamber
     ep = piv('ejector_rod')
     ej_comps = [{'type': 'gunempty', 'SingleShot': single, 'Serpa': row['serpa'], 'gunobj': 'GunPose',
                  'EjectingRodClip': 'sounds/rev/ejector', 'Puni': 'sounds/rev/PunMetak',
@@ -190,7 +235,10 @@ def build(row):
         {'name': 'emptystop', 'clip': {'tracks': stop_tracks}},
         {'name': 'emptyanim', 'clip': {'length': 0.9, 'tracks': eject_tracks}}]}
 
-    # Latch, or the loading gate of the single action.
+
+def latch(r):
+    """The latch, or the loading gate of the single action."""
+    row, A, piv, single, ctls, cyl, gun, order = r.row, r.A, r.piv, r.single, r.ctls, r.cyl, r.gun, r.order
     if single:
         gp = piv('gate')
         latch = gun.add(Node('otvarac', gp, [sprite(A('gate'), gp, order['gate']), {'type': 'AnimController', 'controller': '#lock'}]))
@@ -214,7 +262,10 @@ def build(row):
     gun.add(Node('EmptObj', row['empt_obj'], []))
     gun.add(Node('HintAnchor', cyl, []))
 
-    # Cylinder seen from the breech: the chamber indicators ride on it.
+
+def breech_view(r):
+    """The cylinder seen from the breech: the chamber indicators ride on it."""
+    row, A, single, items, root = r.row, r.A, r.single, r.items, r.root
     cf = items['cylinder_front']
     view_at = row['view_at']
     vscale = row['view_scale']
@@ -239,7 +290,13 @@ def build(row):
             nd.pos_override = at
             fields['%s%d' % (n, k)] = 'CylViewHolder/CylView/%s%d' % (n, k)
 
-    # The controller.
+    r.fields = fields
+    r.mark_pos = mark_pos
+
+
+def controller(r):
+    """The controller, with its sounds; each revolver fires its own calibre."""
+    row, single, cyl, root, gun, fields = r.row, r.single, r.cyl, r.root, r.gun, r.fields
     sk = gun.add(Node('skripta', cyl, [dict({'type': 'guncontrol', 'singleShot': single, 'Serpa': row['serpa'], 'bulletnumberInt': 6,
         'Corak': 'GunPose/gun/skripta/Corak', 'CorakPrazni': 'GunPose/gun/skripta/CorakPrazni', 'Pucanj': 'GunPose/gun/skripta/Pucanj',
         'PucanjMetal': 'GunPose/gun/skripta/PucanjMetal', 'Puni': 'GunPose/gun/skripta/Puni', 'moonpuni': 'GunPose/gun/skripta/moonpuni',
@@ -257,7 +314,10 @@ def build(row):
             sk.add(audio(n, s))
     root.add(Node('SvetloRev', cyl, [{'type': 'okreniSvetlo', 'darker': row['darker']}]))
 
-    # Loaders.
+
+def loaders(r):
+    """The loose cartridge and its icon, and the moon clip on the double actions."""
+    row, A, single, clips, ctls, items, root = r.row, r.A, r.single, r.clips, r.ctls, r.items, r.root
     cart = items['cartridge']
     rest = row['dummy_rest']
     dummy = root.add(Node('metakdummy', rest, [sprite(A('cartridge'), tuple(cart['pivot']), 60, tuple(cart['canvas'])),
@@ -317,10 +377,19 @@ def build(row):
                                           'events': [{'time': 0, 'handler': 'Noop'}]}}]}
         del ctls['iconmoon']['states'][1]['clip']['events']
 
+
+def tool_buttons(r):
+    """The tool buttons' parts."""
+    single, root = r.single, r.root
     tool = {'type': '_toolScript', 'scrFIRE': 'GunPose/gun/trigger', 'scrRELOAD': 'GunPose/gun/chamber/ejector', 'scrLOCK': 'GunPose/gun/otvarac',
             'scrCLIP': 'GunPose/gun/Oroz', 'scrAttGrenade': 'metakdummy', 'scrSilencer': None if single else 'Clip moon_0',
             'scrGunStock': None, 'scrFrontHandle': None, 'scrRammingRod': 'GunPose/gun/chamber/barel3d'}
     root.comps.append(tool)
+
+
+def finish(r):
+    """The rig file: clips and controllers keyed where their owners sit."""
+    clips, ctls, centre, items, root, mark_pos = r.clips, r.ctls, r.centre, r.items, r.root, r.mark_pos
 
     def emit(n, parent_at):
         d = n.to_json(parent_at)
@@ -375,6 +444,24 @@ def build(row):
     for n, c in ctls.items():
         for st in c['states']: offset(st['clip'], cowners[n])
     return doc
+
+
+def build(row):
+    r = Rig(row)
+    frame(r)
+    trigger(r)
+    muzzle_effects(r)
+    hammer(r)
+    cock_indicator(r)
+    cylinder(r)
+    ejector(r)
+    latch(r)
+    breech_view(r)
+    controller(r)
+    loaders(r)
+    tool_buttons(r)
+    return finish(r)
+
 
 DA = ['ejector_rod', 'trigger', 'frame', 'barrel', 'crane', 'cylinder', 'cylinder_latch', 'hammer', 'grip']
 ROWS = [
