@@ -4,14 +4,9 @@
 import json, math, os
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 import flash  # noqa: E402
+from rigkit import OUT, W, H, Node, audio, r3, sprite, track, volume
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
-OUT = os.path.join(ROOT, 'assets/prefabs/rigs')
-W, H = 1200.0, 800.0
 CENTRE = (W / 2, H / 2)
-
-def r3(v):
-    return [round(x, 4) for x in v]
 
 
 def rot(pt, pivot, deg):
@@ -24,46 +19,6 @@ def rot(pt, pivot, deg):
 def units(pt, base):
     """Canvas pixels to local units of a node placed at `base` (y up)."""
     return [(pt[0] - base[0]) / 100.0, -(pt[1] - base[1]) / 100.0]
-
-
-class Node:
-    def __init__(self, name, at, comps=None):
-        self.name, self.at, self.comps, self.children = name, at, comps or [], []
-        self.z, self.scale = 0.0, None
-
-    def add(self, n):
-        self.children.append(n)
-        return n
-
-    def to_json(self, parent_at):
-        d = {'name': self.name, 'position': r3(units(self.at, parent_at) + [self.z])}
-        if self.scale: d['scale'] = r3(self.scale)
-        d['components'] = self.comps
-        d['children'] = [c.to_json(self.at) for c in self.children]
-        return d
-
-
-def sprite(path, pivot_px, order, canvas=(W, H), enabled=True):
-    c = {'type': 'SpriteRenderer', 'sprite': path, 'order': order,
-         'pivot': r3([pivot_px[0] / canvas[0], 1 - pivot_px[1] / canvas[1]])}
-    if not enabled: c['enabled'] = False
-    return c
-
-
-def volume(center, size, tag=None, moving=False, pickable=True):
-    c = {'type': 'TouchVolume', 'center': r3(center), 'size': r3(size)}
-    if tag: c['tag'] = tag
-    if moving: c['moving'] = True
-    if not pickable: c['pickable'] = False
-    return c
-
-
-def source(volume=1.0):
-    return {'type': 'AudioSource', 'volume': volume}
-
-
-def track(path, prop, keys):
-    return {'path': path, 'property': prop, 'keys': keys}
 
 
 def turn(a0, a1, t, events=None):
@@ -140,7 +95,7 @@ def pocket():
     trig = body.add(Node('trigger', tp, [
         {'type': 'triggerDerr', 'fireRate': 0.15, 'OKA': 'Body/trigger#AnimController',
          'Grenade_Launch': 'sounds/shots/shot_6mm', 'Locked': sound('dry_click'), 'LockedRelease': sound('trigger_release')},
-        {'type': 'AnimController', 'controller': '#trigger'}, source(), volume([0.05, -0.45], [0.7, 1.1])]))
+        {'type': 'AnimController', 'controller': '#trigger'}, audio(), volume([0.05, -0.45], [0.7, 1.1])]))
     trig.add(Node('Okidac', tp, [sprite(A('trigger'), tp, O['trigger']), {'type': 'AnimController', 'controller': '#okidac'}]))
     smoke_ev = [{'time': 0, 'handler': 'SmokeEndAnim'}]
     ctls['trigger'] = states('Okidac_idle', [
@@ -160,7 +115,7 @@ def pocket():
     cev = body.add(Node('Cev', piv, [
         {'type': 'barrelDerr', 'barOpen': 'sounds/mech/break_open', 'barClosed': 'sounds/mech/break_close', 'Locked': sound('dry_click'),
          'helpExtract': [-0.25, 0.35], 'GO_To_Transform': 'Body/HintAnchor'},
-        {'type': 'AnimController', 'controller': '#cev'}, source(), volume([2.6, -0.85], [5.4, 2.0])]))
+        {'type': 'AnimController', 'controller': '#cev'}, audio(), volume([2.6, -0.85], [5.4, 2.0])]))
     cev.add(Node('barrels', piv, [sprite(A('barrel'), piv, O['barrel'])]))
     ctls['cev'] = states('idle', [('idle', turn(0, 0, 0.01)), ('BarrelOpen', turn(0, OPEN, 0.18)),
                                   ('BarrelClosed', turn(OPEN, 0, 0.14))])
@@ -174,7 +129,7 @@ def pocket():
         sprite(A('extractor'), (13, 36), O['extractor'], (26, 72)),
         {'type': 'extractorDerr', 'On': 'sounds/mech/extractor', 'Off': sound('dry_click'), 'metak': sound('cartridge_drop'),
          'caura': sound('case_drop')},
-        {'type': 'ClipPlayer', 'clips': ['#extract']}, source(), volume([0.2, 0], [0.62, 0.9])]))
+        {'type': 'ClipPlayer', 'clips': ['#extract']}, audio(), volume([0.2, 0], [0.62, 0.9])]))
     # A finger wide, it reaches forward over the barrels' breech ends, leaving the latch lever behind
     # it its own room.
     ext.z = -0.06
@@ -184,7 +139,7 @@ def pocket():
     # Hammer: half cock 18 degrees, full cock 40.
     hp = (400, 336)
     body.add(Node('Oroz', hp, [sprite(A('hammer'), hp, O['hammer']), {'type': 'orozDerr', 'cock': sound('hammer_cock')},
-                               {'type': 'AnimController', 'controller': '#oroz'}, source(), volume([-0.32, 0.5], [1.1, 1.25])]))
+                               {'type': 'AnimController', 'controller': '#oroz'}, audio(), volume([-0.32, 0.5], [1.1, 1.25])]))
     ctls['oroz'] = states('orozIdle', [('orozIdle', turn(0, 0, 0.01)), ('orozBackHalf', turn(0, 18, 0.09)),
                                        ('orozBackFull', turn(18, 40, 0.08)), ('orozFwdSlow', turn(40, 0, 0.22)),
                                        ('orozFwd', turn(40, 0, 0.03))])
@@ -194,7 +149,7 @@ def pocket():
     LOCK, OPENL, FIRE = 0, -90, 35
     body.add(Node('Otvarac', lp, [sprite(A('latch'), lp, O['latch']), {'type': 'lockDerr', 'on': 'sounds/mech/latch', 'off': sound('latch_stop')},
                                   {'type': 'ClipPlayer', 'clips': ['#lock_open', '#open_fire', '#fire_lock', '#lock_fire', '#open_lock']},
-                                  source(), volume([0.14, -0.22], [0.72, 0.96])]))
+                                  audio(), volume([0.14, -0.22], [0.72, 0.96])]))
     for n, a0, a1 in (('lock_open', LOCK, OPENL), ('open_fire', OPENL, FIRE), ('fire_lock', FIRE, LOCK),
                       ('lock_fire', LOCK, FIRE), ('open_lock', OPENL, LOCK)):
         clips[n] = turn(a0, a1, 0.12)
@@ -226,7 +181,7 @@ def pocket():
     m1 = root.add(Node('Metak1', rest, [sprite(A('cartridge'), cart[1], 30, cart[0]),
                                          {'type': 'ClipPlayer', 'clips': ['#GranSpawn', '#GranUlazi1', '#GranUlazi', '#GranUlazi3', '#GranUlazi2', '#GranIzlazi']},
                                          {'type': 'DragDerr', 'distance': 20, 'grenadeIn': sound('cartridge_in'), 'PatronOff': sound('refuse')},
-                                         volume([0, 0], [1.2, 0.8], moving=True), source()]))
+                                         volume([0, 0], [1.2, 0.8], moving=True), audio()]))
     m1.z = -0.5
     clips['GranSpawn'] = move(m1, CENTRE, [(0, rest, 0)], [shown([(0, True)])])
     for name, k, ev in (('GranUlazi1', 0, 'ShowgParts'), ('GranUlazi', 1, 'ShowgParts2')):
@@ -277,7 +232,7 @@ def flare():
         sprite(A('trigger'), tp, O['trigger']),
         {'type': 'triggerS', 'fireRate': 0.15, 'OKA': 'Body/trigger#AnimController',
          'Grenade_Launch': 'sounds/shots/shot_flare', 'Locked': sound('flare_dry_click'), 'LockedRelease': sound('trigger_release')},
-        {'type': 'AnimController', 'controller': '#trigger'}, source(), volume([0.15, -0.45], [0.6, 1.1])]))
+        {'type': 'AnimController', 'controller': '#trigger'}, audio(), volume([0.15, -0.45], [0.6, 1.1])]))
     ctls['trigger'] = states('Okidac_idle', [('Okidac_idle', turn(0, 0, 0.01)),
                                              ('Okidac_back', turn(0, -14, 0.06, [{'time': 0.02, 'handler': 'SmokeEndAnim'}])),
                                              ('Okidac_fwd', turn(-14, 0, 0.09))])
@@ -299,7 +254,7 @@ def flare():
 
     # Latch: slides toward the grip to free the barrel.
     lp = (430, 198)
-    body.add(Node('Otvarac', lp, [sprite(A('latch'), lp, O['latch']), {'type': 'AnimController', 'controller': '#otv'}, source()]))
+    body.add(Node('Otvarac', lp, [sprite(A('latch'), lp, O['latch']), {'type': 'AnimController', 'controller': '#otv'}, audio()]))
     lb = units(lp, body_at)
     shut, free = r3(lb + [0]), r3([lb[0] - 0.16, lb[1], 0])
     ctls['otv'] = {'default': 'otvIdle', 'states': [
@@ -310,7 +265,7 @@ def flare():
     hp = (330, 296)
     oroz = {'type': 'orozS', 'Signalni': True, 'cock': sound('flare_hammer_cock')}
     body.add(Node('Oroz', hp, [sprite(A('hammer'), hp, O['hammer']), oroz, {'type': 'AnimController', 'controller': '#oroz'},
-                               source(), volume([-0.18, 0.5], [0.95, 1.2])]))
+                               audio(), volume([-0.18, 0.5], [0.95, 1.2])]))
     ctls['oroz'] = states('orozIdle', [('orozIdle', turn(0, 0, 0.01)), ('orozBack', turn(0, 40, 0.1)),
                                        ('orozFwd', turn(40, 0, 0.03)), ('orozFwdSlow', turn(40, 0, 0.25))])
 
@@ -352,7 +307,7 @@ def flare():
             'PatronOff': sound('refuse')}
     gr = root.add(Node('Granata', rest, [sprite(A('flare_shell'), shell[1], 30, shell[0]),
                                           {'type': 'ClipPlayer', 'clips': ['#GranSpawn', '#GranUlazi', '#GranUlazi2', '#GranIzlazi']},
-                                          drag, volume([0, 0], [2.88, 0.7], moving=True), source()]))
+                                          drag, volume([0, 0], [2.88, 0.7], moving=True), audio()]))
     gr.z = -0.5
     clips['GranSpawn'] = move(gr, CENTRE, [(0, rest, 0)], [shown([(0, True)])])
     # The cartridge seats 0.33 s after the insertion begins, when the flare shows in the chamber
