@@ -2,17 +2,16 @@
 # Belt-Fed", catalogue position 13) from the split art of tools/art/machinegun. It shares the
 # magazine family's slide, belt box (the magazine part in belt mode) and selector. Edit this
 # file, never the JSON.
-import copy, json, os, sys
+import copy, json, os
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from magazine import Node, add3, particles, r3, rot_clip, source, sprite, track, volume  # noqa: E402
+from rigkit import ART as WEAPONS, OUT as RIGS, Node, r3f, sprite, track, volume
+# The magazine family's own helpers, for the parts the machine gun shares with it.
+from magazine import add3, particles, rot_clip, source
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 import flash  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
-ART = os.path.join(ROOT, 'assets/art/weapons/row13_harrow')
-OUT = os.path.join(ROOT, 'assets/prefabs/rigs/row13.json')
+ART = os.path.join(WEAPONS, 'row13_harrow')
+OUT = os.path.join(RIGS, 'row13.json')
 A = lambda n: 'weapons/row13_harrow/' + n
 SND = lambda n: 'sounds/' + n
 
@@ -39,7 +38,7 @@ def build():
                                             'color': [0.95, 0.9, 0.75, 1]}]))
     pose = root.add(Node('GunPose', centre, [{'type': 'shakeRotate'}]))
     for n in ('stock', 'bipod', 'barrel', 'grip', 'receiver'):
-        pose.add(Node(n, centre, [sprite(A(n), None, None, order[n])]))
+        pose.add(Node(n, centre, [sprite(A(n), None, order[n])]))
 
     port, muzzle = (790, 268), (1650, 270)
     cart, case, link = items['cartridge'], items['casing'], items['link']
@@ -75,11 +74,11 @@ def build():
         start_speed=[0.3, 1.0], start_size=[0.12, 0.3], start_color=[0.9, 0.9, 0.9, 0.35], end_color=[0.8, 0.8, 0.8, 0],
         direction=[0, 1], spread_degrees=50, order=57)])).z = -0.2
     # The case and the chambered round lie inside the receiver.
-    pose.add(Node('Caura', port, [sprite(A('casing'), tuple(case['pivot']), tuple(case['canvas']), order['receiver'] - 1, False)]))
+    pose.add(Node('Caura', port, [sprite(A('casing'), tuple(case['pivot']), order['receiver'] - 1, tuple(case['canvas']), False)]))
 
     # Trigger.
     tp = piv('trigger')
-    trig = pose.add(Node('trigger', tp, [sprite(A('trigger'), tp, canvas, order['trigger']),
+    trig = pose.add(Node('trigger', tp, [sprite(A('trigger'), tp, order['trigger'], canvas),
                                          {'type': 'ClipPlayer', 'clips': ['#trigger_back', '#trigger_idle']},
                                          source('magazine/dry_click'), volume([0.1, -0.3], [1.2, 1.0])]))
     clips['trigger_back'] = rot_clip(0, -12, 0.04)
@@ -92,7 +91,7 @@ def build():
     # Charging handle: "rel_button" under a holder, at rest at local (0, 0, 0).
     hp = piv('charging_handle')
     holder = pose.add(Node('rel_base', hp, []))
-    rel = holder.add(Node('rel_button', hp, [sprite(A('charging_handle'), hp, canvas, order['charging_handle']),
+    rel = holder.add(Node('rel_button', hp, [sprite(A('charging_handle'), hp, order['charging_handle'], canvas),
                                              {'type': 'ClipPlayer', 'clips': ['#rel_part_back2', '#rel_part_fwd2', '#UbaciMetak']},
                                              {'type': 'AnimController', 'controller': '#rel_rest'},
                                              source('mech/slide_back', 0.7), volume([0.0, 0.0], [1.2, 1.1])]))
@@ -100,7 +99,7 @@ def build():
     clips['rel_part_fwd2'] = {'tracks': [track('', 'position', [[0, [TRAVEL, 0, 0]], [0.05, [0, 0, 0]]])]}
     clips['UbaciMetak'] = {'length': 0.1, 'tracks': [track('', 'position', [[0, [0, 0, 0]], [0.1, [0, 0, 0]]])]}
     ctls['rel_rest'] = {'default': 'rel_rest', 'states': [{'name': 'rel_rest', 'clip': {'tracks': [track('', 'position', [[0, [0, 0, 0]]])]}}]}
-    pose.add(Node('Metak', port, [sprite(A('cartridge'), tuple(cart['pivot']), tuple(cart['canvas']), order['receiver'] - 1, False)]))
+    pose.add(Node('Metak', port, [sprite(A('cartridge'), tuple(cart['pivot']), order['receiver'] - 1, tuple(cart['canvas']), False)]))
     pose.children[-1].rot = [0, 0, -90]
     rel.comps.append({'type': 'gizmo', 'XlockMin': 0.0, 'XlockMax': TRAVEL, 'pistol': False, 'Transp': False,
                       'metakCev': 'GunPose/Metak', 'Gun_Reload_Back': SND('mech/slide_back'),
@@ -116,8 +115,8 @@ def build():
                                       {'type': 'swipeHoriz', 'vertical': True, 'invert': True},
                                       {'type': 'kalasLock', 'on': SND('mech/safety_on'), 'off': SND('magazine/safety_refuse')}]))
     # The lever's own clip holds it where it sits (a zero position would move its touch area).
-    clips['locked_auto'] = {'length': 0.1, 'tracks': [track('', 'position', [[0, r3(lock.local())], [0.1, r3(lock.local())]])]}
-    lock.add(Node('Kocnica', sp, [sprite(A('selector'), sp, canvas, order['selector']),
+    clips['locked_auto'] = {'length': 0.1, 'tracks': [track('', 'position', [[0, r3f(lock.local())], [0.1, r3f(lock.local())]])]}
+    lock.add(Node('Kocnica', sp, [sprite(A('selector'), sp, order['selector'], canvas),
                                   {'type': 'AnimController', 'controller': '#kocnica'}]))
     safe, auto, semi = 0, -30, -60
     ctls['kocnica'] = {'default': 'safe', 'states': [
@@ -127,21 +126,21 @@ def build():
 
     # Belt box, starting out of its mount, with the belt in it.
     bp = piv('box')
-    box = pose.add(Node('clip', bp, [sprite(A('box'), bp, canvas, order['box']), {'type': 'AnimController', 'controller': '#clip'},
+    box = pose.add(Node('clip', bp, [sprite(A('box'), bp, order['box'], canvas), {'type': 'AnimController', 'controller': '#clip'},
                                      source('mech/mag_in'), volume([0.0, 0.0], [2.2, 2.2])]))
     b = box.local()
     out = add3(b, [0, -1.5, 0])
     ctls['clip'] = {'default': 'clip_out', 'states': [
         {'name': 'clip_out', 'clip': {'tracks': [track('', 'position', [[0, out]])]}},
-        {'name': 'clip_down', 'clip': {'tracks': [track('', 'position', [[0, r3(b)], [0.2, out]])]}},
-        {'name': 'clip_up', 'clip': {'tracks': [track('', 'position', [[0, out], [0.12, r3(b)]])]}}]}
+        {'name': 'clip_down', 'clip': {'tracks': [track('', 'position', [[0, r3f(b)], [0.2, out]])]}},
+        {'name': 'clip_up', 'clip': {'tracks': [track('', 'position', [[0, out], [0.12, r3f(b)]])]}}]}
     belt = box.add(Node('clipGO', bp, []))
     # Cartridge 1 is the belt's tail, deepest in the box; 50 is at its mouth, under the chute
     # that leads into the receiver. The belt stays in the box: out of its mount it goes with it.
     for k in range(1, BELT + 1):
         row, col = divmod(k - 1, 10)
         at = (bp[0] - 78 + col * 17 + (8 if row % 2 else 0), bp[1] + 67 - row * 38)
-        belt.add(Node('MetakR%d' % k, at, [sprite(A('cartridge'), tuple(cart['pivot']), tuple(cart['canvas']), order['box'] + 1)]))
+        belt.add(Node('MetakR%d' % k, at, [sprite(A('cartridge'), tuple(cart['pivot']), order['box'] + 1, tuple(cart['canvas']))]))
     box.comps.append({'type': 'clip_script', 'objToMove': 'GunPose/rel_base/rel_button', 'clip_in': SND('mech/belt_links'),
                       'clip_out': SND('mech/mag_out'), 'gatling': True, 'noReload': False, 'Transp': False,
                       'plocica': False, 'releaseBolt': False})
@@ -150,8 +149,8 @@ def build():
                        'scrCLIP': 'GunPose/clip', 'scrAttGrenade': None, 'scrSilencer': None, 'scrGunStock': None,
                        'scrFrontHandle': None, 'scrRammingRod': None})
     root.scale = [0.72, 0.72, 1]
-    rj = root.to_json()
-    rj['scale'] = r3(root.scale)
+    rj = root.to_json_units()
+    rj['scale'] = r3f(root.scale)
     return {'format': 'gunroom-prefab', 'version': 1, 'root': rj, 'clips': copy.deepcopy(clips),
             'controllers': copy.deepcopy(ctls)}
 

@@ -7,7 +7,7 @@ it directly (python3 puts the script's own folder on the import path):
 Canvas pixels run x right, y down, 100 px to a unit; a rig file's positions are units relative to
 the parent, y up. The committed rigs are generated: a change here must write every file byte for
 byte as it was (tools/generators.sh, then git status), unless a rig is meant to change."""
-import os
+import os, re
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
@@ -23,9 +23,15 @@ def r3(v):
     return [round(x, 4) for x in v]
 
 
+def r3f(v):
+    """Numbers as floats with four decimals (a whole number is written 1.0)."""
+    return [round(float(x), 4) for x in v]
+
+
 class Node:
     """A rig object placed at `at` in canvas pixels (None: where its parent is), with its
-    components and children; `to_json` writes it relative to its parent's place."""
+    components and children. `to_json` writes it relative to its parent's place;
+    `to_json_units` from `local`, which adds `shift`, with every number a float."""
 
     def __init__(self, name, at=None, comps=None, active=True):
         self.name, self.at, self.comps, self.children, self.active = name, at, comps or [], [], active
@@ -33,10 +39,45 @@ class Node:
         self.rot = None
         self.scale = None
         self.tag = None
+        self.parent = None
+        self.shift = (0.0, 0.0)  # units added to this node's place only, not to its children's
 
     def add(self, n):
+        n.parent = self
         self.children.append(n)
         return n
+
+    def where(self):
+        """The node's place in canvas pixels."""
+        return self.at if self.at is not None else self.parent.where()
+
+    def local(self):
+        """The local position in units (what a position track keys)."""
+        if self.parent is None:
+            return [0.0, 0.0, self.z]
+        a, p = self.where(), self.parent.where()
+        return [(a[0] - p[0]) / 100.0 + self.shift[0], -(a[1] - p[1]) / 100.0 + self.shift[1], self.z]
+
+    def path(self):
+        """The path below the rig root, as references in a rig file name the node."""
+        names, n = [], self
+        while n.parent is not None:
+            names.append(n.name)
+            n = n.parent
+        return '/'.join(reversed(names))
+
+    def to_json_units(self):
+        d = {'name': self.name}
+        if not self.active:
+            d['active'] = False
+        d['position'] = r3f(self.local()) if self.parent is not None else [0, 0, 0]
+        if self.rot:
+            d['rotation'] = r3f(self.rot)
+        if self.scale:
+            d['scale'] = r3f(self.scale)
+        d['components'] = self.comps
+        d['children'] = [c.to_json_units() for c in self.children]
+        return d
 
     def to_json(self, parent_at):
         at = self.at if self.at is not None else parent_at
@@ -55,11 +96,32 @@ class Node:
         return d
 
 
+def trimmed_rect(path):
+    """The painted rectangle (x, y, w, h) on the canvas of a part picture trimmed by
+    tools/art/trim.py, and the canvas (w, h); None for a picture that fills its own canvas."""
+    f = os.path.join(ROOT, 'assets/art', path + '.svg')
+    if not os.path.exists(f):
+        return None
+    with open(f) as svg:
+        head = svg.read(4096)
+    m = re.search(r'<svg\b[^>]*\bviewBox="([\d.]+) ([\d.]+) ([\d.]+) ([\d.]+)"[^>]*data-canvas=', head)
+    if not m:
+        return None
+    cv = re.search(r'data-canvas="([\d.]+) ([\d.]+)"', head)
+    return tuple(float(v) for v in m.groups()), tuple(float(v) for v in cv.groups())
+
+
 def sprite(path, pivot_px=None, order=0, canvas=(W, H), enabled=True, color=None, size=None):
     """A picture whose object sits at `pivot_px` on its canvas (the picture's centre when not
-    given)."""
+    given); a trimmed picture is placed where it was on its canvas."""
     c = {'type': 'SpriteRenderer', 'sprite': path, 'order': order}
-    if pivot_px is not None:
+    trim = trimmed_rect(path)
+    if trim is not None:
+        (x, y, w, h), (cw, ch) = trim
+        if pivot_px is None:
+            pivot_px = (cw / 2.0, ch / 2.0)
+        c['pivot'] = r3f([(pivot_px[0] - x) / w, 1 - (pivot_px[1] - y) / h])
+    elif pivot_px is not None:
         c['pivot'] = r3([pivot_px[0] / canvas[0], 1 - pivot_px[1] / canvas[1]])
     if not enabled:
         c['enabled'] = False
