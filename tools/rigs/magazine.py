@@ -2,114 +2,19 @@
 # row04.json ("CARVEL WOOD FINISH"), row05.json ("Tessa TAN Finish") and row07.json
 # ("Brum Pistol"), from the split art under assets/art/weapons/ (tools/art/handguns,
 # tools/art/longguns, tools/art/magazine). Edit this file, never the JSON.
-import copy, json, math, os, re
+import copy, json, os
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 import flash  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
-ART = os.path.join(ROOT, 'assets/art/weapons')
-OUT = os.path.join(ROOT, 'assets/prefabs/rigs')
-
-
-def r3(v):
-    return [round(float(x), 4) for x in v]
-
-
-class Node:
-    """A rig object placed in canvas pixels (x right, y down); written in units relative to its
-    parent (100 px a unit, y up)."""
-    def __init__(self, name, at=None, comps=None, active=True):
-        self.name, self.at, self.comps, self.children, self.active = name, at, comps or [], [], active
-        self.z, self.rot, self.scale, self.parent = 0.0, None, None, None
-        self.shift = (0.0, 0.0)  # units added to this node's place only, not to its children's
-
-    def add(self, n):
-        n.parent = self
-        self.children.append(n)
-        return n
-
-    def where(self):
-        return self.at if self.at is not None else self.parent.where()
-
-    def local(self):
-        """Local position in units (what a position track keys)."""
-        if self.parent is None:
-            return [0.0, 0.0, self.z]
-        a, p = self.where(), self.parent.where()
-        return [(a[0] - p[0]) / 100.0 + self.shift[0], -(a[1] - p[1]) / 100.0 + self.shift[1], self.z]
-
-    def path(self):
-        names, n = [], self
-        while n.parent is not None:
-            names.append(n.name)
-            n = n.parent
-        return '/'.join(reversed(names))
-
-    def to_json(self):
-        d = {'name': self.name}
-        if not self.active:
-            d['active'] = False
-        d['position'] = r3(self.local()) if self.parent is not None else [0, 0, 0]
-        if self.rot:
-            d['rotation'] = r3(self.rot)
-        if self.scale:
-            d['scale'] = r3(self.scale)
-        d['components'] = self.comps
-        d['children'] = [c.to_json() for c in self.children]
-        return d
-
-
-def trimmed_rect(path):
-    """The painted rectangle (x, y, w, h) on the canvas of a part picture trimmed by
-    tools/art/trim.py, or None for a picture that fills its own canvas."""
-    f = os.path.join(ROOT, 'assets/art', path + '.svg')
-    if not os.path.exists(f):
-        return None
-    with open(f) as svg:
-        head = svg.read(4096)
-    m = re.search(r'<svg\b[^>]*\bviewBox="([\d.]+) ([\d.]+) ([\d.]+) ([\d.]+)"[^>]*data-canvas=', head)
-    return tuple(float(v) for v in m.groups()) if m else None
-
-
-def sprite(path, pivot_px=None, canvas=None, order=0, enabled=True, color=None):
-    """A picture whose object sits at `pivot_px` on `canvas` (the canvas's centre when not
-    given); a trimmed picture is placed where it was on the canvas."""
-    c = {'type': 'SpriteRenderer', 'sprite': path, 'order': order}
-    rect = trimmed_rect(path)
-    if rect is not None:
-        x, y, w, h = rect
-        if pivot_px is None:
-            W, H = (float(v) for v in re.search(r'data-canvas="([\d.]+) ([\d.]+)"', open(
-                os.path.join(ROOT, 'assets/art', path + '.svg')).read(4096)).groups())
-            pivot_px = (W / 2.0, H / 2.0)
-        c['pivot'] = r3([(pivot_px[0] - x) / w, 1 - (pivot_px[1] - y) / h])
-    elif pivot_px is not None:
-        c['pivot'] = r3([pivot_px[0] / canvas[0], 1 - pivot_px[1] / canvas[1]])
-    if not enabled:
-        c['enabled'] = False
-    if color:
-        c['color'] = color
-    return c
-
-
-def volume(center, size):
-    return {'type': 'TouchVolume', 'center': r3(center), 'size': r3(size)}
+from rigkit import ART, OUT, Node, r3f, sprite, track, volume
 
 
 def source(snd, volume=1.0):
     return {'type': 'AudioSource', 'clip': 'sounds/' + snd, 'volume': volume}
 
 
-def track(path, prop, keys, step=False):
-    t = {'path': path, 'property': prop, 'keys': keys}
-    if step:
-        t['interpolation'] = 'step'
-    return t
-
-
 def add3(a, b):
-    return r3([a[0] + b[0], a[1] + b[1], a[2] + (b[2] if len(b) > 2 else 0)])
+    return r3f([a[0] + b[0], a[1] + b[1], a[2] + (b[2] if len(b) > 2 else 0)])
 
 
 def rot_clip(a0, a1, t, axis=2):
@@ -167,10 +72,10 @@ def build(row):
     pose.shift = tuple(row.get('lift', (0.0, 0.0)))
 
     for n in row['static']:
-        pose.add(Node(n, centre, [sprite(A(n), None, None, order[n])]))
+        pose.add(Node(n, centre, [sprite(A(n), None, order[n])]))
 
     cart, case = loose['cartridge'], loose['casing']
-    cart_sprite = lambda at, o, enabled=True: sprite(A('cartridge'), tuple(cart['pivot']), tuple(cart['canvas']), o, enabled)
+    cart_sprite = lambda at, o, enabled=True: sprite(A('cartridge'), tuple(cart['pivot']), o, tuple(cart['canvas']), enabled)
     port, muzzle = row['port'], row['muzzle']
 
     # Effects beside the trigger (the trigger looks for "eff_pucaj" and "smoke" among its siblings).
@@ -204,13 +109,13 @@ def build(row):
     # The chambered round and the spent case lie under the slide, or inside the barrel where the
     # slide's open top shows it.
     chamber = order[row.get('chamber_under', 'slide_part')] - 1
-    pose.add(Node('Caura', port, [sprite(A('casing'), tuple(case['pivot']), tuple(case['canvas']), chamber, False)]))
+    pose.add(Node('Caura', port, [sprite(A('casing'), tuple(case['pivot']), chamber, tuple(case['canvas']), False)]))
     pose.add(Node('Metak', port, [cart_sprite(port, chamber, False)]))
 
     # Trigger.
     tp = piv('trigger')
     ta = row['trigger_angle']
-    trig_comps = [sprite(A('trigger'), tp, canvas, order['trigger']), {'type': 'ClipPlayer', 'clips': []},
+    trig_comps = [sprite(A('trigger'), tp, order['trigger'], canvas), {'type': 'ClipPlayer', 'clips': []},
                   source(SND['dry']), volume(row['trigger_vol'][0], row['trigger_vol'][1])]
     trig = pose.add(Node('trigger', tp, trig_comps))
     tclips = {'trigger_back': (0, ta, 0.05), 'trigger_idle': (ta, 0, 0.07), 'trigger_lil': (0, ta * 0.35, 0.03),
@@ -231,7 +136,7 @@ def build(row):
     else:
         holder = pose.add(Node('rel_base', sp, []))
         panel_node = None
-    rel_comps = [sprite(A(row['slide_art']), sp, canvas, order['slide_part']),
+    rel_comps = [sprite(A(row['slide_art']), sp, order['slide_part'], canvas),
                  {'type': 'ClipPlayer', 'clips': ['#rel_part_back2', '#rel_part_fwd2', '#UbaciMetak']},
                  {'type': 'AnimController', 'controller': '#rel_rest'}, source(SND['back'], 0.7),
                  volume(row['slide_vol'][0], row['slide_vol'][1])]
@@ -239,14 +144,14 @@ def build(row):
     # Pictures that move with the slide in a layer of their own (the Velo's bolt body under the
     # receiver, the Carvel's handle over it).
     for n in row.get('slide_extra', []):
-        rel.add(Node(n, sp, [sprite(A(n), sp, canvas, order[n])]))
+        rel.add(Node(n, sp, [sprite(A(n), sp, order[n], canvas)]))
     if row['panel'] == 'child':
         bp = piv(row['panel_art'])
-        panel_node = rel.add(Node('rel_panel', bp, [sprite(A(row['panel_art']), bp, canvas, order[row['panel_art']]),
+        panel_node = rel.add(Node('rel_panel', bp, [sprite(A(row['panel_art']), bp, order[row['panel_art']], canvas),
                                                     {'type': 'ClipPlayer', 'clips': ['#rel_panel']}]))
     if panel_node is not None:
         b = panel_node.local()
-        clips['rel_panel'] = {'length': 0.1, 'tracks': [track('', 'position', [[0, r3(b)], [0.1, add3(b, [travel, 0, 0])]])]}
+        clips['rel_panel'] = {'length': 0.1, 'tracks': [track('', 'position', [[0, r3f(b)], [0.1, add3(b, [travel, 0, 0])]])]}
         owners['rel_panel'] = panel_node
     clips['rel_part_back2'] = {'tracks': [track('', 'position', [[0, [0, 0, 0]], [0.035, [travel, 0, 0]]])]}
     clips['rel_part_fwd2'] = {'tracks': [track('', 'position', [[0, [travel, 0, 0]], [0.05, [0, 0, 0]]])]}
@@ -254,7 +159,7 @@ def build(row):
     fb = feed.local()
     clips['UbaciMetak'] = {'length': 0.12, 'tracks': [
         track('FeedRound', 'visible', [[0, True], [0.11, False]]),
-        track('FeedRound', 'position', [[0, add3(fb, [-0.25, -0.08, 0])], [0.12, r3(fb)]])]}
+        track('FeedRound', 'position', [[0, add3(fb, [-0.25, -0.08, 0])], [0.12, r3f(fb)]])]}
     for n in ('rel_part_back2', 'rel_part_fwd2', 'UbaciMetak'):
         owners[n] = rel
     ctls['rel_rest'] = {'default': 'rel_rest', 'states': [{'name': 'rel_rest', 'clip': {'tracks': [track('', 'position', [[0, [0, 0, 0]]])]}}]}
@@ -266,7 +171,7 @@ def build(row):
     if row.get('hammer'):
         hp = piv('hammer')
         ha = row['hammer']
-        pose.add(Node('Oroz', hp, [sprite(A('hammer'), hp, canvas, order['hammer']), {'type': 'AnimController', 'controller': '#oroz'},
+        pose.add(Node('Oroz', hp, [sprite(A('hammer'), hp, order['hammer'], canvas), {'type': 'AnimController', 'controller': '#oroz'},
                                    {'type': 'orozS', 'cock': snd('hammer')}, source(SND['hammer']),
                                    volume(row['hammer_vol'][0], row['hammer_vol'][1])]))
         ctls['oroz'] = {'default': 'orozIdle', 'states': [
@@ -276,7 +181,7 @@ def build(row):
     # Safety lever.
     lp = piv('safety')
     lock_parent = rel if row.get('safety_on_slide') else pose
-    lock = lock_parent.add(Node('lock', lp, [sprite(A('safety'), lp, canvas, order['safety']), {'type': 'ClipPlayer', 'clips': ['#locked_auto']},
+    lock = lock_parent.add(Node('lock', lp, [sprite(A('safety'), lp, order['safety'], canvas), {'type': 'ClipPlayer', 'clips': ['#locked_auto']},
                                              source(SND['safe_on']), volume(row['lock_vol'][0], row['lock_vol'][1]),
                                              {'type': 'swipeHoriz', 'on': snd('safe_on'), 'off': snd('safe_off')}]))
     lock.z = -0.02
@@ -286,20 +191,20 @@ def build(row):
         clips['locked_auto'] = rot_clip(row.get('safety_safe_angle', 0), row.get('safety_safe_angle', 0) + amount, 0.1)
     else:
         b = lock.local()
-        clips['locked_auto'] = {'tracks': [track('', 'position', [[0, r3(b)], [0.1, add3(b, amount)]])]}
+        clips['locked_auto'] = {'tracks': [track('', 'position', [[0, r3f(b)], [0.1, add3(b, amount)]])]}
     owners['locked_auto'] = lock
 
     # Magazine, starting out of the weapon.
     mp = piv('magazine')
     out = row['mag_out']
-    mag = pose.add(Node('clip', mp, [sprite(A('magazine'), mp, canvas, order['magazine']), {'type': 'AnimController', 'controller': '#clip'},
+    mag = pose.add(Node('clip', mp, [sprite(A('magazine'), mp, order['magazine'], canvas), {'type': 'AnimController', 'controller': '#clip'},
                                      source(SND['mag_in']), volume(row['mag_vol'][0], row['mag_vol'][1])]))
     mb = mag.local()
     mo = add3(mb, [out[0] / 100.0, -out[1] / 100.0, 0])
     ctls['clip'] = {'default': 'clip_out', 'states': [
         {'name': 'clip_out', 'clip': {'tracks': [track('', 'position', [[0, mo]])]}},
-        {'name': 'clip_down', 'clip': {'tracks': [track('', 'position', [[0, r3(mb)], [0.16, mo]])]}},
-        {'name': 'clip_up', 'clip': {'tracks': [track('', 'position', [[0, mo], [0.1, r3(mb)]])]}}]}
+        {'name': 'clip_down', 'clip': {'tracks': [track('', 'position', [[0, r3f(mb)], [0.16, mo]])]}},
+        {'name': 'clip_up', 'clip': {'tracks': [track('', 'position', [[0, mo], [0.1, r3f(mb)]])]}}]}
     cs = {'type': 'clip_script', 'objToMove': 'GunPose/%s/rel_button' % holder.name, 'clip_in': snd('mag_in'), 'clip_out': snd('mag_out'),
           'Transp': row.get('transp', False), 'plocica': False, 'releaseBolt': row['release_bolt']}
     top = None
@@ -322,7 +227,7 @@ def build(row):
             m.scale = [row['stack_scale'], row['stack_scale'], 1]
             meci_off.append('GunPose/clip/MetakT%d' % k)
         sx, sy = line[-1]
-        sg = mag.add(Node('Opruga', (sx - 4, sy + 6), [sprite(A('spring'), (24, 4), (48, 82), order['magazine'] + 1, color=[1, 1, 1, 0.85])]))
+        sg = mag.add(Node('Opruga', (sx - 4, sy + 6), [sprite(A('spring'), (24, 4), order['magazine'] + 1, (48, 82), color=[1, 1, 1, 0.85])]))
         sg.scale = [0.3, 0.2, 1]
     else:
         top = mag.add(Node('MetakSarzer', row['mag_top'], [cart_sprite(row['mag_top'], order['magazine'] + 1)]))
@@ -350,7 +255,7 @@ def build(row):
     if row.get('stock'):
         st = row['stock']
         pose.children = [c for c in pose.children if c.name != 'stock']
-        sk = pose.add(Node('Drska_Levo', st['hinge'], [sprite(A('stock'), st['hinge'], canvas, order['stock']),
+        sk = pose.add(Node('Drska_Levo', st['hinge'], [sprite(A('stock'), st['hinge'], order['stock'], canvas),
                                                       {'type': 'ClipPlayer', 'clips': ['#Gunstock']}, source(SND['stock']),
                                                       volume(st['vol'][0], st['vol'][1]),
                                                       {'type': 'gunstock', 'm203': True, 'cock': snd('stock')}]))
@@ -362,8 +267,8 @@ def build(row):
                        'scrCLIP': 'GunPose/clip', 'scrAttGrenade': None, 'scrSilencer': None, 'scrGunStock': None,
                        'scrFrontHandle': None, 'scrRammingRod': None})
     root.scale = [row['scale'], row['scale'], 1]
-    rj = root.to_json()
-    rj['scale'] = r3(root.scale)
+    rj = root.to_json_units()
+    rj['scale'] = r3f(root.scale)
     return {'format': 'gunroom-prefab', 'version': 1, 'root': rj, 'clips': copy.deepcopy(clips),
             'controllers': copy.deepcopy(ctls)}
 
