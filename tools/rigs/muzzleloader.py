@@ -83,21 +83,39 @@ def smoke_fx(A, name, at, big):
     return node(name, at, [ps], z=-0.3)
 
 
-def build(w):
-    A = lambda n: 'weapons/%s/%s' % (w['dir'], n)
-    u = lambda p: U(w, p)
-    clips, ctls = {}, {}
-    T0 = w['T0']
-    root = node(w['root'], (0, 0))
-    root.scale = [w['s'], w['s'], 1]
+class Rig:
+    """One muzzle-loader's rig as it is built: its table entry, its art and what the parts add."""
 
-    # The counter, drawn over the smoke of a shot so that it stays readable.
+    def __init__(self, w):
+        self.w = w
+        A = lambda n: 'weapons/%s/%s' % (w['dir'], n)
+        u = lambda p: U(w, p)
+        clips, ctls = {}, {}
+        T0 = w['T0']
+        root = node(w['root'], (0, 0))
+        root.scale = [w['s'], w['s'], 1]
+        self.A = A
+        self.u = u
+        self.clips = clips
+        self.ctls = ctls
+        self.T0 = T0
+        self.root = root
+
+
+def counter(r):
+    """The counter, drawn over the smoke of a shot so that it stays readable, and the hints'
+    anchor."""
+    w, root = r.w, r.root
     gui = root.add(node('gui_bullets', w['counter'], [{'type': 'bulletsNo', 'brojMetkova': 1}], z=COUNTER_Z))
     gui.add(node('txt_bullets_num', (0, 0), [{'type': 'TextMesh', 'outline': COUNTER_OUTLINE, 'text': '0/1', 'char_size': 0.7, 'bold': True,
                                                'color': [0.95, 0.9, 0.75, 1], 'order': 90}]))
     help_at = root.add(node('HelpAnchor', (0, 0)))
 
-    # ---- the body -------------------------------------------------------------------------------
+
+def body(r):
+    """The weapon body "Telo" that turns upright, its recoil, flash, muzzle and nipple volumes and the
+    seated ball."""
+    w, A, u, ctls, T0, root = r.w, r.A, r.u, r.ctls, r.T0, r.root
     # The body turns where it is touched; the pistol's only by its barrel, which leaves the lock's
     # small parts room around them (a near miss on the hammer must not turn it up).
     bx0, by0, bx1, by1 = w.get('turn_box', w['bbox'])
@@ -144,8 +162,16 @@ def build(w):
     # The ball as it sits in the mouth of the barrel, until the rod drives it down.
     zr = gobj.add(node('Zrno', u(w['ball_seat']), [sprite(A('ball'), tuple(w['ball_pivot']), O(w['ball_under']) - 1, tuple(w['ball_canvas']), enabled=False)], z=-0.02))
     zr.rot = [0, 0, w['ball_seat_rot']]
+    r.telo = telo
+    r.gobj = gobj
+    r.mz = mz
+    r.nip = nip
+    r.O = O
 
-    # Hammer.
+
+def hammer(r):
+    """The hammer."""
+    w, A, u, ctls, gobj, O = r.w, r.A, r.u, r.ctls, r.gobj, r.O
     hp = u(w['hammer'])
     ham = gobj.add(node('Oroz', hp, [audio_src(0.9), sprite(A('hammer'), w['hammer'], O('hammer'), w['canvas']),
                                      {'type': 'AnimController', 'controller': '#oroz'},
@@ -159,7 +185,11 @@ def build(w):
         state('orozFullCock', [track('', 'rotation', [[0, [0, 0, hh]], [0.1, [0, 0, hf]]])]),
         state('orozDecock', [track('', 'rotation', [[0, [0, 0, hf]], [0.035, [0, 0, -1.5]], [0.06, [0, 0, 0]]])])]}
 
-    # Trigger: the part takes touches and turns; its blade "Okidac" carries the set-trigger twitch.
+
+def trigger(r):
+    """The trigger: the part takes touches and turns; its blade "Okidac" carries the set-trigger
+    twitch. The shot's smoke rides beside it."""
+    w, A, u, ctls, gobj, mz, nip, O = r.w, r.A, r.u, r.ctls, r.gobj, r.mz, r.nip, r.O
     tp = u(w['trigger'])
     eff = smoke_fx(A, 'eff_pucaj', add(mz, (0.3, 0)), True)
     trig = gobj.add(node('trigger', tp, [
@@ -187,7 +217,10 @@ def build(w):
     gobj.add(smoke_fx(A, 'eff_pucaj2', add(nip, (0, 0.15)), False))
     gobj.add(smoke_fx(A, 'Smoke', add(mz, (0.6, 0.2)), False))
 
-    # The rod. Its pivot is the tip of its head; drawn it turns end for end and goes down the bore.
+
+def rod(r):
+    """The rod. Its pivot is the tip of its head; drawn it turns end for end and goes down the bore."""
+    w, A, u, ctls, gobj, mz, O = r.w, r.A, r.u, r.ctls, r.gobj, r.mz, r.O
     rp = u(w['rod'])
     rod = gobj.add(node('Sipka', rp, [audio_src(1.0), sprite(A('ramrod'), w['rod'], O('ramrod'), w['canvas']),
                                       {'type': 'AnimController', 'controller': '#sipka'},
@@ -212,6 +245,10 @@ def build(w):
         state('sipkaIdle', [track('', 'position', [[0, P3(rp)]]), track('', 'rotation', [[0, [0, 0, 0]]])]),
         state('sipkaAct', [track('', 'position', keys), track('', 'rotation', rots)], length=tend)]}
 
+
+def set_trigger(r):
+    """The pistol's set trigger."""
+    w, A, u, ctls, gobj, O = r.w, r.A, r.u, r.ctls, r.gobj, r.O
     if w['pistol']:
         sp = u(w['set_trigger'])
         gobj.add(node('SetOkidac', sp, [audio_src(1.0), sprite(A('set_trigger'), w['set_trigger'], O('trigger') - 1, w['canvas']),
@@ -224,7 +261,10 @@ def build(w):
             state('setTriggerBack', [track('', 'rotation', [[0, [0, 0, 0]], [0.06, [0, 0, -16]]])]),
             state('setTriggerFwd', [track('', 'rotation', [[0, [0, 0, -16]], [0.03, [0, 0, 2]], [0.07, [0, 0, 0]]])])]}
 
-    # ---- the loose pieces, in the rig's frame ----------------------------------------------------
+
+def flask(r):
+    """The powder flask, in the rig's frame below the weapon."""
+    w, A, clips, ctls, root, mz = r.w, r.A, r.clips, r.ctls, r.root, r.mz
     up_mz = upright(w, mz)
     fr = w['flask_rest']
     fs = w['flask_scale']
@@ -256,7 +296,12 @@ def build(w):
     clips['barutIn'] = pour_clip(0.6, [[0, rest], [0.35, P3(add(pour_at, (0.8, 0.9)), fz)]])
     clips['barutInShort'] = pour_clip(0.12, [[0, P3(add(pour_at, (0.3, 0.3)), fz)]])
     ctls['barutwait'] = {'default': 'barutRest', 'states': [state('barutRest', [], length=1.0)]}
+    r.up_mz = up_mz
 
+
+def ball(r):
+    """The ball, in the rig's frame."""
+    w, A, ctls, root, up_mz = r.w, r.A, r.ctls, r.root, r.up_mz
     br = w['ball_rest']
     bz = -0.45
     ball = root.add(node('MetakZrno', br, [
@@ -277,8 +322,11 @@ def build(w):
         state('zrnoInShort', [track('', 'position', [[0, P3(add(up_mz, (0, 0.35)), bz)], [0.08, up_seat]]),
                               track('', 'rotation', [[0, [0, 0, 90]]]), track('', 'visible', [[0, True], [0.1, False]])], length=1.0)]}
 
-    # The cap tin and its cap. The cap's home frame matches the lying body, so that the cap keeps
-    # its place on the nipple when it becomes part of the body.
+
+def cap(r):
+    """The cap tin and its cap. The cap's home frame matches the lying body, so that the cap keeps
+    its place on the nipple when it becomes part of the body."""
+    w, A, u, ctls, T0, root, O = r.w, r.A, r.u, r.ctls, r.T0, r.root, r.O
     cr = w['cap_rest']
     tin = root.add(node('capTin', add(cr, (0, -0.12)), [sprite(A('cap_tin'), (60, 40), 64, (120, 80))], z=-0.35))
     tin.scale = [w['tin_scale'], w['tin_scale'], 1]
@@ -301,13 +349,38 @@ def build(w):
         state('capSpawn', [track('', 'position', [[0, P3(cap_local, cz)]]), track('', 'rotation', [[0, [0, 0, 0]]]),
                            track('', 'scale', [[0, [0.2, 0.2, 1]], [0.3, [1, 1, 1]]])])]}
 
+
+def tool_buttons(r):
+    """The tool buttons' parts."""
+    root = r.root
+
     root.comps.append({'type': '_toolScript', 'scrFIRE': 'Telo/GameObject/trigger', 'scrRELOAD': 'Telo',
                        'scrLOCK': 'Telo/GameObject/Oroz', 'scrCLIP': None, 'scrAttGrenade': 'MetakZrno',
                        'scrSilencer': None, 'scrGunStock': 'capHome/Kapisla', 'scrFrontHandle': 'Barut',
                        'scrRammingRod': 'Telo/GameObject/Sipka'})
+
+
+def finish(r):
+    """The rig file."""
+    clips, ctls, root = r.clips, r.ctls, r.root
     rj = emit(root)
     rj['position'] = [0, 0, 0]
     return {'format': 'gunroom-prefab', 'version': 1, 'root': rj, 'clips': clips, 'controllers': ctls}
+
+
+def build(w):
+    r = Rig(w)
+    counter(r)
+    body(r)
+    hammer(r)
+    trigger(r)
+    rod(r)
+    set_trigger(r)
+    flask(r)
+    ball(r)
+    cap(r)
+    tool_buttons(r)
+    return finish(r)
 
 
 def hints(w):
