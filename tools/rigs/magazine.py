@@ -48,20 +48,40 @@ def snd(key, row=None):
     return 'sounds/' + SND[key]
 
 
-def build(row):
-    d = os.path.join(ART, row['dir'])
-    pj = json.load(open(os.path.join(d, 'parts.json')))
-    W, H = pj['canvas']
-    parts = {os.path.splitext(p['file'])[0]: p for p in pj['parts']}
-    loose = {os.path.splitext(p['file'])[0]: p for p in pj.get('items', []) + pj.get('loose', [])}
-    A = lambda n: 'weapons/%s/%s' % (row['dir'], n)
-    piv = lambda n: tuple(parts[n]['pivot'])
-    canvas = (W, H)
-    centre = (W / 2.0, H / 2.0)
-    clips, ctls, owners = {}, {}, {}
-    order = {n: 2 * i for i, n in enumerate(row['stack'])}
-    pistol = row['pistol']
+class Rig:
+    """One magazine weapon's rig as it is built: its table row, its art and what the parts add."""
 
+    def __init__(self, row):
+        self.row = row
+        d = os.path.join(ART, row['dir'])
+        pj = json.load(open(os.path.join(d, 'parts.json')))
+        W, H = pj['canvas']
+        parts = {os.path.splitext(p['file'])[0]: p for p in pj['parts']}
+        loose = {os.path.splitext(p['file'])[0]: p for p in pj.get('items', []) + pj.get('loose', [])}
+        A = lambda n: 'weapons/%s/%s' % (row['dir'], n)
+        piv = lambda n: tuple(parts[n]['pivot'])
+        canvas = (W, H)
+        centre = (W / 2.0, H / 2.0)
+        clips, ctls, owners = {}, {}, {}
+        order = {n: 2 * i for i, n in enumerate(row['stack'])}
+        pistol = row['pistol']
+        self.W = W
+        self.H = H
+        self.loose = loose
+        self.A = A
+        self.piv = piv
+        self.canvas = canvas
+        self.centre = centre
+        self.clips = clips
+        self.ctls = ctls
+        self.owners = owners
+        self.order = order
+        self.pistol = pistol
+
+
+def frame(r):
+    """The counter, the pose that holds the weapon and its fixed pictures."""
+    row, W, loose, A, centre, order = r.row, r.W, r.loose, r.A, r.centre, r.order
     root = Node(row['root'], centre, [])
     gui = root.add(Node('gui_bullets', row.get('counter', (W - 160, 50)), [{'type': 'bulletsNo', 'brojMetkova': row['capacity']}]))
     gui.z = COUNTER_Z
@@ -77,8 +97,19 @@ def build(row):
     cart, case = loose['cartridge'], loose['casing']
     cart_sprite = lambda at, o, enabled=True: sprite(A('cartridge'), tuple(cart['pivot']), o, tuple(cart['canvas']), enabled)
     port, muzzle = row['port'], row['muzzle']
+    r.root = root
+    r.pose = pose
+    r.cart = cart
+    r.case = case
+    r.cart_sprite = cart_sprite
+    r.port = port
+    r.muzzle = muzzle
 
-    # Effects beside the trigger (the trigger looks for "eff_pucaj" and "smoke" among its siblings).
+
+def effects(r):
+    """Effects beside the trigger (the trigger looks for "eff_pucaj" and "smoke" among its
+    siblings), the thrown-out rounds and cases, and the chambered round and spent case."""
+    row, A, order, pose, cart, case, cart_sprite, port, muzzle = r.row, r.A, r.order, r.pose, r.cart, r.case, r.cart_sprite, r.port, r.muzzle
     fx = pose.add(Node('eff_pucaj', muzzle, [particles(A('spark'), max_particles=60, burst=40, duration=0.05,
         start_lifetime=[0.05, 0.16], start_speed=[3, 11], start_size=[0.1, row['flash']], start_color=[1, 0.95, 0.7, 1],
         end_color=[1, 0.4, 0.05, 0], direction=[1, 0.02], spread_degrees=30, shape_radius=0.03, order=60)]))
@@ -112,7 +143,10 @@ def build(row):
     pose.add(Node('Caura', port, [sprite(A('casing'), tuple(case['pivot']), chamber, tuple(case['canvas']), False)]))
     pose.add(Node('Metak', port, [cart_sprite(port, chamber, False)]))
 
-    # Trigger.
+
+def trigger(r):
+    """The trigger and its clips."""
+    row, A, piv, canvas, clips, owners, order, pose = r.row, r.A, r.piv, r.canvas, r.clips, r.owners, r.order, r.pose
     tp = piv('trigger')
     ta = row['trigger_angle']
     trig_comps = [sprite(A('trigger'), tp, order['trigger'], canvas), {'type': 'ClipPlayer', 'clips': []},
@@ -126,8 +160,12 @@ def build(row):
         clips[n] = rot_clip(a0, a1, t)
         owners[n] = trig
         trig_comps[1]['clips'].append('#' + n)
+    r.trig_comps = trig_comps
 
-    # Slide or bolt. "rel_button" sits at its rest place at local (0, 0, 0) under a holder.
+
+def slide(r):
+    """The slide or bolt. "rel_button" sits at its rest place at local (0, 0, 0) under a holder."""
+    row, A, piv, canvas, clips, ctls, owners, order, pistol, pose, cart_sprite, port = r.row, r.A, r.piv, r.canvas, r.clips, r.ctls, r.owners, r.order, r.pistol, r.pose, r.cart_sprite, r.port
     sp = piv(row['slide_art'])
     travel = row['travel'] / 100.0
     if row['panel'] == 'parent':
@@ -166,8 +204,14 @@ def build(row):
     gz = {'type': 'gizmo', 'XlockMin': 0.0, 'XlockMax': travel, 'pistol': pistol, 'Transp': row.get('transp', False),
           'metakCev': 'GunPose/Metak', 'Gun_Reload_Back': snd('back'), 'Gun_Reload_Fwd': snd('fwd'),
           'Bull_Fall': snd('round'), 'Shell_Fall': snd('shell')}
+    r.rel = rel
+    r.holder = holder
+    r.gz = gz
 
-    # Hammer.
+
+def hammer(r):
+    """The exposed hammer, where the weapon has one."""
+    row, A, piv, canvas, ctls, order, pose = r.row, r.A, r.piv, r.canvas, r.ctls, r.order, r.pose
     if row.get('hammer'):
         hp = piv('hammer')
         ha = row['hammer']
@@ -178,7 +222,10 @@ def build(row):
             {'name': 'orozIdle', 'clip': rot_clip(0, 0, 0.01)}, {'name': 'orozBack', 'clip': rot_clip(ha * 0.7, ha, 0.06)},
             {'name': 'orozFwd', 'clip': rot_clip(ha, 0, 0.025)}, {'name': 'orozFwdSlow', 'clip': rot_clip(ha, 0, 0.3)}]}
 
-    # Safety lever.
+
+def safety(r):
+    """The safety lever."""
+    row, A, piv, canvas, clips, owners, order, pose, rel = r.row, r.A, r.piv, r.canvas, r.clips, r.owners, r.order, r.pose, r.rel
     lp = piv('safety')
     lock_parent = rel if row.get('safety_on_slide') else pose
     lock = lock_parent.add(Node('lock', lp, [sprite(A('safety'), lp, order['safety'], canvas), {'type': 'ClipPlayer', 'clips': ['#locked_auto']},
@@ -193,8 +240,12 @@ def build(row):
         b = lock.local()
         clips['locked_auto'] = {'tracks': [track('', 'position', [[0, r3f(b)], [0.1, add3(b, amount)]])]}
     owners['locked_auto'] = lock
+    r.lock = lock
 
-    # Magazine, starting out of the weapon.
+
+def magazine(r):
+    """The magazine, starting out of the weapon, with the rounds seen in it."""
+    row, A, piv, canvas, centre, ctls, order, pose, cart_sprite, rel, holder, gz = r.row, r.A, r.piv, r.canvas, r.centre, r.ctls, r.order, r.pose, r.cart_sprite, r.rel, r.holder, r.gz
     mp = piv('magazine')
     out = row['mag_out']
     mag = pose.add(Node('clip', mp, [sprite(A('magazine'), mp, order['magazine'], canvas), {'type': 'AnimController', 'controller': '#clip'},
@@ -235,7 +286,13 @@ def build(row):
         gz['MetakSarzer'] = 'GunPose/clip/MetakSarzer'
     mag.comps.append(cs)
     rel.comps.append(gz)
+    r.top = top
+    r.meci_off = meci_off
 
+
+def trigger_fields(r):
+    """The trigger's fire cycle: its sounds, the family's theme after-sounds and the row's flag."""
+    row, pistol, trig_comps, holder, top, meci_off = r.row, r.pistol, r.trig_comps, r.holder, r.top, r.meci_off
     flags = {row['flag']: True}
     mt = {'type': 'mguntrigger', 'objToMove': 'GunPose/%s/rel_button' % holder.name, 'fireRate': 0.12, 'lockFree': False,
           'GunShot': snd('shot', row), 'GunShotMetal': snd('shot_metal', row), 'Shells_falls': snd('shell'), 'Locked': snd('dry'),
@@ -251,7 +308,10 @@ def build(row):
         mt['Glass%d' % i] = snd('glass')
     trig_comps.append(mt)
 
-    # Folding stock with the zoom that follows it.
+
+def stock(r):
+    """The folding stock with the zoom that follows it."""
+    row, A, canvas, clips, owners, order, pose = r.row, r.A, r.canvas, r.clips, r.owners, r.order, r.pose
     if row.get('stock'):
         st = row['stock']
         pose.children = [c for c in pose.children if c.name != 'stock']
@@ -263,6 +323,10 @@ def build(row):
         clips['Gunstock'] = {'tracks': [track('', 'rotation', [[0, [0, st['folded'], 0]], [0.3, [0, 0, 0]]])]}
         owners['Gunstock'] = sk
 
+
+def finish(r):
+    """The tool buttons' parts and the rig file."""
+    row, clips, ctls, root, rel, lock = r.row, r.clips, r.ctls, r.root, r.rel, r.lock
     root.comps.append({'type': '_toolScript', 'scrFIRE': 'GunPose/trigger', 'scrRELOAD': rel.path(), 'scrLOCK': lock.path(),
                        'scrCLIP': 'GunPose/clip', 'scrAttGrenade': None, 'scrSilencer': None, 'scrGunStock': None,
                        'scrFrontHandle': None, 'scrRammingRod': None})
@@ -271,6 +335,20 @@ def build(row):
     rj['scale'] = r3f(root.scale)
     return {'format': 'gunroom-prefab', 'version': 1, 'root': rj, 'clips': copy.deepcopy(clips),
             'controllers': copy.deepcopy(ctls)}
+
+
+def build(row):
+    r = Rig(row)
+    frame(r)
+    effects(r)
+    trigger(r)
+    slide(r)
+    hammer(r)
+    safety(r)
+    magazine(r)
+    trigger_fields(r)
+    stock(r)
+    return finish(r)
 
 
 ROWS = [
