@@ -19,18 +19,34 @@ BELT = 50
 TRAVEL = -1.5  # the charging handle's stroke, units
 
 
-def build():
-    pj = json.load(open(os.path.join(ART, 'parts.json')))
-    W, H = pj['canvas']
-    canvas = (W, H)
-    parts = {os.path.splitext(p['file'])[0]: p for p in pj['parts']}
-    items = {os.path.splitext(p['file'])[0]: p for p in pj['items']}
-    piv = lambda n: tuple(parts[n]['pivot'])
-    stack = ['stock', 'bipod', 'barrel', 'grip', 'trigger', 'receiver', 'charging_handle', 'selector', 'box']
-    order = {n: 2 * i for i, n in enumerate(stack)}
-    clips, ctls = {}, {}
-    centre = (W / 2.0, H / 2.0 + 40)
+class Rig:
+    """The machine gun's rig as it is built: its art and what the parts add."""
 
+    def __init__(self):
+        pj = json.load(open(os.path.join(ART, 'parts.json')))
+        W, H = pj['canvas']
+        canvas = (W, H)
+        parts = {os.path.splitext(p['file'])[0]: p for p in pj['parts']}
+        items = {os.path.splitext(p['file'])[0]: p for p in pj['items']}
+        piv = lambda n: tuple(parts[n]['pivot'])
+        stack = ['stock', 'bipod', 'barrel', 'grip', 'trigger', 'receiver', 'charging_handle', 'selector', 'box']
+        order = {n: 2 * i for i, n in enumerate(stack)}
+        clips, ctls = {}, {}
+        centre = (W / 2.0, H / 2.0 + 40)
+        self.W = W
+        self.H = H
+        self.canvas = canvas
+        self.items = items
+        self.piv = piv
+        self.order = order
+        self.clips = clips
+        self.ctls = ctls
+        self.centre = centre
+
+
+def frame(r):
+    """The counter, the pose that holds the weapon and its fixed pictures."""
+    W, order, centre = r.W, r.order, r.centre
     root = Node('rig_row13_harrow', centre, [])
     gui = root.add(Node('gui_bullets', (W - 120, 120), [{'type': 'bulletsNo', 'brojMetkova': BELT}]))
     gui.z = COUNTER_Z
@@ -39,7 +55,14 @@ def build():
     pose = root.add(Node('GunPose', centre, [{'type': 'shakeRotate'}]))
     for n in ('stock', 'bipod', 'barrel', 'grip', 'receiver'):
         pose.add(Node(n, centre, [sprite(A(n), None, order[n])]))
+    r.root = root
+    r.pose = pose
 
+
+def effects(r):
+    """The shot: flash, smoke, the cases and links thrown out; the case and the chambered round
+    inside the receiver."""
+    items, order, pose = r.items, r.order, r.pose
     port, muzzle = (790, 268), (1650, 270)
     cart, case, link = items['cartridge'], items['casing'], items['link']
     fx = pose.add(Node('eff_pucaj', muzzle, [particles(A('spark'), max_particles=60, burst=30, duration=0.04,
@@ -75,8 +98,15 @@ def build():
         direction=[0, 1], spread_degrees=50, order=57)])).z = -0.2
     # The case and the chambered round lie inside the receiver.
     pose.add(Node('Caura', port, [sprite(A('casing'), tuple(case['pivot']), order['receiver'] - 1, tuple(case['canvas']), False)]))
+    r.port = port
+    r.muzzle = muzzle
+    r.cart = cart
+    r.case = case
 
-    # Trigger.
+
+def trigger(r):
+    """The trigger and the belt-fed fire cycle."""
+    canvas, piv, order, clips, pose = r.canvas, r.piv, r.order, r.clips, r.pose
     tp = piv('trigger')
     trig = pose.add(Node('trigger', tp, [sprite(A('trigger'), tp, order['trigger'], canvas),
                                          {'type': 'ClipPlayer', 'clips': ['#trigger_back', '#trigger_idle']},
@@ -88,7 +118,10 @@ def build():
                        'Shells_falls': SND('machinegun/cases_fall'), 'Locked': SND('magazine/dry_click'),
                        'SmokedBarrel': SND('machinegun/barrel_hiss')})
 
-    # Charging handle: "rel_button" under a holder, at rest at local (0, 0, 0).
+
+def charging_handle(r):
+    """The charging handle: "rel_button" under a holder, at rest at local (0, 0, 0)."""
+    canvas, piv, order, clips, ctls, pose, port, cart = r.canvas, r.piv, r.order, r.clips, r.ctls, r.pose, r.port, r.cart
     hp = piv('charging_handle')
     holder = pose.add(Node('rel_base', hp, []))
     rel = holder.add(Node('rel_button', hp, [sprite(A('charging_handle'), hp, order['charging_handle'], canvas),
@@ -105,10 +138,14 @@ def build():
                       'metakCev': 'GunPose/Metak', 'Gun_Reload_Back': SND('mech/slide_back'),
                       'Gun_Reload_Fwd': SND('mech/slide_forward'), 'Bull_Fall': SND('magazine/round_drop'),
                       'Shell_Fall': SND('machinegun/cases_fall')})
+    r.rel = rel
 
-    # Selector: the safety lever's swipes and the three positions of "Kocnica" on one part. Both
-    # go toward fire with a swipe down and toward safe with a swipe up (the lever inverted). The
-    # selector alone sounds a step; the safety lever's part of the work is silent.
+
+def selector(r):
+    """The selector: the safety lever's swipes and the three positions of "Kocnica" on one part.
+    Both go toward fire with a swipe down and toward safe with a swipe up (the lever inverted).
+    The selector alone sounds a step; the safety lever's part of the work is silent."""
+    canvas, piv, order, clips, ctls, pose = r.canvas, r.piv, r.order, r.clips, r.ctls, r.pose
     sp = piv('selector')
     lock = pose.add(Node('lock', sp, [{'type': 'ClipPlayer', 'clips': ['#locked_auto']}, source('mech/safety_on'),
                                       volume([0.0, 0.0], [1.2, 1.0]),
@@ -123,8 +160,12 @@ def build():
         {'name': 'safe', 'clip': rot_clip(safe, safe, 0.01)}, {'name': 'locked_auto', 'clip': rot_clip(safe, auto, 0.12)},
         {'name': 'auto_locked', 'clip': rot_clip(auto, safe, 0.12)}, {'name': 'auto_semi', 'clip': rot_clip(auto, semi, 0.12)},
         {'name': 'semi_auto', 'clip': rot_clip(semi, auto, 0.12)}]}
+    r.lock = lock
 
-    # Belt box, starting out of its mount, with the belt in it.
+
+def belt_box(r):
+    """The belt box, starting out of its mount, with the belt in it."""
+    canvas, piv, order, ctls, pose, cart = r.canvas, r.piv, r.order, r.ctls, r.pose, r.cart
     bp = piv('box')
     box = pose.add(Node('clip', bp, [sprite(A('box'), bp, order['box'], canvas), {'type': 'AnimController', 'controller': '#clip'},
                                      source('mech/mag_in'), volume([0.0, 0.0], [2.2, 2.2])]))
@@ -145,6 +186,10 @@ def build():
                       'clip_out': SND('mech/mag_out'), 'gatling': True, 'noReload': False, 'Transp': False,
                       'plocica': False, 'releaseBolt': False})
 
+
+def finish(r):
+    """The tool buttons' parts and the rig file."""
+    clips, ctls, root, rel, lock = r.clips, r.ctls, r.root, r.rel, r.lock
     root.comps.append({'type': '_toolScript', 'scrFIRE': 'GunPose/trigger', 'scrRELOAD': rel.path(), 'scrLOCK': lock.path(),
                        'scrCLIP': 'GunPose/clip', 'scrAttGrenade': None, 'scrSilencer': None, 'scrGunStock': None,
                        'scrFrontHandle': None, 'scrRammingRod': None})
@@ -153,6 +198,17 @@ def build():
     rj['scale'] = r3f(root.scale)
     return {'format': 'gunroom-prefab', 'version': 1, 'root': rj, 'clips': copy.deepcopy(clips),
             'controllers': copy.deepcopy(ctls)}
+
+
+def build():
+    r = Rig()
+    frame(r)
+    effects(r)
+    trigger(r)
+    charging_handle(r)
+    selector(r)
+    belt_box(r)
+    return finish(r)
 
 
 if __name__ == '__main__':
