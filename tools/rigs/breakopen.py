@@ -77,11 +77,22 @@ def out_keys(start, axis, k, angle):
 
 # ---------------------------------------------------------------- the pocket pistol (row 11)
 
-def pocket():
-    A = lambda n: 'weapons/row11_twin/' + n
-    clips, ctls = {}, {}
-    root = Node('rig_row11_twin', CENTRE, [])
-    root.scale = [1.3, 1.3, 1]
+class Pocket:
+    """The pocket pistol's rig as it is built."""
+
+    def __init__(self):
+        A = lambda n: 'weapons/row11_twin/' + n
+        clips, ctls = {}, {}
+        root = Node('rig_row11_twin', CENTRE, [])
+        root.scale = [1.3, 1.3, 1]
+        self.A = A
+        self.clips = clips
+        self.ctls = ctls
+        self.root = root
+
+
+def pocket_body_and_trigger(r):
+    A, ctls, root = r.A, r.ctls, r.root
     # Below the muzzles: the open barrels rise where the other rigs show their counter.
     gui(root, 2, at=(CENTRE[0] + 420, CENTRE[1] + 290))
 
@@ -108,7 +119,12 @@ def pocket():
 
     body.add(Node('frame', CENTRE, [sprite(A('frame'), CENTRE, O['frame'])]))
     body.add(Node('grip', CENTRE, [sprite(A('grip'), CENTRE, O['grip'])]))
+    r.body = body
+    r.O = O
 
+
+def pocket_barrels(r):
+    A, clips, ctls, body, O = r.A, r.clips, r.ctls, r.body, r.O
     # Barrels: tip up 45 degrees about the hinge screw. Barrel 1 is the upper one.
     piv = (556, 272)
     OPEN = 30
@@ -135,7 +151,14 @@ def pocket():
     ext.z = -0.06
     e0 = units(ext_at, piv) + [ext.z]
     clips['extract'] = {'length': 0.35, 'tracks': [track('', 'position', [[0, r3(e0)], [0.12, r3([e0[0] - 0.16, e0[1], e0[2]])], [0.35, r3(e0)]])]}
+    r.piv = piv
+    r.OPEN = OPEN
+    r.breech = breech
+    r.ext_at = ext_at
 
+
+def pocket_hammer(r):
+    A, ctls, body, O = r.A, r.ctls, r.body, r.O
     # Hammer: half cock 18 degrees, full cock 40.
     hp = (400, 336)
     body.add(Node('Oroz', hp, [sprite(A('hammer'), hp, O['hammer']), {'type': 'orozDerr', 'cock': sound('hammer_cock')},
@@ -144,6 +167,9 @@ def pocket():
                                        ('orozBackFull', turn(18, 40, 0.08)), ('orozFwdSlow', turn(40, 0, 0.22)),
                                        ('orozFwd', turn(40, 0, 0.03))])
 
+
+def pocket_latch(r):
+    A, clips, body, O = r.A, r.clips, r.body, r.O
     # Latch lever: lock straight, open turned 90 degrees clockwise, fire 35 degrees the other way.
     lp = (470, 330)
     LOCK, OPENL, FIRE = 0, -90, 35
@@ -154,6 +180,9 @@ def pocket():
                       ('lock_fire', LOCK, FIRE), ('open_lock', OPENL, LOCK)):
         clips[n] = turn(a0, a1, 0.12)
 
+
+def pocket_effects(r):
+    A, body, piv, OPEN, ext_at = r.A, r.body, r.piv, r.OPEN, r.ext_at
     # Muzzle effects and smoke, beside the trigger.
     M = 1080
     for n, y in (('eff_pucaj', 311), ('eff_pucaj2', 409)):
@@ -169,6 +198,10 @@ def pocket():
                                                           direction=[1, 0.35], spread_degrees=35, shape_radius=0.2, order=39)]))
     sm.z = -0.2
     body.add(Node('HintAnchor', rot(ext_at, piv, OPEN), []))
+
+
+def pocket_cartridges(r):
+    A, clips, root, piv, OPEN, breech = r.A, r.clips, r.root, r.piv, r.OPEN, r.breech
 
     # What the extractor throws out, and the draggable cartridge "Metak1". Seated positions are
     # those of the open barrels.
@@ -204,22 +237,47 @@ def pocket():
         cn.z = -0.45
         clips['caura%dout' % (k + 1)] = move(cn, CENTRE, out_keys(s_at, axis, k, OPEN), [shown([(0, True), (0.82, False)])], length=0.85)
 
+
+def pocket_recoil_and_tools(r):
+    clips, root = r.clips, r.root
     # The recoil of the whole weapon, played on the scene's "MasterParent".
     clips['DerringerRec'] = {'length': 0.3, 'tracks': [track('', 'rotation', [[0, [0, 0, 0]], [0.035, [0, 0, 11]], [0.3, [0, 0, 0]]])]}
 
     root.comps.append({'type': '_toolScript', 'scrFIRE': 'Body/trigger', 'scrRELOAD': 'Body/Cev', 'scrLOCK': 'Body/Otvarac',
                        'scrCLIP': None, 'scrAttGrenade': 'Metak1', 'scrSilencer': None, 'scrGunStock': None,
                        'scrFrontHandle': None, 'scrRammingRod': 'Body/Cev/extractor'})
-    return doc_of(root, clips, ctls)
+
+
+def pocket():
+    r = Pocket()
+    pocket_body_and_trigger(r)
+    pocket_barrels(r)
+    pocket_hammer(r)
+    pocket_latch(r)
+    pocket_effects(r)
+    pocket_cartridges(r)
+    pocket_recoil_and_tools(r)
+    return doc_of(r.root, r.clips, r.ctls)
 
 
 # ---------------------------------------------------------------- the flare pistol (row 2)
 
-def flare():
-    A = lambda n: 'weapons/row02_lumen/' + n
-    clips, ctls = {}, {}
-    root = Node('rig_row02_lumen', CENTRE, [])
-    root.scale = [1.3, 1.3, 1]
+class Flare:
+    """The flare pistol's rig as it is built."""
+
+    def __init__(self):
+        A = lambda n: 'weapons/row02_lumen/' + n
+        clips, ctls = {}, {}
+        root = Node('rig_row02_lumen', CENTRE, [])
+        root.scale = [1.3, 1.3, 1]
+        self.A = A
+        self.clips = clips
+        self.ctls = ctls
+        self.root = root
+
+
+def flare_body_and_trigger(r):
+    A, ctls, root = r.A, r.ctls, r.root
     # The flare pistol writes its counter itself ("0/1", "1/1").
     gui(root, 1, counter=False)
 
@@ -237,7 +295,13 @@ def flare():
                                              ('Okidac_back', turn(0, -14, 0.06, [{'time': 0.02, 'handler': 'SmokeEndAnim'}])),
                                              ('Okidac_fwd', turn(-14, 0, 0.09))])
     body.add(Node('frame', CENTRE, [sprite(A('frame'), CENTRE, O['frame'])]))
+    r.body = body
+    r.body_at = body_at
+    r.O = O
 
+
+def flare_barrel(r):
+    A, ctls, body, O = r.A, r.ctls, r.body, r.O
     # Barrel: breaks open muzzle down, 40 degrees clockwise about the hinge pin.
     piv = (592, 378)
     OPEN = -40
@@ -251,7 +315,12 @@ def flare():
     cev.add(Node('chamber', (470, 290), [volume([0, 0], [0.6, 0.6], tag='cev', pickable=False)]))
     g = cev.add(Node('gPart', (478, 290), [sprite(A('flare_head'), (4, 65), O['head'], (36, 130), enabled=False)]))
     g.z = -0.05
+    r.piv = piv
+    r.OPEN = OPEN
 
+
+def flare_latch_hammer_ring(r):
+    A, ctls, body, body_at, O = r.A, r.ctls, r.body, r.body_at, r.O
     # Latch: slides toward the grip to free the barrel.
     lp = (430, 198)
     body.add(Node('Otvarac', lp, [sprite(A('latch'), lp, O['latch']), {'type': 'AnimController', 'controller': '#otv'}, audio()]))
@@ -274,6 +343,9 @@ def flare():
     ring = body.add(Node('Ring', rp, [{'type': 'swingRing'}]))
     ring.add(Node('ring', rp, [sprite(A('ring'), (30, 6), O['ring'], (64, 66))]))
 
+
+def flare_shot(r):
+    A, body = r.A, r.body
     # The shot: a flash at the muzzle, and the flare leaving it as a burning star that climbs
     # away with a few sparks shed behind it (the layers start together); smoke follows.
     muzzle = (1076, 290)
@@ -296,6 +368,9 @@ def flare():
                                                                        direction=[1, 0.25], spread_degrees=30, shape_radius=0.25, order=39)]))
     sm.z = -0.2
 
+
+def flare_cartridge(r):
+    A, clips, root, piv, OPEN = r.A, r.clips, r.root, r.piv, r.OPEN
     # The flare cartridge "Granata": dragged into the open chamber; stays there until fired;
     # its spent case is thrown out at the next opening.
     shell = ((290, 130), (145, 65))
@@ -321,10 +396,23 @@ def flare():
 
     clips['FlareP_Recoil'] = {'length': 0.5, 'tracks': [track('', 'rotation', [[0, [0, 0, 0]], [0.06, [0, 0, 16]], [0.5, [0, 0, 0]]])]}
 
+
+def flare_tools(r):
+    root = r.root
     root.comps.append({'type': '_toolScript', 'scrFIRE': 'Body/trigger', 'scrRELOAD': 'Body/Cev', 'scrLOCK': 'Body/Oroz',
                        'scrCLIP': None, 'scrAttGrenade': 'Granata', 'scrSilencer': None, 'scrGunStock': None,
                        'scrFrontHandle': None, 'scrRammingRod': None})
-    return doc_of(root, clips, ctls)
+
+
+def flare():
+    r = Flare()
+    flare_body_and_trigger(r)
+    flare_barrel(r)
+    flare_latch_hammer_ring(r)
+    flare_shot(r)
+    flare_cartridge(r)
+    flare_tools(r)
+    return doc_of(r.root, r.clips, r.ctls)
 
 
 for name, doc in (('row11.json', pocket()), ('row02.json', flare())):
