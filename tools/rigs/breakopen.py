@@ -4,7 +4,7 @@
 import json, math, os
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 import flash  # noqa: E402
-from rigkit import OUT, W, H, Node, audio, r3, sprite, track, volume
+from rigkit import OUT, W, H, Node, audio, r3, sprite, track, units, volume
 
 CENTRE = (W / 2, H / 2)
 
@@ -14,11 +14,6 @@ def rot(pt, pivot, deg):
     a = math.radians(deg)
     dx, dy = pt[0] - pivot[0], pt[1] - pivot[1]
     return (pivot[0] + dx * math.cos(a) + dy * math.sin(a), pivot[1] - dx * math.sin(a) + dy * math.cos(a))
-
-
-def units(pt, base):
-    """Canvas pixels to local units of a node placed at `base` (y up)."""
-    return [(pt[0] - base[0]) / 100.0, -(pt[1] - base[1]) / 100.0]
 
 
 def turn(a0, a1, t, events=None):

@@ -4,14 +4,10 @@
 import json, os
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 import flash  # noqa: E402
-from rigkit import ART, Node, OUT, audio, sprite, theme_sounds, track, volume
+from rigkit import ART, Node, OUT, audio, sprite, theme_sounds, track, units, volume
 
 SND = 'sounds/longgun/'  # the long guns' own sounds
 MECH = 'sounds/mech/'  # the mechanical sounds every family shares
-
-
-def rel(at, parent):
-    return [(at[0] - parent[0]) / 100.0, -(at[1] - parent[1]) / 100.0]
 
 
 def rot_state(name, a0, a1, t):
@@ -200,8 +196,8 @@ def loading(r):
         {'type': 'DragObject', 'distance': 21.5, 'leverAction': r.lever, 'grenadeIn': g['snd_load'], 'PatronOff': SND + 'refuse'},
         volume([0, 0], [lc[0] / 100.0 + 0.2, max(lc[1] / 100.0 + 0.25, 0.82)], moving=True)]))
     rd.z = -0.5
-    r0 = rel(rest, r.centre)
-    into = rel(lp_at, r.centre)
+    r0 = units(rest, r.centre)
+    into = units(lp_at, r.centre)
     z = -0.5
     push = g['push']
     clips['GranSpawn'] = {'tracks': [track('', 'position', [[0, [r0[0], r0[1], z]]]), track('', 'visible', [[0, True]]),

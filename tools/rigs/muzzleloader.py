@@ -38,7 +38,7 @@ def P3(xy, z=0.0):
 def node(name, pos, comps=None, z=0.0, active=True):
     """A node placed by its local position in units (the generator works in local units)."""
     n = Node(name, None, comps or [], active)
-    n.local = (pos[0], pos[1], z)
+    n.place = (pos[0], pos[1], z)
     return n
 
 
@@ -46,7 +46,7 @@ def emit(n):
     d = {'name': n.name}
     if n.tag: d['tag'] = n.tag
     if not n.active: d['active'] = False
-    d['position'] = r3(list(n.local))
+    d['position'] = r3(list(n.place))
     if n.rot: d['rotation'] = r3(n.rot)
     if n.scale: d['scale'] = r3(n.scale)
     d['components'] = n.comps

@@ -28,6 +28,11 @@ def r3f(v):
     return [round(float(x), 4) for x in v]
 
 
+def units(at, base):
+    """Canvas pixels to units of a node placed at `base` (y up)."""
+    return [(at[0] - base[0]) / 100.0, -(at[1] - base[1]) / 100.0]
+
+
 class Node:
     """A rig object placed at `at` in canvas pixels (None: where its parent is), with its
     components and children. `to_json` writes it relative to its parent's place;
