@@ -5,7 +5,7 @@ import json, math, os
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 import flash  # noqa: E402
 from puff import PUFF  # noqa: E402
-from rigkit import OUT, W, H, Node, audio, r3, sprite, track, units, volume
+from rigkit import OUT, W, H, Node, Rig, audio, r3, sprite, track, units, volume
 
 CENTRE = (W / 2, H / 2)
 
@@ -64,6 +64,13 @@ def doc_of(root, clips, ctls):
     return {'format': 'gunroom-prefab', 'version': 1, 'root': rj, 'clips': clips, 'controllers': ctls}
 
 
+def pistol_rig(folder, root_name):
+    """A break-open pistol's rig as it is built: its art, its clips and controllers, its root."""
+    root = Node(root_name, CENTRE, [])
+    root.scale = [1.3, 1.3, 1]
+    return Rig(A=lambda n: 'weapons/%s/%s' % (folder, n), clips={}, ctls={}, root=root)
+
+
 def out_keys(start, axis, k, angle):
     """A cartridge or case pushed back out of a chamber and falling away."""
     back = (start[0] - 120 * axis[0], start[1] - 120 * axis[1])
@@ -72,20 +79,6 @@ def out_keys(start, axis, k, angle):
 
 
 # ---------------------------------------------------------------- the pocket pistol (row 11)
-
-class Pocket:
-    """The pocket pistol's rig as it is built."""
-
-    def __init__(self):
-        A = lambda n: 'weapons/row11_twin/' + n
-        clips, ctls = {}, {}
-        root = Node('rig_row11_twin', CENTRE, [])
-        root.scale = [1.3, 1.3, 1]
-        self.A = A
-        self.clips = clips
-        self.ctls = ctls
-        self.root = root
-
 
 def pocket_body_and_trigger(r):
     A, ctls, root = r.A, r.ctls, r.root
@@ -115,8 +108,7 @@ def pocket_body_and_trigger(r):
 
     body.add(Node('frame', CENTRE, [sprite(A('frame'), CENTRE, O['frame'])]))
     body.add(Node('grip', CENTRE, [sprite(A('grip'), CENTRE, O['grip'])]))
-    r.body = body
-    r.O = O
+    r.keep(body=body, O=O)
 
 
 def pocket_barrels(r):
@@ -147,10 +139,7 @@ def pocket_barrels(r):
     ext.z = -0.06
     e0 = units(ext_at, piv) + [ext.z]
     clips['extract'] = {'length': 0.35, 'tracks': [track('', 'position', [[0, r3(e0)], [0.12, r3([e0[0] - 0.16, e0[1], e0[2]])], [0.35, r3(e0)]])]}
-    r.piv = piv
-    r.OPEN = OPEN
-    r.breech = breech
-    r.ext_at = ext_at
+    r.keep(piv=piv, OPEN=OPEN, breech=breech, ext_at=ext_at)
 
 
 def pocket_hammer(r):
@@ -245,7 +234,7 @@ def pocket_recoil_and_tools(r):
 
 
 def pocket():
-    r = Pocket()
+    r = pistol_rig('row11_twin', 'rig_row11_twin')
     pocket_body_and_trigger(r)
     pocket_barrels(r)
     pocket_hammer(r)
@@ -257,20 +246,6 @@ def pocket():
 
 
 # ---------------------------------------------------------------- the flare pistol (row 2)
-
-class Flare:
-    """The flare pistol's rig as it is built."""
-
-    def __init__(self):
-        A = lambda n: 'weapons/row02_lumen/' + n
-        clips, ctls = {}, {}
-        root = Node('rig_row02_lumen', CENTRE, [])
-        root.scale = [1.3, 1.3, 1]
-        self.A = A
-        self.clips = clips
-        self.ctls = ctls
-        self.root = root
-
 
 def flare_body_and_trigger(r):
     A, ctls, root = r.A, r.ctls, r.root
@@ -291,9 +266,7 @@ def flare_body_and_trigger(r):
                                              ('Okidac_back', turn(0, -14, 0.06, [{'time': 0.02, 'handler': 'SmokeEndAnim'}])),
                                              ('Okidac_fwd', turn(-14, 0, 0.09))])
     body.add(Node('frame', CENTRE, [sprite(A('frame'), CENTRE, O['frame'])]))
-    r.body = body
-    r.body_at = body_at
-    r.O = O
+    r.keep(body=body, body_at=body_at, O=O)
 
 
 def flare_barrel(r):
@@ -311,8 +284,7 @@ def flare_barrel(r):
     cev.add(Node('chamber', (470, 290), [volume([0, 0], [0.6, 0.6], tag='cev', pickable=False)]))
     g = cev.add(Node('gPart', (478, 290), [sprite(A('flare_head'), (4, 65), O['head'], (36, 130), enabled=False)]))
     g.z = -0.05
-    r.piv = piv
-    r.OPEN = OPEN
+    r.keep(piv=piv, OPEN=OPEN)
 
 
 def flare_latch_hammer_ring(r):
@@ -401,7 +373,7 @@ def flare_tools(r):
 
 
 def flare():
-    r = Flare()
+    r = pistol_rig('row02_lumen', 'rig_row02_lumen')
     flare_body_and_trigger(r)
     flare_barrel(r)
     flare_latch_hammer_ring(r)

@@ -5,6 +5,7 @@ import json, os
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 import flash  # noqa: E402
 from puff import BLACK_POWDER, PUFF  # noqa: E402
+import rigkit
 from rigkit import ART, Node, OUT, audio, sprite, theme_sounds, track, units, volume
 
 SND = 'sounds/longgun/'  # the long guns' own sounds
@@ -35,26 +36,19 @@ def smoke(order, **kw):
     return c
 
 
-class Rig:
+class Rig(rigkit.Rig):
     """One long gun's rig as it is built: its table row, its art and what the parts add."""
 
     def __init__(self, g):
-        self.g = g
         W, H = g['canvas']
-        self.cv = (W, H)
-        self.W = W
         d = g['dir']
-        self.A = lambda n: 'weapons/%s/%s' % (d, n)
         parts = {p['name']: p for p in json.load(open(os.path.join(ART, d, 'parts.json')))['parts']}
-        self.piv = lambda n: tuple(parts[n]['pivot'])
-        self.centre = (W / 2, H / 2)
-        self.order = {n: i * 10 for i, n in enumerate(g['stack'])}
-        self.clips, self.ctls = {}, {}
-        self.root = Node(g['root'], self.centre, [])
-        self.root.scale = [g['scale'], g['scale'], 1]
-        self.lever = g['lever']
-        self.loose = g['loose']
-        self.lc = g['loose_canvas']
+        centre = (W / 2, H / 2)
+        root = Node(g['root'], centre, [])
+        root.scale = [g['scale'], g['scale'], 1]
+        super().__init__(g=g, cv=(W, H), W=W, A=lambda n: 'weapons/%s/%s' % (d, n), piv=lambda n: tuple(parts[n]['pivot']),
+                         centre=centre, order={n: i * 10 for i, n in enumerate(g['stack'])}, clips={}, ctls={}, root=root,
+                         lever=g['lever'], loose=g['loose'], lc=g['loose_canvas'])
 
 
 def stock_barrel_receiver(r):

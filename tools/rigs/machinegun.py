@@ -4,6 +4,7 @@
 # file, never the JSON.
 import copy, json, os
 
+import rigkit
 from rigkit import ART as WEAPONS, OUT as RIGS, Node, r3f, sprite, track, volume
 # The magazine family's own helpers, for the parts the machine gun shares with it.
 from magazine import add3, particles, rot_clip, source
@@ -20,7 +21,7 @@ BELT = 50
 TRAVEL = -1.5  # the charging handle's stroke, units
 
 
-class Rig:
+class Rig(rigkit.Rig):
     """The machine gun's rig as it is built: its art and what the parts add."""
 
     def __init__(self):
@@ -34,15 +35,7 @@ class Rig:
         order = {n: 2 * i for i, n in enumerate(stack)}
         clips, ctls = {}, {}
         centre = (W / 2.0, H / 2.0 + 40)
-        self.W = W
-        self.H = H
-        self.canvas = canvas
-        self.items = items
-        self.piv = piv
-        self.order = order
-        self.clips = clips
-        self.ctls = ctls
-        self.centre = centre
+        super().__init__(W=W, H=H, canvas=canvas, items=items, piv=piv, order=order, clips=clips, ctls=ctls, centre=centre)
 
 
 def frame(r):
@@ -56,8 +49,7 @@ def frame(r):
     pose = root.add(Node('GunPose', centre, [{'type': 'shakeRotate'}]))
     for n in ('stock', 'bipod', 'barrel', 'grip', 'receiver'):
         pose.add(Node(n, centre, [sprite(A(n), None, order[n])]))
-    r.root = root
-    r.pose = pose
+    r.keep(root=root, pose=pose)
 
 
 def effects(r):
@@ -99,10 +91,7 @@ def effects(r):
         direction=[0, 1], spread_degrees=50, order=57)])).z = -0.2
     # The case and the chambered round lie inside the receiver.
     pose.add(Node('Caura', port, [sprite(A('casing'), tuple(case['pivot']), order['receiver'] - 1, tuple(case['canvas']), False)]))
-    r.port = port
-    r.muzzle = muzzle
-    r.cart = cart
-    r.case = case
+    r.keep(port=port, muzzle=muzzle, cart=cart, case=case)
 
 
 def trigger(r):
@@ -139,7 +128,7 @@ def charging_handle(r):
                       'metakCev': 'GunPose/Metak', 'Gun_Reload_Back': SND('mech/slide_back'),
                       'Gun_Reload_Fwd': SND('mech/slide_forward'), 'Bull_Fall': SND('magazine/round_drop'),
                       'Shell_Fall': SND('machinegun/cases_fall')})
-    r.rel = rel
+    r.keep(rel=rel)
 
 
 def selector(r):
@@ -161,7 +150,7 @@ def selector(r):
         {'name': 'safe', 'clip': rot_clip(safe, safe, 0.01)}, {'name': 'locked_auto', 'clip': rot_clip(safe, auto, 0.12)},
         {'name': 'auto_locked', 'clip': rot_clip(auto, safe, 0.12)}, {'name': 'auto_semi', 'clip': rot_clip(auto, semi, 0.12)},
         {'name': 'semi_auto', 'clip': rot_clip(semi, auto, 0.12)}]}
-    r.lock = lock
+    r.keep(lock=lock)
 
 
 def belt_box(r):

@@ -7,6 +7,7 @@ from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 import flash  # noqa: E402
 from puff import PUFF  # noqa: E402
 
+import rigkit
 from rigkit import ART, OUT, Node, r3f, sprite, track, volume
 
 
@@ -49,11 +50,10 @@ def snd(key, row=None):
     return 'sounds/' + SND[key]
 
 
-class Rig:
+class Rig(rigkit.Rig):
     """One magazine weapon's rig as it is built: its table row, its art and what the parts add."""
 
     def __init__(self, row):
-        self.row = row
         d = os.path.join(ART, row['dir'])
         pj = json.load(open(os.path.join(d, 'parts.json')))
         W, H = pj['canvas']
@@ -66,18 +66,8 @@ class Rig:
         clips, ctls, owners = {}, {}, {}
         order = {n: 2 * i for i, n in enumerate(row['stack'])}
         pistol = row['pistol']
-        self.W = W
-        self.H = H
-        self.loose = loose
-        self.A = A
-        self.piv = piv
-        self.canvas = canvas
-        self.centre = centre
-        self.clips = clips
-        self.ctls = ctls
-        self.owners = owners
-        self.order = order
-        self.pistol = pistol
+        super().__init__(row=row, W=W, H=H, loose=loose, A=A, piv=piv, canvas=canvas, centre=centre, clips=clips, ctls=ctls,
+                         owners=owners, order=order, pistol=pistol)
 
 
 def frame(r):
@@ -98,13 +88,7 @@ def frame(r):
     cart, case = loose['cartridge'], loose['casing']
     cart_sprite = lambda at, o, enabled=True: sprite(A('cartridge'), tuple(cart['pivot']), o, tuple(cart['canvas']), enabled)
     port, muzzle = row['port'], row['muzzle']
-    r.root = root
-    r.pose = pose
-    r.cart = cart
-    r.case = case
-    r.cart_sprite = cart_sprite
-    r.port = port
-    r.muzzle = muzzle
+    r.keep(root=root, pose=pose, cart=cart, case=case, cart_sprite=cart_sprite, port=port, muzzle=muzzle)
 
 
 def effects(r):
@@ -161,7 +145,7 @@ def trigger(r):
         clips[n] = rot_clip(a0, a1, t)
         owners[n] = trig
         trig_comps[1]['clips'].append('#' + n)
-    r.trig_comps = trig_comps
+    r.keep(trig_comps=trig_comps)
 
 
 def slide(r):
@@ -205,9 +189,7 @@ def slide(r):
     gz = {'type': 'gizmo', 'XlockMin': 0.0, 'XlockMax': travel, 'pistol': pistol, 'Transp': row.get('transp', False),
           'metakCev': 'GunPose/Metak', 'Gun_Reload_Back': snd('back'), 'Gun_Reload_Fwd': snd('fwd'),
           'Bull_Fall': snd('round'), 'Shell_Fall': snd('shell')}
-    r.rel = rel
-    r.holder = holder
-    r.gz = gz
+    r.keep(rel=rel, holder=holder, gz=gz)
 
 
 def hammer(r):
@@ -241,7 +223,7 @@ def safety(r):
         b = lock.local()
         clips['locked_auto'] = {'tracks': [track('', 'position', [[0, r3f(b)], [0.1, add3(b, amount)]])]}
     owners['locked_auto'] = lock
-    r.lock = lock
+    r.keep(lock=lock)
 
 
 def magazine(r):
@@ -287,8 +269,7 @@ def magazine(r):
         gz['MetakSarzer'] = 'GunPose/clip/MetakSarzer'
     mag.comps.append(cs)
     rel.comps.append(gz)
-    r.top = top
-    r.meci_off = meci_off
+    r.keep(top=top, meci_off=meci_off)
 
 
 def trigger_fields(r):

@@ -6,6 +6,7 @@
 # the ball and the cap (with its tin) rest in the rig's own frame below the weapon. Canvas pixels
 # (x right, y down) are turned into units at 100 px a unit about the canvas centre.
 import json, os
+import rigkit
 from rigkit import Node, OUT, r3, sprite, theme_sounds, track, volume
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 from puff import BLACK_POWDER, PUFF  # noqa: E402
@@ -85,23 +86,17 @@ def smoke_fx(A, name, at, big):
     return node(name, at, [ps], z=-0.3)
 
 
-class Rig:
+class Rig(rigkit.Rig):
     """One muzzle-loader's rig as it is built: its table entry, its art and what the parts add."""
 
     def __init__(self, w):
-        self.w = w
         A = lambda n: 'weapons/%s/%s' % (w['dir'], n)
         u = lambda p: U(w, p)
         clips, ctls = {}, {}
         T0 = w['T0']
         root = node(w['root'], (0, 0))
         root.scale = [w['s'], w['s'], 1]
-        self.A = A
-        self.u = u
-        self.clips = clips
-        self.ctls = ctls
-        self.T0 = T0
-        self.root = root
+        super().__init__(w=w, A=A, u=u, clips=clips, ctls=ctls, T0=T0, root=root)
 
 
 def counter(r):
@@ -164,11 +159,7 @@ def body(r):
     # The ball as it sits in the mouth of the barrel, until the rod drives it down.
     zr = gobj.add(node('Zrno', u(w['ball_seat']), [sprite(A('ball'), tuple(w['ball_pivot']), O(w['ball_under']) - 1, tuple(w['ball_canvas']), enabled=False)], z=-0.02))
     zr.rot = [0, 0, w['ball_seat_rot']]
-    r.telo = telo
-    r.gobj = gobj
-    r.mz = mz
-    r.nip = nip
-    r.O = O
+    r.keep(telo=telo, gobj=gobj, mz=mz, nip=nip, O=O)
 
 
 def hammer(r):
@@ -298,7 +289,7 @@ def flask(r):
     clips['barutIn'] = pour_clip(0.6, [[0, rest], [0.35, P3(add(pour_at, (0.8, 0.9)), fz)]])
     clips['barutInShort'] = pour_clip(0.12, [[0, P3(add(pour_at, (0.3, 0.3)), fz)]])
     ctls['barutwait'] = {'default': 'barutRest', 'states': [state('barutRest', [], length=1.0)]}
-    r.up_mz = up_mz
+    r.keep(up_mz=up_mz)
 
 
 def ball(r):

@@ -101,6 +101,18 @@ class Node:
         return d
 
 
+class Rig:
+    """What a generator's part functions share while one rig is built: the values it is made with,
+    as attributes (the table row, the art, the clips and controllers, the objects made so far)."""
+
+    def __init__(self, **values):
+        vars(self).update(values)
+
+    def keep(self, **values):
+        """Keeps what a part function made for the parts built after it."""
+        vars(self).update(values)
+
+
 def trimmed_rect(path):
     """The painted rectangle (x, y, w, h) on the canvas of a part picture trimmed by
     tools/art/trim.py, and the canvas (w, h); None for a picture that fills its own canvas."""

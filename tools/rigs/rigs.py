@@ -1,6 +1,7 @@
 # Writes the three revolver rig templates (rows 8, 9 and 12).
 import json, math, os
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
+import rigkit
 from rigkit import ART, OUT, W, H, Node, r3, sprite, theme_sounds, track, volume
 
 
@@ -15,11 +16,10 @@ def rot_clip(path, a0, a1, t, extra=None, length=None):
     if length: c['length'] = length
     return c
 
-class Rig:
+class Rig(rigkit.Rig):
     """One revolver's rig as it is built: its table row, its art and what the parts add."""
 
     def __init__(self, row):
-        self.row = row
         dir_ = os.path.join(ART, row['dir'])
         parts = {os.path.splitext(p['file'])[0]: p for p in json.load(open(os.path.join(dir_, 'parts.json')))['parts']}
         items = {os.path.splitext(p['file'])[0]: p for p in json.load(open(os.path.join(dir_, 'parts.json')))['items']}
@@ -29,15 +29,7 @@ class Rig:
         clips, ctls = {}, {}
         centre = (W / 2, H / 2)
         cyl = piv('cylinder')
-
-        self.A = A
-        self.piv = piv
-        self.single = single
-        self.clips = clips
-        self.ctls = ctls
-        self.centre = centre
-        self.cyl = cyl
-        self.items = items
+        super().__init__(row=row, A=A, piv=piv, single=single, clips=clips, ctls=ctls, centre=centre, cyl=cyl, items=items)
 
 
 def frame(r):
@@ -67,10 +59,7 @@ def frame(r):
     for p in ('frame', 'barrel', 'grip'):
         gun.add(Node(p, centre, [sprite(A(p), None, order[p])]))
 
-    r.root = root
-    r.gun = gun
-    r.muzzle = muzzle
-    r.order = order
+    r.keep(root=root, gun=gun, muzzle=muzzle, order=order)
 
 
 def trigger(r):
@@ -194,7 +183,7 @@ def cylinder(r):
         b3.add(audio(n, s))
     gun.add(Node('SplitGO', (muzzle[0] - 250, muzzle[1] - 40), []))
 
-    r.chamber = chamber
+    r.keep(chamber=chamber)
 
 
 def ejector(r):
@@ -291,8 +280,7 @@ def breech_view(r):
             nd.pos_override = at
             fields['%s%d' % (n, k)] = 'CylViewHolder/CylView/%s%d' % (n, k)
 
-    r.fields = fields
-    r.mark_pos = mark_pos
+    r.keep(fields=fields, mark_pos=mark_pos)
 
 
 def controller(r):
