@@ -5,14 +5,9 @@ import json, math, os
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 import flash  # noqa: E402
 from puff import PUFF  # noqa: E402
+from rigkit import OUT, W, H, Node, Rig, audio, r3, sprite, track, units, volume
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
-OUT = os.path.join(ROOT, 'assets/prefabs/rigs')
-W, H = 1200.0, 800.0
 CENTRE = (W / 2, H / 2)
-
-def r3(v):
-    return [round(x, 4) for x in v]
 
 
 def rot(pt, pivot, deg):
@@ -20,51 +15,6 @@ def rot(pt, pivot, deg):
     a = math.radians(deg)
     dx, dy = pt[0] - pivot[0], pt[1] - pivot[1]
     return (pivot[0] + dx * math.cos(a) + dy * math.sin(a), pivot[1] - dx * math.sin(a) + dy * math.cos(a))
-
-
-def units(pt, base):
-    """Canvas pixels to local units of a node placed at `base` (y up)."""
-    return [(pt[0] - base[0]) / 100.0, -(pt[1] - base[1]) / 100.0]
-
-
-class Node:
-    def __init__(self, name, at, comps=None):
-        self.name, self.at, self.comps, self.children = name, at, comps or [], []
-        self.z, self.scale = 0.0, None
-
-    def add(self, n):
-        self.children.append(n)
-        return n
-
-    def to_json(self, parent_at):
-        d = {'name': self.name, 'position': r3(units(self.at, parent_at) + [self.z])}
-        if self.scale: d['scale'] = r3(self.scale)
-        d['components'] = self.comps
-        d['children'] = [c.to_json(self.at) for c in self.children]
-        return d
-
-
-def sprite(path, pivot_px, order, canvas=(W, H), enabled=True):
-    c = {'type': 'SpriteRenderer', 'sprite': path, 'order': order,
-         'pivot': r3([pivot_px[0] / canvas[0], 1 - pivot_px[1] / canvas[1]])}
-    if not enabled: c['enabled'] = False
-    return c
-
-
-def volume(center, size, tag=None, moving=False, pickable=True):
-    c = {'type': 'TouchVolume', 'center': r3(center), 'size': r3(size)}
-    if tag: c['tag'] = tag
-    if moving: c['moving'] = True
-    if not pickable: c['pickable'] = False
-    return c
-
-
-def source(volume=1.0):
-    return {'type': 'AudioSource', 'volume': volume}
-
-
-def track(path, prop, keys):
-    return {'path': path, 'property': prop, 'keys': keys}
 
 
 def turn(a0, a1, t, events=None):
@@ -114,6 +64,13 @@ def doc_of(root, clips, ctls):
     return {'format': 'gunroom-prefab', 'version': 1, 'root': rj, 'clips': clips, 'controllers': ctls}
 
 
+def pistol_rig(folder, root_name):
+    """A break-open pistol's rig as it is built: its art, its clips and controllers, its root."""
+    root = Node(root_name, CENTRE, [])
+    root.scale = [1.3, 1.3, 1]
+    return Rig(A=lambda n: 'weapons/%s/%s' % (folder, n), clips={}, ctls={}, root=root)
+
+
 def out_keys(start, axis, k, angle):
     """A cartridge or case pushed back out of a chamber and falling away."""
     back = (start[0] - 120 * axis[0], start[1] - 120 * axis[1])
@@ -123,11 +80,8 @@ def out_keys(start, axis, k, angle):
 
 # ---------------------------------------------------------------- the pocket pistol (row 11)
 
-def pocket():
-    A = lambda n: 'weapons/row11_twin/' + n
-    clips, ctls = {}, {}
-    root = Node('rig_row11_twin', CENTRE, [])
-    root.scale = [1.3, 1.3, 1]
+def pocket_body_and_trigger(r):
+    A, ctls, root = r.A, r.ctls, r.root
     # Below the muzzles: the open barrels rise where the other rigs show their counter.
     gui(root, 2, at=(CENTRE[0] + 420, CENTRE[1] + 290))
 
@@ -141,7 +95,7 @@ def pocket():
     trig = body.add(Node('trigger', tp, [
         {'type': 'triggerDerr', 'fireRate': 0.15, 'OKA': 'Body/trigger#AnimController',
          'Grenade_Launch': 'sounds/shots/shot_6mm', 'Locked': sound('dry_click'), 'LockedRelease': sound('trigger_release')},
-        {'type': 'AnimController', 'controller': '#trigger'}, source(), volume([0.05, -0.45], [0.7, 1.1])]))
+        {'type': 'AnimController', 'controller': '#trigger'}, audio(), volume([0.05, -0.45], [0.7, 1.1])]))
     trig.add(Node('Okidac', tp, [sprite(A('trigger'), tp, O['trigger']), {'type': 'AnimController', 'controller': '#okidac'}]))
     smoke_ev = [{'time': 0, 'handler': 'SmokeEndAnim'}]
     ctls['trigger'] = states('Okidac_idle', [
@@ -154,14 +108,18 @@ def pocket():
 
     body.add(Node('frame', CENTRE, [sprite(A('frame'), CENTRE, O['frame'])]))
     body.add(Node('grip', CENTRE, [sprite(A('grip'), CENTRE, O['grip'])]))
+    r.keep(body=body, O=O)
 
+
+def pocket_barrels(r):
+    A, clips, ctls, body, O = r.A, r.clips, r.ctls, r.body, r.O
     # Barrels: tip up 45 degrees about the hinge screw. Barrel 1 is the upper one.
     piv = (556, 272)
     OPEN = 30
     cev = body.add(Node('Cev', piv, [
         {'type': 'barrelDerr', 'barOpen': 'sounds/mech/break_open', 'barClosed': 'sounds/mech/break_close', 'Locked': sound('dry_click'),
          'helpExtract': [-0.25, 0.35], 'GO_To_Transform': 'Body/HintAnchor'},
-        {'type': 'AnimController', 'controller': '#cev'}, source(), volume([2.6, -0.85], [5.4, 2.0])]))
+        {'type': 'AnimController', 'controller': '#cev'}, audio(), volume([2.6, -0.85], [5.4, 2.0])]))
     cev.add(Node('barrels', piv, [sprite(A('barrel'), piv, O['barrel'])]))
     ctls['cev'] = states('idle', [('idle', turn(0, 0, 0.01)), ('BarrelOpen', turn(0, OPEN, 0.18)),
                                   ('BarrelClosed', turn(OPEN, 0, 0.14))])
@@ -175,29 +133,41 @@ def pocket():
         sprite(A('extractor'), (13, 36), O['extractor'], (26, 72)),
         {'type': 'extractorDerr', 'On': 'sounds/mech/extractor', 'Off': sound('dry_click'), 'metak': sound('cartridge_drop'),
          'caura': sound('case_drop')},
-        {'type': 'ClipPlayer', 'clips': ['#extract']}, source(), volume([0, 0], [0.45, 0.9])]))
+        {'type': 'ClipPlayer', 'clips': ['#extract']}, audio(), volume([0.2, 0], [0.62, 0.9])]))
+    # A finger wide, it reaches forward over the barrels' breech ends, leaving the latch lever behind
+    # it its own room.
     ext.z = -0.06
     e0 = units(ext_at, piv) + [ext.z]
     clips['extract'] = {'length': 0.35, 'tracks': [track('', 'position', [[0, r3(e0)], [0.12, r3([e0[0] - 0.16, e0[1], e0[2]])], [0.35, r3(e0)]])]}
+    r.keep(piv=piv, OPEN=OPEN, breech=breech, ext_at=ext_at)
 
+
+def pocket_hammer(r):
+    A, ctls, body, O = r.A, r.ctls, r.body, r.O
     # Hammer: half cock 18 degrees, full cock 40.
     hp = (400, 336)
     body.add(Node('Oroz', hp, [sprite(A('hammer'), hp, O['hammer']), {'type': 'orozDerr', 'cock': sound('hammer_cock')},
-                               {'type': 'AnimController', 'controller': '#oroz'}, source(), volume([-0.35, 0.6], [0.9, 0.9])]))
+                               {'type': 'AnimController', 'controller': '#oroz'}, audio(), volume([-0.32, 0.5], [1.1, 1.25])]))
     ctls['oroz'] = states('orozIdle', [('orozIdle', turn(0, 0, 0.01)), ('orozBackHalf', turn(0, 18, 0.09)),
                                        ('orozBackFull', turn(18, 40, 0.08)), ('orozFwdSlow', turn(40, 0, 0.22)),
                                        ('orozFwd', turn(40, 0, 0.03))])
 
+
+def pocket_latch(r):
+    A, clips, body, O = r.A, r.clips, r.body, r.O
     # Latch lever: lock straight, open turned 90 degrees clockwise, fire 35 degrees the other way.
     lp = (470, 330)
     LOCK, OPENL, FIRE = 0, -90, 35
     body.add(Node('Otvarac', lp, [sprite(A('latch'), lp, O['latch']), {'type': 'lockDerr', 'on': 'sounds/mech/latch', 'off': sound('latch_stop')},
                                   {'type': 'ClipPlayer', 'clips': ['#lock_open', '#open_fire', '#fire_lock', '#lock_fire', '#open_lock']},
-                                  source(), volume([0.2, -0.2], [0.7, 0.7])]))
+                                  audio(), volume([0.14, -0.22], [0.72, 0.96])]))
     for n, a0, a1 in (('lock_open', LOCK, OPENL), ('open_fire', OPENL, FIRE), ('fire_lock', FIRE, LOCK),
                       ('lock_fire', LOCK, FIRE), ('open_lock', OPENL, LOCK)):
         clips[n] = turn(a0, a1, 0.12)
 
+
+def pocket_effects(r):
+    A, body, piv, OPEN, ext_at = r.A, r.body, r.piv, r.OPEN, r.ext_at
     # Muzzle effects and smoke, beside the trigger.
     M = 1080
     for n, y in (('eff_pucaj', 311), ('eff_pucaj2', 409)):
@@ -214,6 +184,10 @@ def pocket():
     sm.z = -0.2
     body.add(Node('HintAnchor', rot(ext_at, piv, OPEN), []))
 
+
+def pocket_cartridges(r):
+    A, clips, root, piv, OPEN, breech = r.A, r.clips, r.root, r.piv, r.OPEN, r.breech
+
     # What the extractor throws out, and the draggable cartridge "Metak1". Seated positions are
     # those of the open barrels.
     cart, case = ((120, 92), (60.2, 46.0)), ((98, 92), (49.0, 46.0))
@@ -225,7 +199,7 @@ def pocket():
     m1 = root.add(Node('Metak1', rest, [sprite(A('cartridge'), cart[1], 30, cart[0]),
                                          {'type': 'ClipPlayer', 'clips': ['#GranSpawn', '#GranUlazi1', '#GranUlazi', '#GranUlazi3', '#GranUlazi2', '#GranIzlazi']},
                                          {'type': 'DragDerr', 'distance': 20, 'grenadeIn': sound('cartridge_in'), 'PatronOff': sound('refuse')},
-                                         volume([0, 0], [0.8, 0.4], moving=True), source()]))
+                                         volume([0, 0], [1.2, 0.8], moving=True), audio()]))
     m1.z = -0.5
     clips['GranSpawn'] = move(m1, CENTRE, [(0, rest, 0)], [shown([(0, True)])])
     for name, k, ev in (('GranUlazi1', 0, 'ShowgParts'), ('GranUlazi', 1, 'ShowgParts2')):
@@ -248,22 +222,33 @@ def pocket():
         cn.z = -0.45
         clips['caura%dout' % (k + 1)] = move(cn, CENTRE, out_keys(s_at, axis, k, OPEN), [shown([(0, True), (0.82, False)])], length=0.85)
 
+
+def pocket_recoil_and_tools(r):
+    clips, root = r.clips, r.root
     # The recoil of the whole weapon, played on the scene's "MasterParent".
     clips['DerringerRec'] = {'length': 0.3, 'tracks': [track('', 'rotation', [[0, [0, 0, 0]], [0.035, [0, 0, 11]], [0.3, [0, 0, 0]]])]}
 
     root.comps.append({'type': '_toolScript', 'scrFIRE': 'Body/trigger', 'scrRELOAD': 'Body/Cev', 'scrLOCK': 'Body/Otvarac',
                        'scrCLIP': None, 'scrAttGrenade': 'Metak1', 'scrSilencer': None, 'scrGunStock': None,
                        'scrFrontHandle': None, 'scrRammingRod': 'Body/Cev/extractor'})
-    return doc_of(root, clips, ctls)
+
+
+def pocket():
+    r = pistol_rig('row11_twin', 'rig_row11_twin')
+    pocket_body_and_trigger(r)
+    pocket_barrels(r)
+    pocket_hammer(r)
+    pocket_latch(r)
+    pocket_effects(r)
+    pocket_cartridges(r)
+    pocket_recoil_and_tools(r)
+    return doc_of(r.root, r.clips, r.ctls)
 
 
 # ---------------------------------------------------------------- the flare pistol (row 2)
 
-def flare():
-    A = lambda n: 'weapons/row02_lumen/' + n
-    clips, ctls = {}, {}
-    root = Node('rig_row02_lumen', CENTRE, [])
-    root.scale = [1.3, 1.3, 1]
+def flare_body_and_trigger(r):
+    A, ctls, root = r.A, r.ctls, r.root
     # The flare pistol writes its counter itself ("0/1", "1/1").
     gui(root, 1, counter=False)
 
@@ -276,28 +261,37 @@ def flare():
         sprite(A('trigger'), tp, O['trigger']),
         {'type': 'triggerS', 'fireRate': 0.15, 'OKA': 'Body/trigger#AnimController',
          'Grenade_Launch': 'sounds/shots/shot_flare', 'Locked': sound('flare_dry_click'), 'LockedRelease': sound('trigger_release')},
-        {'type': 'AnimController', 'controller': '#trigger'}, source(), volume([0.15, -0.45], [0.6, 1.1])]))
+        {'type': 'AnimController', 'controller': '#trigger'}, audio(), volume([0.15, -0.45], [0.6, 1.1])]))
     ctls['trigger'] = states('Okidac_idle', [('Okidac_idle', turn(0, 0, 0.01)),
                                              ('Okidac_back', turn(0, -14, 0.06, [{'time': 0.02, 'handler': 'SmokeEndAnim'}])),
                                              ('Okidac_fwd', turn(-14, 0, 0.09))])
     body.add(Node('frame', CENTRE, [sprite(A('frame'), CENTRE, O['frame'])]))
+    r.keep(body=body, body_at=body_at, O=O)
 
+
+def flare_barrel(r):
+    A, ctls, body, O = r.A, r.ctls, r.body, r.O
     # Barrel: breaks open muzzle down, 40 degrees clockwise about the hinge pin.
     piv = (592, 378)
     OPEN = -40
     cev = body.add(Node('Cev', piv, [
         {'type': 'barrelS', 'barOpen': sound('flare_barrel_open'), 'barClosed': sound('flare_barrel_close'),
          'Grenade_Fall': sound('flare_case_drop'), 'grenadeOut': sound('flare_case_out'), 'Locked': sound('flare_dry_click')},
-        {'type': 'AnimController', 'controller': '#cev'}, volume([2.4, 0.9], [5.0, 1.5])]))
+        {'type': 'AnimController', 'controller': '#cev'}, volume([1.81, 0.9], [6.18, 1.5])]))
     cev.add(Node('barrel', piv, [sprite(A('barrel'), piv, O['barrel'])]))
     ctls['cev'] = states('idle', [('idle', turn(0, 0, 0.01)), ('BarrelOpen', turn(0, OPEN, 0.2)), ('BarrelClosed', turn(OPEN, 0, 0.15))])
-    cev.add(Node('chamber', (540, 290), [volume([0, 0], [1.2, 1.3], tag='cev', pickable=False)]))
+    # The cartridge is taken at the breech mouth, where the open barrel shows its bore.
+    cev.add(Node('chamber', (470, 290), [volume([0, 0], [0.6, 0.6], tag='cev', pickable=False)]))
     g = cev.add(Node('gPart', (478, 290), [sprite(A('flare_head'), (4, 65), O['head'], (36, 130), enabled=False)]))
     g.z = -0.05
+    r.keep(piv=piv, OPEN=OPEN)
 
+
+def flare_latch_hammer_ring(r):
+    A, ctls, body, body_at, O = r.A, r.ctls, r.body, r.body_at, r.O
     # Latch: slides toward the grip to free the barrel.
     lp = (430, 198)
-    body.add(Node('Otvarac', lp, [sprite(A('latch'), lp, O['latch']), {'type': 'AnimController', 'controller': '#otv'}, source()]))
+    body.add(Node('Otvarac', lp, [sprite(A('latch'), lp, O['latch']), {'type': 'AnimController', 'controller': '#otv'}, audio()]))
     lb = units(lp, body_at)
     shut, free = r3(lb + [0]), r3([lb[0] - 0.16, lb[1], 0])
     ctls['otv'] = {'default': 'otvIdle', 'states': [
@@ -308,7 +302,7 @@ def flare():
     hp = (330, 296)
     oroz = {'type': 'orozS', 'Signalni': True, 'cock': sound('flare_hammer_cock')}
     body.add(Node('Oroz', hp, [sprite(A('hammer'), hp, O['hammer']), oroz, {'type': 'AnimController', 'controller': '#oroz'},
-                               source(), volume([-0.2, 0.6], [0.8, 1.0])]))
+                               audio(), volume([-0.18, 0.5], [0.95, 1.2])]))
     ctls['oroz'] = states('orozIdle', [('orozIdle', turn(0, 0, 0.01)), ('orozBack', turn(0, 40, 0.1)),
                                        ('orozFwd', turn(40, 0, 0.03)), ('orozFwdSlow', turn(40, 0, 0.25))])
 
@@ -317,6 +311,9 @@ def flare():
     ring = body.add(Node('Ring', rp, [{'type': 'swingRing'}]))
     ring.add(Node('ring', rp, [sprite(A('ring'), (30, 6), O['ring'], (64, 66))]))
 
+
+def flare_shot(r):
+    A, body = r.A, r.body
     # The shot: a flash at the muzzle, and the flare leaving it as a burning star that climbs
     # away with a few sparks shed behind it (the layers start together); smoke follows.
     muzzle = (1076, 290)
@@ -339,6 +336,9 @@ def flare():
                                                                        direction=[1, 0.25], spread_degrees=30, shape_radius=0.25, order=39)]))
     sm.z = -0.2
 
+
+def flare_cartridge(r):
+    A, clips, root, piv, OPEN = r.A, r.clips, r.root, r.piv, r.OPEN
     # The flare cartridge "Granata": dragged into the open chamber; stays there until fired;
     # its spent case is thrown out at the next opening.
     shell = ((290, 130), (145, 65))
@@ -350,7 +350,7 @@ def flare():
             'PatronOff': sound('refuse')}
     gr = root.add(Node('Granata', rest, [sprite(A('flare_shell'), shell[1], 30, shell[0]),
                                           {'type': 'ClipPlayer', 'clips': ['#GranSpawn', '#GranUlazi', '#GranUlazi2', '#GranIzlazi']},
-                                          drag, volume([0, 0], [1.0, 0.9], moving=True), source()]))
+                                          drag, volume([0, 0], [2.88, 0.7], moving=True), audio()]))
     gr.z = -0.5
     clips['GranSpawn'] = move(gr, CENTRE, [(0, rest, 0)], [shown([(0, True)])])
     # The cartridge seats 0.33 s after the insertion begins, when the flare shows in the chamber
@@ -364,10 +364,23 @@ def flare():
 
     clips['FlareP_Recoil'] = {'length': 0.5, 'tracks': [track('', 'rotation', [[0, [0, 0, 0]], [0.06, [0, 0, 16]], [0.5, [0, 0, 0]]])]}
 
+
+def flare_tools(r):
+    root = r.root
     root.comps.append({'type': '_toolScript', 'scrFIRE': 'Body/trigger', 'scrRELOAD': 'Body/Cev', 'scrLOCK': 'Body/Oroz',
                        'scrCLIP': None, 'scrAttGrenade': 'Granata', 'scrSilencer': None, 'scrGunStock': None,
                        'scrFrontHandle': None, 'scrRammingRod': None})
-    return doc_of(root, clips, ctls)
+
+
+def flare():
+    r = pistol_rig('row02_lumen', 'rig_row02_lumen')
+    flare_body_and_trigger(r)
+    flare_barrel(r)
+    flare_latch_hammer_ring(r)
+    flare_shot(r)
+    flare_cartridge(r)
+    flare_tools(r)
+    return doc_of(r.root, r.clips, r.ctls)
 
 
 for name, doc in (('row11.json', pocket()), ('row02.json', flare())):

@@ -2,18 +2,18 @@
 # Belt-Fed", catalogue position 13) from the split art of tools/art/machinegun. It shares the
 # magazine family's slide, belt box (the magazine part in belt mode) and selector. Edit this
 # file, never the JSON.
-import copy, json, os, sys
+import copy, json, os
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from magazine import Node, add3, particles, r3, rot_clip, source, sprite, track, volume  # noqa: E402
+import rigkit
+from rigkit import ART as WEAPONS, OUT as RIGS, Node, r3f, sprite, track, volume
+# The magazine family's own helpers, for the parts the machine gun shares with it.
+from magazine import add3, particles, rot_clip, source
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 import flash  # noqa: E402
 from puff import PUFF  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
-ART = os.path.join(ROOT, 'assets/art/weapons/row13_harrow')
-OUT = os.path.join(ROOT, 'assets/prefabs/rigs/row13.json')
+ART = os.path.join(WEAPONS, 'row13_harrow')
+OUT = os.path.join(RIGS, 'row13.json')
 A = lambda n: 'weapons/row13_harrow/' + n
 SND = lambda n: 'sounds/' + n
 
@@ -21,18 +21,26 @@ BELT = 50
 TRAVEL = -1.5  # the charging handle's stroke, units
 
 
-def build():
-    pj = json.load(open(os.path.join(ART, 'parts.json')))
-    W, H = pj['canvas']
-    canvas = (W, H)
-    parts = {os.path.splitext(p['file'])[0]: p for p in pj['parts']}
-    items = {os.path.splitext(p['file'])[0]: p for p in pj['items']}
-    piv = lambda n: tuple(parts[n]['pivot'])
-    stack = ['stock', 'bipod', 'barrel', 'grip', 'trigger', 'receiver', 'charging_handle', 'selector', 'box']
-    order = {n: 2 * i for i, n in enumerate(stack)}
-    clips, ctls = {}, {}
-    centre = (W / 2.0, H / 2.0 + 40)
+class Rig(rigkit.Rig):
+    """The machine gun's rig as it is built: its art and what the parts add."""
 
+    def __init__(self):
+        pj = json.load(open(os.path.join(ART, 'parts.json')))
+        W, H = pj['canvas']
+        canvas = (W, H)
+        parts = {os.path.splitext(p['file'])[0]: p for p in pj['parts']}
+        items = {os.path.splitext(p['file'])[0]: p for p in pj['items']}
+        piv = lambda n: tuple(parts[n]['pivot'])
+        stack = ['stock', 'bipod', 'barrel', 'grip', 'trigger', 'receiver', 'charging_handle', 'selector', 'box']
+        order = {n: 2 * i for i, n in enumerate(stack)}
+        clips, ctls = {}, {}
+        centre = (W / 2.0, H / 2.0 + 40)
+        super().__init__(W=W, H=H, canvas=canvas, items=items, piv=piv, order=order, clips=clips, ctls=ctls, centre=centre)
+
+
+def frame(r):
+    """The counter, the pose that holds the weapon and its fixed pictures."""
+    W, order, centre = r.W, r.order, r.centre
     root = Node('rig_row13_harrow', centre, [])
     gui = root.add(Node('gui_bullets', (W - 120, 120), [{'type': 'bulletsNo', 'brojMetkova': BELT}]))
     gui.z = COUNTER_Z
@@ -40,8 +48,14 @@ def build():
                                             'color': [0.95, 0.9, 0.75, 1]}]))
     pose = root.add(Node('GunPose', centre, [{'type': 'shakeRotate'}]))
     for n in ('stock', 'bipod', 'barrel', 'grip', 'receiver'):
-        pose.add(Node(n, centre, [sprite(A(n), None, None, order[n])]))
+        pose.add(Node(n, centre, [sprite(A(n), None, order[n])]))
+    r.keep(root=root, pose=pose)
 
+
+def effects(r):
+    """The shot: flash, smoke, the cases and links thrown out; the case and the chambered round
+    inside the receiver."""
+    items, order, pose = r.items, r.order, r.pose
     port, muzzle = (790, 268), (1650, 270)
     cart, case, link = items['cartridge'], items['casing'], items['link']
     fx = pose.add(Node('eff_pucaj', muzzle, [particles(A('spark'), max_particles=60, burst=30, duration=0.04,
@@ -76,11 +90,15 @@ def build():
         start_speed=[0.3, 1.0], start_size=[0.12, 0.3], start_color=[0.9, 0.9, 0.9, 0.35], end_color=[0.8, 0.8, 0.8, 0],
         direction=[0, 1], spread_degrees=50, order=57)])).z = -0.2
     # The case and the chambered round lie inside the receiver.
-    pose.add(Node('Caura', port, [sprite(A('casing'), tuple(case['pivot']), tuple(case['canvas']), order['receiver'] - 1, False)]))
+    pose.add(Node('Caura', port, [sprite(A('casing'), tuple(case['pivot']), order['receiver'] - 1, tuple(case['canvas']), False)]))
+    r.keep(port=port, muzzle=muzzle, cart=cart, case=case)
 
-    # Trigger.
+
+def trigger(r):
+    """The trigger and the belt-fed fire cycle."""
+    canvas, piv, order, clips, pose = r.canvas, r.piv, r.order, r.clips, r.pose
     tp = piv('trigger')
-    trig = pose.add(Node('trigger', tp, [sprite(A('trigger'), tp, canvas, order['trigger']),
+    trig = pose.add(Node('trigger', tp, [sprite(A('trigger'), tp, order['trigger'], canvas),
                                          {'type': 'ClipPlayer', 'clips': ['#trigger_back', '#trigger_idle']},
                                          source('magazine/dry_click'), volume([0.1, -0.3], [1.2, 1.0])]))
     clips['trigger_back'] = rot_clip(0, -12, 0.04)
@@ -90,71 +108,97 @@ def build():
                        'Shells_falls': SND('machinegun/cases_fall'), 'Locked': SND('magazine/dry_click'),
                        'SmokedBarrel': SND('machinegun/barrel_hiss')})
 
-    # Charging handle: "rel_button" under a holder, at rest at local (0, 0, 0).
+
+def charging_handle(r):
+    """The charging handle: "rel_button" under a holder, at rest at local (0, 0, 0)."""
+    canvas, piv, order, clips, ctls, pose, port, cart = r.canvas, r.piv, r.order, r.clips, r.ctls, r.pose, r.port, r.cart
     hp = piv('charging_handle')
     holder = pose.add(Node('rel_base', hp, []))
-    rel = holder.add(Node('rel_button', hp, [sprite(A('charging_handle'), hp, canvas, order['charging_handle']),
+    rel = holder.add(Node('rel_button', hp, [sprite(A('charging_handle'), hp, order['charging_handle'], canvas),
                                              {'type': 'ClipPlayer', 'clips': ['#rel_part_back2', '#rel_part_fwd2', '#UbaciMetak']},
                                              {'type': 'AnimController', 'controller': '#rel_rest'},
-                                             source('mech/slide_back', 0.7), volume([0.0, 0.0], [1.2, 0.6])]))
+                                             source('mech/slide_back', 0.7), volume([0.0, 0.0], [1.2, 1.1])]))
     clips['rel_part_back2'] = {'tracks': [track('', 'position', [[0, [0, 0, 0]], [0.06, [TRAVEL, 0, 0]]])]}
     clips['rel_part_fwd2'] = {'tracks': [track('', 'position', [[0, [TRAVEL, 0, 0]], [0.05, [0, 0, 0]]])]}
     clips['UbaciMetak'] = {'length': 0.1, 'tracks': [track('', 'position', [[0, [0, 0, 0]], [0.1, [0, 0, 0]]])]}
     ctls['rel_rest'] = {'default': 'rel_rest', 'states': [{'name': 'rel_rest', 'clip': {'tracks': [track('', 'position', [[0, [0, 0, 0]]])]}}]}
-    pose.add(Node('Metak', port, [sprite(A('cartridge'), tuple(cart['pivot']), tuple(cart['canvas']), order['receiver'] - 1, False)]))
+    pose.add(Node('Metak', port, [sprite(A('cartridge'), tuple(cart['pivot']), order['receiver'] - 1, tuple(cart['canvas']), False)]))
     pose.children[-1].rot = [0, 0, -90]
     rel.comps.append({'type': 'gizmo', 'XlockMin': 0.0, 'XlockMax': TRAVEL, 'pistol': False, 'Transp': False,
                       'metakCev': 'GunPose/Metak', 'Gun_Reload_Back': SND('mech/slide_back'),
                       'Gun_Reload_Fwd': SND('mech/slide_forward'), 'Bull_Fall': SND('magazine/round_drop'),
                       'Shell_Fall': SND('machinegun/cases_fall')})
+    r.keep(rel=rel)
 
-    # Selector: the safety lever's swipes and the three positions of "Kocnica" on one part. Both
-    # go toward fire with a swipe down and toward safe with a swipe up (the lever inverted). The
-    # selector alone sounds a step; the safety lever's part of the work is silent.
+
+def selector(r):
+    """The selector: the safety lever's swipes and the three positions of "Kocnica" on one part.
+    Both go toward fire with a swipe down and toward safe with a swipe up (the lever inverted).
+    The selector alone sounds a step; the safety lever's part of the work is silent."""
+    canvas, piv, order, clips, ctls, pose = r.canvas, r.piv, r.order, r.clips, r.ctls, r.pose
     sp = piv('selector')
     lock = pose.add(Node('lock', sp, [{'type': 'ClipPlayer', 'clips': ['#locked_auto']}, source('mech/safety_on'),
                                       volume([0.0, 0.0], [1.2, 1.0]),
                                       {'type': 'swipeHoriz', 'vertical': True, 'invert': True},
                                       {'type': 'kalasLock', 'on': SND('mech/safety_on'), 'off': SND('magazine/safety_refuse')}]))
     # The lever's own clip holds it where it sits (a zero position would move its touch area).
-    clips['locked_auto'] = {'length': 0.1, 'tracks': [track('', 'position', [[0, r3(lock.local())], [0.1, r3(lock.local())]])]}
-    lock.add(Node('Kocnica', sp, [sprite(A('selector'), sp, canvas, order['selector']),
+    clips['locked_auto'] = {'length': 0.1, 'tracks': [track('', 'position', [[0, r3f(lock.local())], [0.1, r3f(lock.local())]])]}
+    lock.add(Node('Kocnica', sp, [sprite(A('selector'), sp, order['selector'], canvas),
                                   {'type': 'AnimController', 'controller': '#kocnica'}]))
     safe, auto, semi = 0, -30, -60
     ctls['kocnica'] = {'default': 'safe', 'states': [
         {'name': 'safe', 'clip': rot_clip(safe, safe, 0.01)}, {'name': 'locked_auto', 'clip': rot_clip(safe, auto, 0.12)},
         {'name': 'auto_locked', 'clip': rot_clip(auto, safe, 0.12)}, {'name': 'auto_semi', 'clip': rot_clip(auto, semi, 0.12)},
         {'name': 'semi_auto', 'clip': rot_clip(semi, auto, 0.12)}]}
+    r.keep(lock=lock)
 
-    # Belt box, starting out of its mount, with the belt in it.
+
+def belt_box(r):
+    """The belt box, starting out of its mount, with the belt in it."""
+    canvas, piv, order, ctls, pose, cart = r.canvas, r.piv, r.order, r.ctls, r.pose, r.cart
     bp = piv('box')
-    box = pose.add(Node('clip', bp, [sprite(A('box'), bp, canvas, order['box']), {'type': 'AnimController', 'controller': '#clip'},
+    box = pose.add(Node('clip', bp, [sprite(A('box'), bp, order['box'], canvas), {'type': 'AnimController', 'controller': '#clip'},
                                      source('mech/mag_in'), volume([0.0, 0.0], [2.2, 2.2])]))
     b = box.local()
     out = add3(b, [0, -1.5, 0])
     ctls['clip'] = {'default': 'clip_out', 'states': [
         {'name': 'clip_out', 'clip': {'tracks': [track('', 'position', [[0, out]])]}},
-        {'name': 'clip_down', 'clip': {'tracks': [track('', 'position', [[0, r3(b)], [0.2, out]])]}},
-        {'name': 'clip_up', 'clip': {'tracks': [track('', 'position', [[0, out], [0.12, r3(b)]])]}}]}
+        {'name': 'clip_down', 'clip': {'tracks': [track('', 'position', [[0, r3f(b)], [0.2, out]])]}},
+        {'name': 'clip_up', 'clip': {'tracks': [track('', 'position', [[0, out], [0.12, r3f(b)]])]}}]}
     belt = box.add(Node('clipGO', bp, []))
     # Cartridge 1 is the belt's tail, deepest in the box; 50 is at its mouth, under the chute
     # that leads into the receiver. The belt stays in the box: out of its mount it goes with it.
     for k in range(1, BELT + 1):
         row, col = divmod(k - 1, 10)
         at = (bp[0] - 78 + col * 17 + (8 if row % 2 else 0), bp[1] + 67 - row * 38)
-        belt.add(Node('MetakR%d' % k, at, [sprite(A('cartridge'), tuple(cart['pivot']), tuple(cart['canvas']), order['box'] + 1)]))
+        belt.add(Node('MetakR%d' % k, at, [sprite(A('cartridge'), tuple(cart['pivot']), order['box'] + 1, tuple(cart['canvas']))]))
     box.comps.append({'type': 'clip_script', 'objToMove': 'GunPose/rel_base/rel_button', 'clip_in': SND('mech/belt_links'),
                       'clip_out': SND('mech/mag_out'), 'gatling': True, 'noReload': False, 'Transp': False,
                       'plocica': False, 'releaseBolt': False})
 
+
+def finish(r):
+    """The tool buttons' parts and the rig file."""
+    clips, ctls, root, rel, lock = r.clips, r.ctls, r.root, r.rel, r.lock
     root.comps.append({'type': '_toolScript', 'scrFIRE': 'GunPose/trigger', 'scrRELOAD': rel.path(), 'scrLOCK': lock.path(),
                        'scrCLIP': 'GunPose/clip', 'scrAttGrenade': None, 'scrSilencer': None, 'scrGunStock': None,
                        'scrFrontHandle': None, 'scrRammingRod': None})
     root.scale = [0.72, 0.72, 1]
-    rj = root.to_json()
-    rj['scale'] = r3(root.scale)
+    rj = root.to_json_units()
+    rj['scale'] = r3f(root.scale)
     return {'format': 'gunroom-prefab', 'version': 1, 'root': rj, 'clips': copy.deepcopy(clips),
             'controllers': copy.deepcopy(ctls)}
+
+
+def build():
+    r = Rig()
+    frame(r)
+    effects(r)
+    trigger(r)
+    charging_handle(r)
+    selector(r)
+    belt_box(r)
+    return finish(r)
 
 
 if __name__ == '__main__':

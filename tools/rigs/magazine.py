@@ -2,115 +2,21 @@
 # row04.json ("CARVEL WOOD FINISH"), row05.json ("Tessa TAN Finish") and row07.json
 # ("Brum Pistol"), from the split art under assets/art/weapons/ (tools/art/handguns,
 # tools/art/longguns, tools/art/magazine). Edit this file, never the JSON.
-import copy, json, math, os, re
+import copy, json, os
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 import flash  # noqa: E402
 from puff import PUFF  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
-ART = os.path.join(ROOT, 'assets/art/weapons')
-OUT = os.path.join(ROOT, 'assets/prefabs/rigs')
-
-
-def r3(v):
-    return [round(float(x), 4) for x in v]
-
-
-class Node:
-    """A rig object placed in canvas pixels (x right, y down); written in units relative to its
-    parent (100 px a unit, y up)."""
-    def __init__(self, name, at=None, comps=None, active=True):
-        self.name, self.at, self.comps, self.children, self.active = name, at, comps or [], [], active
-        self.z, self.rot, self.scale, self.parent = 0.0, None, None, None
-        self.shift = (0.0, 0.0)  # units added to this node's place only, not to its children's
-
-    def add(self, n):
-        n.parent = self
-        self.children.append(n)
-        return n
-
-    def where(self):
-        return self.at if self.at is not None else self.parent.where()
-
-    def local(self):
-        """Local position in units (what a position track keys)."""
-        if self.parent is None:
-            return [0.0, 0.0, self.z]
-        a, p = self.where(), self.parent.where()
-        return [(a[0] - p[0]) / 100.0 + self.shift[0], -(a[1] - p[1]) / 100.0 + self.shift[1], self.z]
-
-    def path(self):
-        names, n = [], self
-        while n.parent is not None:
-            names.append(n.name)
-            n = n.parent
-        return '/'.join(reversed(names))
-
-    def to_json(self):
-        d = {'name': self.name}
-        if not self.active:
-            d['active'] = False
-        d['position'] = r3(self.local()) if self.parent is not None else [0, 0, 0]
-        if self.rot:
-            d['rotation'] = r3(self.rot)
-        if self.scale:
-            d['scale'] = r3(self.scale)
-        d['components'] = self.comps
-        d['children'] = [c.to_json() for c in self.children]
-        return d
-
-
-def trimmed_rect(path):
-    """The painted rectangle (x, y, w, h) on the canvas of a part picture trimmed by
-    tools/art/trim.py, or None for a picture that fills its own canvas."""
-    f = os.path.join(ROOT, 'assets/art', path + '.svg')
-    if not os.path.exists(f):
-        return None
-    with open(f) as svg:
-        head = svg.read(4096)
-    m = re.search(r'<svg\b[^>]*\bviewBox="([\d.]+) ([\d.]+) ([\d.]+) ([\d.]+)"[^>]*data-canvas=', head)
-    return tuple(float(v) for v in m.groups()) if m else None
-
-
-def sprite(path, pivot_px=None, canvas=None, order=0, enabled=True, color=None):
-    """A picture whose object sits at `pivot_px` on `canvas` (the canvas's centre when not
-    given); a trimmed picture is placed where it was on the canvas."""
-    c = {'type': 'SpriteRenderer', 'sprite': path, 'order': order}
-    rect = trimmed_rect(path)
-    if rect is not None:
-        x, y, w, h = rect
-        if pivot_px is None:
-            W, H = (float(v) for v in re.search(r'data-canvas="([\d.]+) ([\d.]+)"', open(
-                os.path.join(ROOT, 'assets/art', path + '.svg')).read(4096)).groups())
-            pivot_px = (W / 2.0, H / 2.0)
-        c['pivot'] = r3([(pivot_px[0] - x) / w, 1 - (pivot_px[1] - y) / h])
-    elif pivot_px is not None:
-        c['pivot'] = r3([pivot_px[0] / canvas[0], 1 - pivot_px[1] / canvas[1]])
-    if not enabled:
-        c['enabled'] = False
-    if color:
-        c['color'] = color
-    return c
-
-
-def volume(center, size):
-    return {'type': 'TouchVolume', 'center': r3(center), 'size': r3(size)}
+import rigkit
+from rigkit import ART, OUT, Node, r3f, sprite, track, volume
 
 
 def source(snd, volume=1.0):
     return {'type': 'AudioSource', 'clip': 'sounds/' + snd, 'volume': volume}
 
 
-def track(path, prop, keys, step=False):
-    t = {'path': path, 'property': prop, 'keys': keys}
-    if step:
-        t['interpolation'] = 'step'
-    return t
-
-
 def add3(a, b):
-    return r3([a[0] + b[0], a[1] + b[1], a[2] + (b[2] if len(b) > 2 else 0)])
+    return r3f([a[0] + b[0], a[1] + b[1], a[2] + (b[2] if len(b) > 2 else 0)])
 
 
 def rot_clip(a0, a1, t, axis=2):
@@ -144,20 +50,29 @@ def snd(key, row=None):
     return 'sounds/' + SND[key]
 
 
-def build(row):
-    d = os.path.join(ART, row['dir'])
-    pj = json.load(open(os.path.join(d, 'parts.json')))
-    W, H = pj['canvas']
-    parts = {os.path.splitext(p['file'])[0]: p for p in pj['parts']}
-    loose = {os.path.splitext(p['file'])[0]: p for p in pj.get('items', []) + pj.get('loose', [])}
-    A = lambda n: 'weapons/%s/%s' % (row['dir'], n)
-    piv = lambda n: tuple(parts[n]['pivot'])
-    canvas = (W, H)
-    centre = (W / 2.0, H / 2.0)
-    clips, ctls, owners = {}, {}, {}
-    order = {n: 2 * i for i, n in enumerate(row['stack'])}
-    pistol = row['pistol']
+class Rig(rigkit.Rig):
+    """One magazine weapon's rig as it is built: its table row, its art and what the parts add."""
 
+    def __init__(self, row):
+        d = os.path.join(ART, row['dir'])
+        pj = json.load(open(os.path.join(d, 'parts.json')))
+        W, H = pj['canvas']
+        parts = {os.path.splitext(p['file'])[0]: p for p in pj['parts']}
+        loose = {os.path.splitext(p['file'])[0]: p for p in pj.get('items', []) + pj.get('loose', [])}
+        A = lambda n: 'weapons/%s/%s' % (row['dir'], n)
+        piv = lambda n: tuple(parts[n]['pivot'])
+        canvas = (W, H)
+        centre = (W / 2.0, H / 2.0)
+        clips, ctls, owners = {}, {}, {}
+        order = {n: 2 * i for i, n in enumerate(row['stack'])}
+        pistol = row['pistol']
+        super().__init__(row=row, W=W, H=H, loose=loose, A=A, piv=piv, canvas=canvas, centre=centre, clips=clips, ctls=ctls,
+                         owners=owners, order=order, pistol=pistol)
+
+
+def frame(r):
+    """The counter, the pose that holds the weapon and its fixed pictures."""
+    row, W, loose, A, centre, order = r.row, r.W, r.loose, r.A, r.centre, r.order
     root = Node(row['root'], centre, [])
     gui = root.add(Node('gui_bullets', row.get('counter', (W - 160, 50)), [{'type': 'bulletsNo', 'brojMetkova': row['capacity']}]))
     gui.z = COUNTER_Z
@@ -168,13 +83,18 @@ def build(row):
     pose.shift = tuple(row.get('lift', (0.0, 0.0)))
 
     for n in row['static']:
-        pose.add(Node(n, centre, [sprite(A(n), None, None, order[n])]))
+        pose.add(Node(n, centre, [sprite(A(n), None, order[n])]))
 
     cart, case = loose['cartridge'], loose['casing']
-    cart_sprite = lambda at, o, enabled=True: sprite(A('cartridge'), tuple(cart['pivot']), tuple(cart['canvas']), o, enabled)
+    cart_sprite = lambda at, o, enabled=True: sprite(A('cartridge'), tuple(cart['pivot']), o, tuple(cart['canvas']), enabled)
     port, muzzle = row['port'], row['muzzle']
+    r.keep(root=root, pose=pose, cart=cart, case=case, cart_sprite=cart_sprite, port=port, muzzle=muzzle)
 
-    # Effects beside the trigger (the trigger looks for "eff_pucaj" and "smoke" among its siblings).
+
+def effects(r):
+    """Effects beside the trigger (the trigger looks for "eff_pucaj" and "smoke" among its
+    siblings), the thrown-out rounds and cases, and the chambered round and spent case."""
+    row, A, order, pose, cart, case, cart_sprite, port, muzzle = r.row, r.A, r.order, r.pose, r.cart, r.case, r.cart_sprite, r.port, r.muzzle
     fx = pose.add(Node('eff_pucaj', muzzle, [particles(A('spark'), max_particles=60, burst=40, duration=0.05,
         start_lifetime=[0.05, 0.16], start_speed=[3, 11], start_size=[0.1, row['flash']], start_color=[1, 0.95, 0.7, 1],
         end_color=[1, 0.4, 0.05, 0], direction=[1, 0.02], spread_degrees=30, shape_radius=0.03, order=60)]))
@@ -205,13 +125,16 @@ def build(row):
     # The chambered round and the spent case lie under the slide, or inside the barrel where the
     # slide's open top shows it.
     chamber = order[row.get('chamber_under', 'slide_part')] - 1
-    pose.add(Node('Caura', port, [sprite(A('casing'), tuple(case['pivot']), tuple(case['canvas']), chamber, False)]))
+    pose.add(Node('Caura', port, [sprite(A('casing'), tuple(case['pivot']), chamber, tuple(case['canvas']), False)]))
     pose.add(Node('Metak', port, [cart_sprite(port, chamber, False)]))
 
-    # Trigger.
+
+def trigger(r):
+    """The trigger and its clips."""
+    row, A, piv, canvas, clips, owners, order, pose = r.row, r.A, r.piv, r.canvas, r.clips, r.owners, r.order, r.pose
     tp = piv('trigger')
     ta = row['trigger_angle']
-    trig_comps = [sprite(A('trigger'), tp, canvas, order['trigger']), {'type': 'ClipPlayer', 'clips': []},
+    trig_comps = [sprite(A('trigger'), tp, order['trigger'], canvas), {'type': 'ClipPlayer', 'clips': []},
                   source(SND['dry']), volume(row['trigger_vol'][0], row['trigger_vol'][1])]
     trig = pose.add(Node('trigger', tp, trig_comps))
     tclips = {'trigger_back': (0, ta, 0.05), 'trigger_idle': (ta, 0, 0.07), 'trigger_lil': (0, ta * 0.35, 0.03),
@@ -222,8 +145,12 @@ def build(row):
         clips[n] = rot_clip(a0, a1, t)
         owners[n] = trig
         trig_comps[1]['clips'].append('#' + n)
+    r.keep(trig_comps=trig_comps)
 
-    # Slide or bolt. "rel_button" sits at its rest place at local (0, 0, 0) under a holder.
+
+def slide(r):
+    """The slide or bolt. "rel_button" sits at its rest place at local (0, 0, 0) under a holder."""
+    row, A, piv, canvas, clips, ctls, owners, order, pistol, pose, cart_sprite, port = r.row, r.A, r.piv, r.canvas, r.clips, r.ctls, r.owners, r.order, r.pistol, r.pose, r.cart_sprite, r.port
     sp = piv(row['slide_art'])
     travel = row['travel'] / 100.0
     if row['panel'] == 'parent':
@@ -232,7 +159,7 @@ def build(row):
     else:
         holder = pose.add(Node('rel_base', sp, []))
         panel_node = None
-    rel_comps = [sprite(A(row['slide_art']), sp, canvas, order['slide_part']),
+    rel_comps = [sprite(A(row['slide_art']), sp, order['slide_part'], canvas),
                  {'type': 'ClipPlayer', 'clips': ['#rel_part_back2', '#rel_part_fwd2', '#UbaciMetak']},
                  {'type': 'AnimController', 'controller': '#rel_rest'}, source(SND['back'], 0.7),
                  volume(row['slide_vol'][0], row['slide_vol'][1])]
@@ -240,14 +167,14 @@ def build(row):
     # Pictures that move with the slide in a layer of their own (the Velo's bolt body under the
     # receiver, the Carvel's handle over it).
     for n in row.get('slide_extra', []):
-        rel.add(Node(n, sp, [sprite(A(n), sp, canvas, order[n])]))
+        rel.add(Node(n, sp, [sprite(A(n), sp, order[n], canvas)]))
     if row['panel'] == 'child':
         bp = piv(row['panel_art'])
-        panel_node = rel.add(Node('rel_panel', bp, [sprite(A(row['panel_art']), bp, canvas, order[row['panel_art']]),
+        panel_node = rel.add(Node('rel_panel', bp, [sprite(A(row['panel_art']), bp, order[row['panel_art']], canvas),
                                                     {'type': 'ClipPlayer', 'clips': ['#rel_panel']}]))
     if panel_node is not None:
         b = panel_node.local()
-        clips['rel_panel'] = {'length': 0.1, 'tracks': [track('', 'position', [[0, r3(b)], [0.1, add3(b, [travel, 0, 0])]])]}
+        clips['rel_panel'] = {'length': 0.1, 'tracks': [track('', 'position', [[0, r3f(b)], [0.1, add3(b, [travel, 0, 0])]])]}
         owners['rel_panel'] = panel_node
     clips['rel_part_back2'] = {'tracks': [track('', 'position', [[0, [0, 0, 0]], [0.035, [travel, 0, 0]]])]}
     clips['rel_part_fwd2'] = {'tracks': [track('', 'position', [[0, [travel, 0, 0]], [0.05, [0, 0, 0]]])]}
@@ -255,29 +182,36 @@ def build(row):
     fb = feed.local()
     clips['UbaciMetak'] = {'length': 0.12, 'tracks': [
         track('FeedRound', 'visible', [[0, True], [0.11, False]]),
-        track('FeedRound', 'position', [[0, add3(fb, [-0.25, -0.08, 0])], [0.12, r3(fb)]])]}
+        track('FeedRound', 'position', [[0, add3(fb, [-0.25, -0.08, 0])], [0.12, r3f(fb)]])]}
     for n in ('rel_part_back2', 'rel_part_fwd2', 'UbaciMetak'):
         owners[n] = rel
     ctls['rel_rest'] = {'default': 'rel_rest', 'states': [{'name': 'rel_rest', 'clip': {'tracks': [track('', 'position', [[0, [0, 0, 0]]])]}}]}
     gz = {'type': 'gizmo', 'XlockMin': 0.0, 'XlockMax': travel, 'pistol': pistol, 'Transp': row.get('transp', False),
           'metakCev': 'GunPose/Metak', 'Gun_Reload_Back': snd('back'), 'Gun_Reload_Fwd': snd('fwd'),
           'Bull_Fall': snd('round'), 'Shell_Fall': snd('shell')}
+    r.keep(rel=rel, holder=holder, gz=gz)
 
-    # Hammer.
+
+def hammer(r):
+    """The exposed hammer, where the weapon has one."""
+    row, A, piv, canvas, ctls, order, pose = r.row, r.A, r.piv, r.canvas, r.ctls, r.order, r.pose
     if row.get('hammer'):
         hp = piv('hammer')
         ha = row['hammer']
-        pose.add(Node('Oroz', hp, [sprite(A('hammer'), hp, canvas, order['hammer']), {'type': 'AnimController', 'controller': '#oroz'},
+        pose.add(Node('Oroz', hp, [sprite(A('hammer'), hp, order['hammer'], canvas), {'type': 'AnimController', 'controller': '#oroz'},
                                    {'type': 'orozS', 'cock': snd('hammer')}, source(SND['hammer']),
                                    volume(row['hammer_vol'][0], row['hammer_vol'][1])]))
         ctls['oroz'] = {'default': 'orozIdle', 'states': [
             {'name': 'orozIdle', 'clip': rot_clip(0, 0, 0.01)}, {'name': 'orozBack', 'clip': rot_clip(ha * 0.7, ha, 0.06)},
             {'name': 'orozFwd', 'clip': rot_clip(ha, 0, 0.025)}, {'name': 'orozFwdSlow', 'clip': rot_clip(ha, 0, 0.3)}]}
 
-    # Safety lever.
+
+def safety(r):
+    """The safety lever."""
+    row, A, piv, canvas, clips, owners, order, pose, rel = r.row, r.A, r.piv, r.canvas, r.clips, r.owners, r.order, r.pose, r.rel
     lp = piv('safety')
     lock_parent = rel if row.get('safety_on_slide') else pose
-    lock = lock_parent.add(Node('lock', lp, [sprite(A('safety'), lp, canvas, order['safety']), {'type': 'ClipPlayer', 'clips': ['#locked_auto']},
+    lock = lock_parent.add(Node('lock', lp, [sprite(A('safety'), lp, order['safety'], canvas), {'type': 'ClipPlayer', 'clips': ['#locked_auto']},
                                              source(SND['safe_on']), volume(row['lock_vol'][0], row['lock_vol'][1]),
                                              {'type': 'swipeHoriz', 'on': snd('safe_on'), 'off': snd('safe_off')}]))
     lock.z = -0.02
@@ -287,20 +221,24 @@ def build(row):
         clips['locked_auto'] = rot_clip(row.get('safety_safe_angle', 0), row.get('safety_safe_angle', 0) + amount, 0.1)
     else:
         b = lock.local()
-        clips['locked_auto'] = {'tracks': [track('', 'position', [[0, r3(b)], [0.1, add3(b, amount)]])]}
+        clips['locked_auto'] = {'tracks': [track('', 'position', [[0, r3f(b)], [0.1, add3(b, amount)]])]}
     owners['locked_auto'] = lock
+    r.keep(lock=lock)
 
-    # Magazine, starting out of the weapon.
+
+def magazine(r):
+    """The magazine, starting out of the weapon, with the rounds seen in it."""
+    row, A, piv, canvas, centre, ctls, order, pose, cart_sprite, rel, holder, gz = r.row, r.A, r.piv, r.canvas, r.centre, r.ctls, r.order, r.pose, r.cart_sprite, r.rel, r.holder, r.gz
     mp = piv('magazine')
     out = row['mag_out']
-    mag = pose.add(Node('clip', mp, [sprite(A('magazine'), mp, canvas, order['magazine']), {'type': 'AnimController', 'controller': '#clip'},
+    mag = pose.add(Node('clip', mp, [sprite(A('magazine'), mp, order['magazine'], canvas), {'type': 'AnimController', 'controller': '#clip'},
                                      source(SND['mag_in']), volume(row['mag_vol'][0], row['mag_vol'][1])]))
     mb = mag.local()
     mo = add3(mb, [out[0] / 100.0, -out[1] / 100.0, 0])
     ctls['clip'] = {'default': 'clip_out', 'states': [
         {'name': 'clip_out', 'clip': {'tracks': [track('', 'position', [[0, mo]])]}},
-        {'name': 'clip_down', 'clip': {'tracks': [track('', 'position', [[0, r3(mb)], [0.16, mo]])]}},
-        {'name': 'clip_up', 'clip': {'tracks': [track('', 'position', [[0, mo], [0.1, r3(mb)]])]}}]}
+        {'name': 'clip_down', 'clip': {'tracks': [track('', 'position', [[0, r3f(mb)], [0.16, mo]])]}},
+        {'name': 'clip_up', 'clip': {'tracks': [track('', 'position', [[0, mo], [0.1, r3f(mb)]])]}}]}
     cs = {'type': 'clip_script', 'objToMove': 'GunPose/%s/rel_button' % holder.name, 'clip_in': snd('mag_in'), 'clip_out': snd('mag_out'),
           'Transp': row.get('transp', False), 'plocica': False, 'releaseBolt': row['release_bolt']}
     top = None
@@ -323,7 +261,7 @@ def build(row):
             m.scale = [row['stack_scale'], row['stack_scale'], 1]
             meci_off.append('GunPose/clip/MetakT%d' % k)
         sx, sy = line[-1]
-        sg = mag.add(Node('Opruga', (sx - 4, sy + 6), [sprite(A('spring'), (24, 4), (48, 82), order['magazine'] + 1, color=[1, 1, 1, 0.85])]))
+        sg = mag.add(Node('Opruga', (sx - 4, sy + 6), [sprite(A('spring'), (24, 4), order['magazine'] + 1, (48, 82), color=[1, 1, 1, 0.85])]))
         sg.scale = [0.3, 0.2, 1]
     else:
         top = mag.add(Node('MetakSarzer', row['mag_top'], [cart_sprite(row['mag_top'], order['magazine'] + 1)]))
@@ -331,7 +269,12 @@ def build(row):
         gz['MetakSarzer'] = 'GunPose/clip/MetakSarzer'
     mag.comps.append(cs)
     rel.comps.append(gz)
+    r.keep(top=top, meci_off=meci_off)
 
+
+def trigger_fields(r):
+    """The trigger's fire cycle: its sounds, the family's theme after-sounds and the row's flag."""
+    row, pistol, trig_comps, holder, top, meci_off = r.row, r.pistol, r.trig_comps, r.holder, r.top, r.meci_off
     flags = {row['flag']: True}
     mt = {'type': 'mguntrigger', 'objToMove': 'GunPose/%s/rel_button' % holder.name, 'fireRate': 0.12, 'lockFree': False,
           'GunShot': snd('shot', row), 'GunShotMetal': snd('shot_metal', row), 'Shells_falls': snd('shell'), 'Locked': snd('dry'),
@@ -347,11 +290,14 @@ def build(row):
         mt['Glass%d' % i] = snd('glass')
     trig_comps.append(mt)
 
-    # Folding stock with the zoom that follows it.
+
+def stock(r):
+    """The folding stock with the zoom that follows it."""
+    row, A, canvas, clips, owners, order, pose = r.row, r.A, r.canvas, r.clips, r.owners, r.order, r.pose
     if row.get('stock'):
         st = row['stock']
         pose.children = [c for c in pose.children if c.name != 'stock']
-        sk = pose.add(Node('Drska_Levo', st['hinge'], [sprite(A('stock'), st['hinge'], canvas, order['stock']),
+        sk = pose.add(Node('Drska_Levo', st['hinge'], [sprite(A('stock'), st['hinge'], order['stock'], canvas),
                                                       {'type': 'ClipPlayer', 'clips': ['#Gunstock']}, source(SND['stock']),
                                                       volume(st['vol'][0], st['vol'][1]),
                                                       {'type': 'gunstock', 'm203': True, 'cock': snd('stock')}]))
@@ -359,14 +305,32 @@ def build(row):
         clips['Gunstock'] = {'tracks': [track('', 'rotation', [[0, [0, st['folded'], 0]], [0.3, [0, 0, 0]]])]}
         owners['Gunstock'] = sk
 
+
+def finish(r):
+    """The tool buttons' parts and the rig file."""
+    row, clips, ctls, root, rel, lock = r.row, r.clips, r.ctls, r.root, r.rel, r.lock
     root.comps.append({'type': '_toolScript', 'scrFIRE': 'GunPose/trigger', 'scrRELOAD': rel.path(), 'scrLOCK': lock.path(),
                        'scrCLIP': 'GunPose/clip', 'scrAttGrenade': None, 'scrSilencer': None, 'scrGunStock': None,
                        'scrFrontHandle': None, 'scrRammingRod': None})
     root.scale = [row['scale'], row['scale'], 1]
-    rj = root.to_json()
-    rj['scale'] = r3(root.scale)
+    rj = root.to_json_units()
+    rj['scale'] = r3f(root.scale)
     return {'format': 'gunroom-prefab', 'version': 1, 'root': rj, 'clips': copy.deepcopy(clips),
             'controllers': copy.deepcopy(ctls)}
+
+
+def build(row):
+    r = Rig(row)
+    frame(r)
+    effects(r)
+    trigger(r)
+    slide(r)
+    hammer(r)
+    safety(r)
+    magazine(r)
+    trigger_fields(r)
+    stock(r)
+    return finish(r)
 
 
 ROWS = [
@@ -374,33 +338,33 @@ ROWS = [
      'pistol': True, 'boltback': True, 'panel': None, 'release_bolt': True,
      'stack': ['magazine', 'trigger', 'bolt_body', 'frame', 'barrel', 'slide_part', 'safety', 'grip'], 'static': ['frame', 'barrel', 'grip'],
      'slide_art': 'slide', 'slide_extra': ['bolt_body'], 'travel': -80, 'port': (488, 282), 'muzzle': (1096, 284), 'flash': 0.35,
-     'trigger_angle': -12, 'trigger_vol': ([0.05, -0.45], [0.45, 0.75]), 'slide_vol': ([0.9, 0.02], [2.6, 0.5]),
-     'safety': ('turn', -35), 'lock_vol': ([-0.15, 0.0], [0.75, 0.4]),
-     'mag_out': (-45, 175), 'mag_top': (420, 338), 'mag_vol': ([-0.05, 0.35], [1.1, 0.75])},
+     'trigger_angle': -12, 'trigger_vol': ([0.1, -0.42], [0.72, 1.0]), 'slide_vol': ([1.05, 0.0], [2.8, 0.72]),
+     'safety': ('turn', -35), 'lock_vol': ([-0.14, -0.15], [0.96, 0.66]),
+     'mag_out': (-45, 175), 'mag_top': (420, 338), 'mag_vol': ([0.27, 0.87], [1.97, 2.06])},
     {'file': 'row07.json', 'cal': '9mm', 'dir': 'row07_brum', 'root': 'rig_row07_brum', 'flag': 'Brum', 'capacity': 30, 'scale': 0.82, 'lift': (0.0, 1.1), 'counter': (1290, 330),
      'pistol': True, 'boltback': True, 'panel': 'parent', 'panelAnim': True, 'release_bolt': True, 'hammer': 50,
      'stack': ['magazine', 'trigger', 'frame', 'barrel', 'slide_part', 'hammer', 'safety', 'grip'],
      'static': ['frame', 'barrel', 'grip'], 'slide_art': 'slide', 'travel': -120, 'port': (610, 200), 'muzzle': (1080, 208), 'chamber_under': 'barrel',
-     'flash': 0.45, 'trigger_angle': -14, 'trigger_vol': ([0.1, -0.6], [0.5, 1.0]), 'slide_vol': ([1.0, 0.15], [7.5, 1.0]),
-     'hammer_vol': ([-0.05, 0.3], [0.6, 1.2]), 'safety': ('turn', 60), 'safety_safe_angle': -60, 'safety_on_slide': True,
-     'lock_vol': ([0.25, 0.0], [0.9, 0.5]), 'mag_out': (-50, 250), 'mag_top': (372, 316), 'mag_vol': ([0.05, 0.45], [1.7, 1.2])},
+     'flash': 0.45, 'trigger_angle': -14, 'trigger_vol': ([0.16, -0.6], [0.98, 1.4]), 'slide_vol': ([0.04, 0.1], [9.0, 1.0]),
+     'hammer_vol': ([-0.12, 0.5], [0.98, 1.3]), 'safety': ('turn', 60), 'safety_safe_angle': -60, 'safety_on_slide': True,
+     'lock_vol': ([0.3, 0.0], [0.85, 0.85]), 'mag_out': (-50, 250), 'mag_top': (372, 316), 'mag_vol': ([0.6, 1.83], [3.12, 3.94])},
     {'file': 'row04.json', 'cal': '22lr', 'dir': 'row04_carvel', 'root': 'rig_row04_carvel', 'flag': 'Carvel', 'capacity': 10, 'scale': 1.0,
      'pistol': False, 'boltback': False, 'panel': 'parent', 'release_bolt': False,
      'stack': ['magazine', 'stock', 'barrel', 'slide_part', 'receiver', 'handle', 'trigger', 'safety'],
      'static': ['stock', 'barrel', 'receiver'], 'slide_art': 'bolt', 'slide_extra': ['handle'], 'travel': -90, 'port': (690, 150), 'muzzle': (1604, 150),
-     'flash': 0.4, 'trigger_angle': -12, 'trigger_vol': ([0.0, -0.25], [0.4, 0.55]), 'slide_vol': ([-0.1, -0.05], [1.2, 0.4]),
-     'safety': ('slide', [0.05, -0.05, 0]), 'lock_vol': ([0.0, 0.0], [0.45, 0.35]),
-     'mag_out': (0, 90), 'mag_top': (800, 192), 'mag_vol': ([0.0, -0.1], [0.9, 0.5])},
+     'flash': 0.4, 'trigger_angle': -12, 'trigger_vol': ([0.16, -0.2], [0.82, 0.85]), 'slide_vol': ([-0.2, 0.12], [1.6, 0.78]),
+     'safety': ('slide', [0.05, -0.05, 0]), 'lock_vol': ([-0.14, 0.0], [0.76, 0.78]),
+     'mag_out': (0, 90), 'mag_top': (800, 192), 'mag_vol': ([0.0, -0.02], [0.9, 0.85])},
     {'file': 'row05.json', 'cal': '22lr', 'dir': 'row05_tessa', 'root': 'rig_row05_tessa', 'flag': 'Tessa', 'capacity': 28, 'scale': 1.0,
      'pistol': False, 'boltback': True, 'panel': 'child', 'panel_art': 'bolt', 'release_bolt': False, 'transp': True,
      # The stock folds onto the near side of the receiver, where it can be seen and tapped.
      'stack': ['magazine', 'barrel', 'handguard', 'lower', 'bolt', 'receiver', 'stock', 'slide_part', 'trigger', 'safety'],
      'static': ['stock', 'barrel', 'handguard', 'lower', 'receiver'], 'slide_art': 'charging_handle', 'travel': -90,
      'port': (640, 150), 'muzzle': (1585, 160), 'flash': 0.45, 'trigger_angle': -12, 'chamber_under': 'bolt',
-     'trigger_vol': ([0.0, -0.25], [0.4, 0.55]), 'slide_vol': ([0.0, 0.0], [0.9, 0.35]),
-     'safety': ('turn', -90), 'lock_vol': ([0.1, 0.0], [0.5, 0.35]),
-     'mag_out': (0, 200), 'stack_line': [(643, 212), (645, 300), (655, 390), (672, 452)], 'stack_scale': 0.55, 'mag_vol': ([0.05, -0.6], [1.1, 1.8]),
-     'stock': {'hinge': (340, 150), 'folded': 165, 'vol': ([-1.6, -0.5], [2.8, 1.6])}},
+     'trigger_vol': ([0.08, -0.2], [0.82, 0.82]), 'slide_vol': ([0.0, 0.0], [0.9, 0.82]),
+     'safety': ('turn', -90), 'lock_vol': ([0.1, 0.0], [0.78, 0.76]),
+     'mag_out': (0, 200), 'stack_line': [(643, 212), (645, 300), (655, 390), (672, 452)], 'stack_scale': 0.55, 'mag_vol': ([0.03, -0.55], [1.2, 2.5]),
+     'stock': {'hinge': (340, 150), 'folded': 165, 'vol': ([-1.1, -0.75], [3.3, 1.8])}},
 ]
 
 if __name__ == '__main__':

@@ -5,9 +5,9 @@
 # Frames: the weapon body "Telo" holds everything that turns upright with the weapon; the flask,
 # the ball and the cap (with its tin) rest in the rig's own frame below the weapon. Canvas pixels
 # (x right, y down) are turned into units at 100 px a unit about the canvas centre.
-import json, math, os, sys
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from rigs import Node, sprite, volume, track, r3, OUT
+import json, os
+import rigkit
+from rigkit import Node, OUT, r3, sprite, theme_sounds, track, volume
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 from puff import BLACK_POWDER, PUFF  # noqa: E402
 
@@ -40,7 +40,7 @@ def P3(xy, z=0.0):
 def node(name, pos, comps=None, z=0.0, active=True):
     """A node placed by its local position in units (the generator works in local units)."""
     n = Node(name, None, comps or [], active)
-    n.local = (pos[0], pos[1], z)
+    n.place = (pos[0], pos[1], z)
     return n
 
 
@@ -48,7 +48,7 @@ def emit(n):
     d = {'name': n.name}
     if n.tag: d['tag'] = n.tag
     if not n.active: d['active'] = False
-    d['position'] = r3(list(n.local))
+    d['position'] = r3(list(n.place))
     if n.rot: d['rotation'] = r3(n.rot)
     if n.scale: d['scale'] = r3(n.scale)
     d['components'] = n.comps
@@ -86,22 +86,36 @@ def smoke_fx(A, name, at, big):
     return node(name, at, [ps], z=-0.3)
 
 
-def build(w):
-    A = lambda n: 'weapons/%s/%s' % (w['dir'], n)
-    u = lambda p: U(w, p)
-    clips, ctls = {}, {}
-    T0 = w['T0']
-    root = node(w['root'], (0, 0))
-    root.scale = [w['s'], w['s'], 1]
+class Rig(rigkit.Rig):
+    """One muzzle-loader's rig as it is built: its table entry, its art and what the parts add."""
 
-    # The counter, drawn over the smoke of a shot so that it stays readable.
+    def __init__(self, w):
+        A = lambda n: 'weapons/%s/%s' % (w['dir'], n)
+        u = lambda p: U(w, p)
+        clips, ctls = {}, {}
+        T0 = w['T0']
+        root = node(w['root'], (0, 0))
+        root.scale = [w['s'], w['s'], 1]
+        super().__init__(w=w, A=A, u=u, clips=clips, ctls=ctls, T0=T0, root=root)
+
+
+def counter(r):
+    """The counter, drawn over the smoke of a shot so that it stays readable, and the hints'
+    anchor."""
+    w, root = r.w, r.root
     gui = root.add(node('gui_bullets', w['counter'], [{'type': 'bulletsNo', 'brojMetkova': 1}], z=COUNTER_Z))
     gui.add(node('txt_bullets_num', (0, 0), [{'type': 'TextMesh', 'outline': COUNTER_OUTLINE, 'text': '0/1', 'char_size': 0.7, 'bold': True,
                                                'color': [0.95, 0.9, 0.75, 1], 'order': 90}]))
     help_at = root.add(node('HelpAnchor', (0, 0)))
 
-    # ---- the body -------------------------------------------------------------------------------
-    bx0, by0, bx1, by1 = w['bbox']
+
+def body(r):
+    """The weapon body "Telo" that turns upright, its recoil, flash, muzzle and nipple volumes and the
+    seated ball."""
+    w, A, u, ctls, T0, root = r.w, r.A, r.u, r.ctls, r.T0, r.root
+    # The body turns where it is touched; the pistol's only by its barrel, which leaves the lock's
+    # small parts room around them (a near miss on the hammer must not turn it up).
+    bx0, by0, bx1, by1 = w.get('turn_box', w['bbox'])
     bc = u(((bx0 + bx1) / 2, (by0 + by1) / 2))
     telo = root.add(node('Telo', T0, [
         audio_src(0.8),
@@ -145,8 +159,12 @@ def build(w):
     # The ball as it sits in the mouth of the barrel, until the rod drives it down.
     zr = gobj.add(node('Zrno', u(w['ball_seat']), [sprite(A('ball'), tuple(w['ball_pivot']), O(w['ball_under']) - 1, tuple(w['ball_canvas']), enabled=False)], z=-0.02))
     zr.rot = [0, 0, w['ball_seat_rot']]
+    r.keep(telo=telo, gobj=gobj, mz=mz, nip=nip, O=O)
 
-    # Hammer.
+
+def hammer(r):
+    """The hammer."""
+    w, A, u, ctls, gobj, O = r.w, r.A, r.u, r.ctls, r.gobj, r.O
     hp = u(w['hammer'])
     ham = gobj.add(node('Oroz', hp, [audio_src(0.9), sprite(A('hammer'), w['hammer'], O('hammer'), w['canvas']),
                                      {'type': 'AnimController', 'controller': '#oroz'},
@@ -160,7 +178,11 @@ def build(w):
         state('orozFullCock', [track('', 'rotation', [[0, [0, 0, hh]], [0.1, [0, 0, hf]]])]),
         state('orozDecock', [track('', 'rotation', [[0, [0, 0, hf]], [0.035, [0, 0, -1.5]], [0.06, [0, 0, 0]]])])]}
 
-    # Trigger: the part takes touches and turns; its blade "Okidac" carries the set-trigger twitch.
+
+def trigger(r):
+    """The trigger: the part takes touches and turns; its blade "Okidac" carries the set-trigger
+    twitch. The shot's smoke rides beside it."""
+    w, A, u, ctls, gobj, mz, nip, O = r.w, r.A, r.u, r.ctls, r.gobj, r.mz, r.nip, r.O
     tp = u(w['trigger'])
     eff = smoke_fx(A, 'eff_pucaj', add(mz, (0.3, 0)), True)
     trig = gobj.add(node('trigger', tp, [
@@ -168,9 +190,7 @@ def build(w):
         {'type': 'triggerFlint', 'setTriggerBool': w['pistol'], 'Kapisla': 'capHome/Kapisla', 'MetakZrno': 'MetakZrno',
          'GO_To_Transform': 'capHome', 'GunShot': 'sounds/shots/' + w['shot'], 'GunShotMetal': 'sounds/shots/' + w['shot'] + '_metal',
          # The calibre's own black-powder shot; the theme after-sounds carry no shot of their own.
-         **{'ZombieHit%d' % i: 'sounds/theme/zombie_hit_%d' % i for i in range(1, 6)},
-         **{'ZombieAct%d' % i: 'sounds/theme/zombie_growl_%d' % i for i in range(1, 6)},
-         **{'Glass%d' % i: 'sounds/theme/glass_break_%d' % i for i in range(1, 5)},
+         **theme_sounds(),
          'Capfire': SND + 'cap_fire', 'Locked': SND + 'hammer_fall', 'LockedRelease': SND + 'trigger_release',
          'grs': 'Telo/GameObject/trigger#AudioSource'},
         {'type': 'AnimController', 'controller': '#okidac'},
@@ -190,13 +210,16 @@ def build(w):
     gobj.add(smoke_fx(A, 'eff_pucaj2', add(nip, (0, 0.15)), False))
     gobj.add(smoke_fx(A, 'Smoke', add(mz, (0.6, 0.2)), False))
 
-    # The rod. Its pivot is the tip of its head; drawn it turns end for end and goes down the bore.
+
+def rod(r):
+    """The rod. Its pivot is the tip of its head; drawn it turns end for end and goes down the bore."""
+    w, A, u, ctls, gobj, mz, O = r.w, r.A, r.u, r.ctls, r.gobj, r.mz, r.O
     rp = u(w['rod'])
     rod = gobj.add(node('Sipka', rp, [audio_src(1.0), sprite(A('ramrod'), w['rod'], O('ramrod'), w['canvas']),
                                       {'type': 'AnimController', 'controller': '#sipka'},
                                       {'type': 'sipkaFlint', 'sipkaOdvojena': w['pistol'], 'rodAudio': 'Telo/GameObject/Sipka#AudioSource',
                                        'izvlacenje': SND + 'rod_draw', 'prvoNab': SND + 'rod_first', 'nabijanje': SND + 'rod_ram',
-                                       'uvlacenje': SND + 'rod_return', 'cekaj': SND + 'refuse'},
+                                       'uvlacenje': SND + 'rod_return', 'cekaj': SND + 'refuse', 'uprightArea': list(w['rod_upright'])},
                                       volume(w['rod_vol'][0], w['rod_vol'][1])], z=-0.08))
     L = w['rod_len']
     out = add(rp, (w['rod_out'], 0))
@@ -215,19 +238,26 @@ def build(w):
         state('sipkaIdle', [track('', 'position', [[0, P3(rp)]]), track('', 'rotation', [[0, [0, 0, 0]]])]),
         state('sipkaAct', [track('', 'position', keys), track('', 'rotation', rots)], length=tend)]}
 
+
+def set_trigger(r):
+    """The pistol's set trigger."""
+    w, A, u, ctls, gobj, O = r.w, r.A, r.u, r.ctls, r.gobj, r.O
     if w['pistol']:
         sp = u(w['set_trigger'])
         gobj.add(node('SetOkidac', sp, [audio_src(1.0), sprite(A('set_trigger'), w['set_trigger'], O('trigger') - 1, w['canvas']),
                                          {'type': 'AnimController', 'controller': '#settrig'},
                                          {'type': 'setTrigger', 'trigPress': SND + 'set_press', 'trigRelease': SND + 'set_click',
                                           'Off': SND + 'set_off', 'aud': 'Telo/GameObject/SetOkidac#AudioSource'},
-                                         volume((0.05, -0.25), (0.35, 0.6))], z=-0.13))
+                                         volume(w['set_vol'][0], w['set_vol'][1])], z=-0.13))
         ctls['settrig'] = {'default': 'setIdle', 'states': [
             state('setIdle', [track('', 'rotation', [[0, [0, 0, 0]]])]),
             state('setTriggerBack', [track('', 'rotation', [[0, [0, 0, 0]], [0.06, [0, 0, -16]]])]),
             state('setTriggerFwd', [track('', 'rotation', [[0, [0, 0, -16]], [0.03, [0, 0, 2]], [0.07, [0, 0, 0]]])])]}
 
-    # ---- the loose pieces, in the rig's frame ----------------------------------------------------
+
+def flask(r):
+    """The powder flask, in the rig's frame below the weapon."""
+    w, A, clips, ctls, root, mz = r.w, r.A, r.clips, r.ctls, r.root, r.mz
     up_mz = upright(w, mz)
     fr = w['flask_rest']
     fs = w['flask_scale']
@@ -259,7 +289,12 @@ def build(w):
     clips['barutIn'] = pour_clip(0.6, [[0, rest], [0.35, P3(add(pour_at, (0.8, 0.9)), fz)]])
     clips['barutInShort'] = pour_clip(0.12, [[0, P3(add(pour_at, (0.3, 0.3)), fz)]])
     ctls['barutwait'] = {'default': 'barutRest', 'states': [state('barutRest', [], length=1.0)]}
+    r.keep(up_mz=up_mz)
 
+
+def ball(r):
+    """The ball, in the rig's frame."""
+    w, A, ctls, root, up_mz = r.w, r.A, r.ctls, r.root, r.up_mz
     br = w['ball_rest']
     bz = -0.45
     ball = root.add(node('MetakZrno', br, [
@@ -280,8 +315,11 @@ def build(w):
         state('zrnoInShort', [track('', 'position', [[0, P3(add(up_mz, (0, 0.35)), bz)], [0.08, up_seat]]),
                               track('', 'rotation', [[0, [0, 0, 90]]]), track('', 'visible', [[0, True], [0.1, False]])], length=1.0)]}
 
-    # The cap tin and its cap. The cap's home frame matches the lying body, so that the cap keeps
-    # its place on the nipple when it becomes part of the body.
+
+def cap(r):
+    """The cap tin and its cap. The cap's home frame matches the lying body, so that the cap keeps
+    its place on the nipple when it becomes part of the body."""
+    w, A, u, ctls, T0, root, O = r.w, r.A, r.u, r.ctls, r.T0, r.root, r.O
     cr = w['cap_rest']
     tin = root.add(node('capTin', add(cr, (0, -0.12)), [sprite(A('cap_tin'), (60, 40), 64, (120, 80))], z=-0.35))
     tin.scale = [w['tin_scale'], w['tin_scale'], 1]
@@ -294,7 +332,7 @@ def build(w):
         {'type': 'AnimController', 'controller': '#cap'},
         {'type': 'DragCap', 'distance': 8.0, 'grenadeIn': SND + 'cap_seat', 'PatronOff': SND + 'refuse',
          'grA': 'capHome/Kapisla#AudioSource', 'GO_To_Transform': 'HelpAnchor', **w['help_cap']},
-        volume((0, 0.05), (0.9, 0.9), moving=True)], z=cz))
+        volume((0, 0.05), w['cap_vol'], moving=True)], z=cz))
     ctls['cap'] = {'default': 'capIdle', 'states': [
         state('capIdle', [track('', 'position', [[0, P3(cap_local, cz)]]), track('', 'rotation', [[0, [0, 0, 0]]])]),
         state('capIn', [track('', 'position', [[0, P3(cap_local, cz)], [0.35, P3(add(seat, (0, 0.5)), cz)], [0.5, P3(seat, cz)]]),
@@ -304,13 +342,38 @@ def build(w):
         state('capSpawn', [track('', 'position', [[0, P3(cap_local, cz)]]), track('', 'rotation', [[0, [0, 0, 0]]]),
                            track('', 'scale', [[0, [0.2, 0.2, 1]], [0.3, [1, 1, 1]]])])]}
 
+
+def tool_buttons(r):
+    """The tool buttons' parts."""
+    root = r.root
+
     root.comps.append({'type': '_toolScript', 'scrFIRE': 'Telo/GameObject/trigger', 'scrRELOAD': 'Telo',
                        'scrLOCK': 'Telo/GameObject/Oroz', 'scrCLIP': None, 'scrAttGrenade': 'MetakZrno',
                        'scrSilencer': None, 'scrGunStock': 'capHome/Kapisla', 'scrFrontHandle': 'Barut',
                        'scrRammingRod': 'Telo/GameObject/Sipka'})
+
+
+def finish(r):
+    """The rig file."""
+    clips, ctls, root = r.clips, r.ctls, r.root
     rj = emit(root)
     rj['position'] = [0, 0, 0]
     return {'format': 'gunroom-prefab', 'version': 1, 'root': rj, 'clips': clips, 'controllers': ctls}
+
+
+def build(w):
+    r = Rig(w)
+    counter(r)
+    body(r)
+    hammer(r)
+    trigger(r)
+    rod(r)
+    set_trigger(r)
+    flask(r)
+    ball(r)
+    cap(r)
+    tool_buttons(r)
+    return finish(r)
 
 
 def hints(w):
@@ -344,32 +407,35 @@ MUSKET = {
     'stack': ['ramrod', 'stock', 'barrel', 'bands', 'lock', 'trigger', 'hammer'], 'bbox': (16, 90, 1930, 334),
     'muzzle': (1926, 140), 'nipple': (593, 104), 'cap_seat': (593, 111), 'hammer': (520, 174), 'hammer_tip': (560, 96),
     'hammer_vol': ((0.35, 0.45), (1.1, 1.0)), 'hammer_half': 30, 'hammer_full': 52,
-    'trigger': (480, 202), 'trigger_vol': ((0.05, -0.25), (0.6, 0.6)), 'trigger_angle': -12,
-    'rod': (1918, 180), 'rod_len': 12.2, 'rod_out': 1.6, 'rod_vol': ((-2.0, 0), (4.0, 0.45)),
+    'trigger': (480, 202), 'trigger_vol': ((0.08, -0.18), (1.0, 1.0)), 'trigger_angle': -12,
+    'rod': (1918, 180), 'rod_len': 12.2, 'rod_out': 1.6, 'rod_vol': ((-3.5, 0.04), (7.0, 0.92)), 'rod_upright': (7.0, 2.3),
     'strokes': [(0.65, 9.0), (0.85, 7.0), (1.03, 10.6), (1.25, 8.5), (1.43, 11.2), (1.6, 10.0)], 'rod_end': 2.08,
     'ball_seat': (1921, 140), 'ball_seat_rot': 0, 'ball_under': 'barrel', 'ball_pivot': (22, 13), 'ball_canvas': (44, 26),
     'ball_rest': (-3.6, -4.1), 'ball_scale': 1.4,
     'flask_rest': (-6.6, -2.7), 'flask_scale': 1.0, 'flask_pivot': (70, 4), 'flask_canvas': (140, 200),
     'flask_vol': ((0, -1.0), (1.5, 2.0)), 'stream': (34, 70),
-    'cap_rest': (-1.2, -4.0), 'cap_pivot': (7, 11), 'cap_canvas': (14, 12), 'tin_scale': 1.3,
+    'cap_rest': (-1.2, -4.0), 'cap_pivot': (7, 11), 'cap_canvas': (14, 12), 'tin_scale': 1.3, 'cap_vol': (1.0, 1.0),
     'turn_spot': (300, 250), 'shot': 'shot_58bp', 'flash': 1.3, 'kick': 0.35, 'rise': 3.0,
 }
 PISTOL = {
     'file': 'row06.json', 'dir': 'row06_duelmark', 'root': 'rig_row06_duelmark', 'pistol': True, 'canvas': (1200, 800),
     's': 1.2, 'T0': (0.1, 0.9), 'k': 0.58, 'Tu': (3.5, -1.1), 'counter': (5.3, 3.4),
     'stack': ['ramrod', 'stock', 'barrel', 'lockplate', 'trigger', 'trigger_guard', 'hammer'], 'bbox': (240, 220, 1124, 612),
+    'turn_box': (600, 200, 1124, 320),
     'muzzle': (1120, 290), 'nipple': (491, 250), 'cap_seat': (491, 258), 'hammer': (432, 318), 'hammer_tip': (432, 236),
-    'hammer_vol': ((0.0, 0.55), (0.8, 1.0)), 'hammer_half': 24, 'hammer_full': 46,
-    'trigger': (488, 352), 'trigger_vol': ((0.1, -0.35), (0.35, 0.8)), 'trigger_angle': -10,
-    'set_trigger': (462, 356),
-    'rod': (1106, 325), 'rod_len': 5.3, 'rod_out': 0.8, 'rod_vol': ((-1.6, 0), (3.4, 0.4)),
+    'hammer_vol': ((0.25, 0.42), (1.05, 1.2)), 'hammer_half': 24, 'hammer_full': 46,
+    'trigger': (488, 352), 'trigger_vol': ((0.22, -0.4), (0.67, 1.12)), 'trigger_angle': -10,
+    # The set trigger sits just behind the trigger: where their areas meet, the smaller set
+    # trigger answers, in front.
+    'set_trigger': (462, 356), 'set_vol': ((0.0, -0.2), (0.64, 0.8)),
+    'rod': (1106, 325), 'rod_len': 5.3, 'rod_out': 0.8, 'rod_vol': ((-2.5, -0.03), (5.6, 0.62)), 'rod_upright': (5.6, 1.1),
     'strokes': [(0.65, 3.0), (0.85, 2.2), (1.03, 3.7), (1.25, 2.9), (1.43, 4.2), (1.63, 3.5), (1.83, 4.45)], 'rod_end': 2.13,
     'ball_seat': (1116, 290), 'ball_seat_rot': 0, 'ball_under': 'barrel', 'ball_pivot': (18, 18), 'ball_canvas': (36, 36),
     'ball_rest': (-2.6, -2.75), 'ball_scale': 1.0,
     'flask_rest': (-4.8, -1.5), 'flask_scale': 0.65, 'flask_pivot': (100, 18), 'flask_canvas': (200, 230),
     'flask_vol': ((0, -1.1), (1.9, 2.2)), 'stream': (34, 80),
-    'cap_rest': (-0.5, -2.85), 'cap_pivot': (18, 30), 'cap_canvas': (36, 34), 'tin_scale': 1.0,
-    'turn_spot': (700, 330), 'shot': 'shot_45bp', 'flash': 0.9, 'kick': 0.25, 'rise': 6.0,
+    'cap_rest': (-0.5, -2.85), 'cap_pivot': (18, 30), 'cap_canvas': (36, 34), 'tin_scale': 1.0, 'cap_vol': (0.9, 0.9),
+    'turn_spot': (700, 260), 'shot': 'shot_45bp', 'flash': 0.9, 'kick': 0.25, 'rise': 6.0,
 }
 
 if __name__ == '__main__':

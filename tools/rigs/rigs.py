@@ -1,51 +1,14 @@
 # Writes the three revolver rig templates (rows 8, 9 and 12).
 import json, math, os
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
-ART = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets/art/weapons'))
-OUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets/prefabs/rigs'))
-W, H = 1200.0, 800.0
+import rigkit
+from rigkit import ART, OUT, W, H, Node, r3, sprite, theme_sounds, track, volume
 
-def r3(v): return [round(x, 4) for x in v]
-
-class Node:
-    def __init__(self, name, at=None, comps=None, active=True):
-        self.name, self.at, self.comps, self.children, self.active = name, at, comps or [], [], active
-        self.z = 0.0; self.rot = None; self.scale = None; self.tag = None
-    def add(self, n): self.children.append(n); return n
-    def to_json(self, parent_at):
-        at = self.at if self.at is not None else parent_at
-        d = {'name': self.name}
-        if self.tag: d['tag'] = self.tag
-        if not self.active: d['active'] = False
-        d['position'] = r3([(at[0] - parent_at[0]) / 100.0, -(at[1] - parent_at[1]) / 100.0, self.z])
-        if self.rot: d['rotation'] = r3(self.rot)
-        if self.scale: d['scale'] = r3(self.scale)
-        d['components'] = self.comps
-        d['children'] = [c.to_json(at) for c in self.children]
-        return d
-
-def sprite(path, pivot_px=None, order=0, canvas=(W, H), enabled=True, color=None, size=None):
-    c = {'type': 'SpriteRenderer', 'sprite': path, 'order': order}
-    if pivot_px is not None:
-        c['pivot'] = r3([pivot_px[0] / canvas[0], 1 - pivot_px[1] / canvas[1]])
-    if not enabled: c['enabled'] = False
-    if color: c['color'] = color
-    if size: c['size'] = size
-    return c
-
-def volume(center, size, tag=None, moving=False):
-    c = {'type': 'TouchVolume', 'center': r3(center), 'size': r3(size)}
-    if tag: c['tag'] = tag
-    if moving: c['moving'] = True
-    return c
 
 def audio(name, snd, volume=1.0):
+    """A child object with a sound source playing one of the revolvers' sounds."""
     return Node(name, None, [{'type': 'AudioSource', 'clip': 'sounds/rev/' + snd, 'volume': volume}])
 
-def track(path, prop, keys, step=False):
-    t = {'path': path, 'property': prop, 'keys': keys}
-    if step: t['interpolation'] = 'step'
-    return t
 
 def rot_clip(path, a0, a1, t, extra=None, length=None):
     c = {'tracks': [track(path, 'rotation', [[0, [0, 0, a0]], [t, [0, 0, a1]]])]}
@@ -53,17 +16,25 @@ def rot_clip(path, a0, a1, t, extra=None, length=None):
     if length: c['length'] = length
     return c
 
-def build(row):
-    dir_ = os.path.join(ART, row['dir'])
-    parts = {os.path.splitext(p['file'])[0]: p for p in json.load(open(os.path.join(dir_, 'parts.json')))['parts']}
-    items = {os.path.splitext(p['file'])[0]: p for p in json.load(open(os.path.join(dir_, 'parts.json')))['items']}
-    A = lambda n: 'weapons/%s/%s' % (row['dir'], n)
-    piv = lambda n: tuple(parts[n]['pivot'])
-    single = row['single']
-    clips, ctls = {}, {}
-    centre = (W / 2, H / 2)
-    cyl = piv('cylinder')
+class Rig(rigkit.Rig):
+    """One revolver's rig as it is built: its table row, its art and what the parts add."""
 
+    def __init__(self, row):
+        dir_ = os.path.join(ART, row['dir'])
+        parts = {os.path.splitext(p['file'])[0]: p for p in json.load(open(os.path.join(dir_, 'parts.json')))['parts']}
+        items = {os.path.splitext(p['file'])[0]: p for p in json.load(open(os.path.join(dir_, 'parts.json')))['items']}
+        A = lambda n: 'weapons/%s/%s' % (row['dir'], n)
+        piv = lambda n: tuple(parts[n]['pivot'])
+        single = row['single']
+        clips, ctls = {}, {}
+        centre = (W / 2, H / 2)
+        cyl = piv('cylinder')
+        super().__init__(row=row, A=A, piv=piv, single=single, clips=clips, ctls=ctls, centre=centre, cyl=cyl, items=items)
+
+
+def frame(r):
+    """The counter, the pose that tilts the gun, and the gun with its frame, barrel and grip."""
+    row, A, clips, ctls, centre, cyl = r.row, r.A, r.clips, r.ctls, r.centre, r.cyl
     root = Node(row['root'], centre, [])
     # The counter first: its per-frame text comes before the controller's, which wins.
     gui = root.add(Node('gui_bullets', (centre[0] + 480, centre[1] - 460), [{'type': 'bulletsNo', 'brojMetkova': 6}]))
@@ -88,7 +59,12 @@ def build(row):
     for p in ('frame', 'barrel', 'grip'):
         gun.add(Node(p, centre, [sprite(A(p), None, order[p])]))
 
-    # Trigger: the part takes touches; its drawn blade "okidac" turns.
+    r.keep(root=root, gun=gun, muzzle=muzzle, order=order)
+
+
+def trigger(r):
+    """The trigger: the part takes touches; its drawn blade "okidac" turns."""
+    row, A, piv, single, ctls, gun, order = r.row, r.A, r.piv, r.single, r.ctls, r.gun, r.order
     tp = piv('trigger')
     trig = gun.add(Node('trigger', tp, [
         {'type': 'trigerscript', 'fireRate': row['fireRate'], 'triggerObj': 'GunPose/gun/trigger/okidac', 'Colt': row['colt'], 'SingleShot': single,
@@ -106,6 +82,11 @@ def build(row):
         tstate('triggeriddle', ta * 0.3, 0, 0.08), tstate('triggerDoPola', 0, ta * 0.35), tstate('triggerDoKraja', ta * 0.35, ta, 0.04),
         tstate('triggeranim', 0, ta, 0.07), tstate('triggerback', ta * 0.35, 0), tstate('triggerOdPola', ta * 0.35, 0),
         tstate('triggerdecock', 0, ta, 0.05), tstate('triggerMalo', 0, ta * 0.25, 0.04), tstate('triggerMaloBack', ta * 0.25, 0, 0.05)]}
+
+
+def muzzle_effects(r):
+    """The shot's sparks, flashes and smoke at the muzzle."""
+    A, ctls, gun, muzzle = r.A, r.ctls, r.gun, r.muzzle
     mz = gun.add(Node('eff_pucaj', muzzle, [{'type': 'ParticleSystem', 'max_particles': 60, 'duration': 0.05, 'looping': False, 'emission_rate': 0,
         'burst': 40, 'start_lifetime': [0.08, 0.25], 'start_speed': [3, 12], 'start_size': [0.15, 0.45], 'start_color': [1, 0.93, 0.6, 1],
         'end_color': [1, 0.35, 0.05, 0], 'direction': [1, 0.05], 'spread_degrees': 38, 'shape_radius': 0.05, 'world_space': False,
@@ -126,7 +107,10 @@ def build(row):
                                                    track('', 'position', [[0, [0, 0, 0]], [1.0, [0.6, 0.5, 0]]])]}}]}
     sm.z = -0.15
 
-    # Hammer.
+
+def hammer(r):
+    """The hammer and its sounds."""
+    row, A, piv, single, ctls, gun, order = r.row, r.A, r.piv, r.single, r.ctls, r.gun, r.order
     hp = piv('hammer')
     ha, hh = row['hammer_angle'], row['hammer_half']
     ham = gun.add(Node('Oroz', hp, [sprite(A('hammer'), hp, order['hammer']), {'type': 'AnimController', 'controller': '#oroz'},
@@ -140,14 +124,21 @@ def build(row):
         hstate('orozIdle', 0, 0, 0.01), hstate('orozHalfCock', 0, hh, 0.1), hstate('orozCock', hh if single else 0, ha, 0.1 if single else 0.07),
         hstate('orozDecock', ha, 0, 0.12), hstate('orozDecockF', ha, 0, 0.035), hstate('orozHalfCockMalo', hh, hh + 3, 0.04),
         hstate('orozHalfCockMaloBack', hh + 3, hh, 0.05)]}
-    # Cocked indicator and its pin.
+
+
+def cock_indicator(r):
+    """The cocked indicator and its pin."""
+    row, A, gun, order = r.row, r.A, r.gun, r.order
     ind = row['indicator']
     gun.add(Node('Indicator', ind, [sprite(A('cock_indicator'), (12, 12), 30, (24, 24), enabled=False)]))
     pinbase = gun.add(Node('CockIndBase', (ind[0] + 26, ind[1] + 4), []))
     pinbase.add(Node('CockInd', None, [sprite(A('cock_pin'), (8, 15), order['hammer'] - 1, (16, 30))]))
 
-    # Cylinder assembly: "chamber" carries the swing (or, on the single action, nothing but the
-    # close state), "barel3d" the turning cylinder.
+
+def cylinder(r):
+    """The cylinder assembly: "chamber" carries the swing (or, on the single action, nothing but
+    the close state), "barel3d" the turning cylinder."""
+    row, A, piv, single, ctls, centre, cyl, gun, muzzle, order = r.row, r.A, r.piv, r.single, r.ctls, r.centre, r.cyl, r.gun, r.muzzle, r.order
     if single:
         chamber = gun.add(Node('chamber', cyl, [{'type': 'AnimController', 'controller': '#chamber'}]))
         ctls['chamber'] = {'default': 'chamberidle', 'states': [{'name': n, 'clip': {'tracks': [track('', 'position', [[0, [0, 0, 0]]])]}}
@@ -192,19 +183,24 @@ def build(row):
         b3.add(audio(n, s))
     gun.add(Node('SplitGO', (muzzle[0] - 250, muzzle[1] - 40), []))
 
-    # Ejector rod and what it throws out.
+    r.keep(chamber=chamber)
+
+
+def ejector(r):
+    """The ejector rod and the cases it throws out."""
+    row, A, piv, single, clips, ctls, cyl, items, order, chamber = r.row, r.A, r.piv, r.single, r.clips, r.ctls, r.cyl, r.items, r.order, r.chamber
     ep = piv('ejector_rod')
     ej_comps = [{'type': 'gunempty', 'SingleShot': single, 'Serpa': row['serpa'], 'gunobj': 'GunPose',
                  'EjectingRodClip': 'sounds/rev/ejector', 'Puni': 'sounds/rev/PunMetak',
                  'Prazni': None, 'NijeSpusten': None}, {'type': 'AnimController', 'controller': '#eject'}, {'type': 'AudioSource'}]
     if single:
-        ej = chamber.add(Node('ejector', ep, ej_comps + [volume([0.45, 0], [1.6, 0.4])]))
+        ej = chamber.add(Node('ejector', ep, ej_comps + [volume([-0.05, -0.05], [2.5, 0.85])]))
         igla = ej.add(Node('IglaBurence', ep, [sprite(A('ejector_rod'), ep, order['ejector_rod']), {'type': 'ClipPlayer', 'clips': ['#extractShell']}]))
         clips['extractShell'] = {'tracks': [track('', 'position', [[0, [0, 0, 0]], [0.18, [-1.45, 0, 0]], [0.45, [0, 0, 0]]])]}
         gate = piv('gate')
         casings = [(gate[0] + 10, gate[1] - 20)]
     else:
-        ej = chamber.add(Node('ejector', ep, ej_comps + [volume([1.35, -0.05], [2.6, 0.4])]))
+        ej = chamber.add(Node('ejector', ep, ej_comps + [volume([1.3, -0.06], [2.5, 1.2])]))
         ej.add(Node('rod', ep, [sprite(A('ejector_rod'), ep, order['ejector_rod'])]))
         casings = [(cyl[0] - 30, cyl[1] - 45), (cyl[0] - 30, cyl[1]), (cyl[0] - 30, cyl[1] + 45)]
     ej.comps[0]['emptyobj'] = 'GunPose/gun/chamber/ejector'
@@ -229,13 +225,16 @@ def build(row):
         {'name': 'emptystop', 'clip': {'tracks': stop_tracks}},
         {'name': 'emptyanim', 'clip': {'length': 0.9, 'tracks': eject_tracks}}]}
 
-    # Latch, or the loading gate of the single action.
+
+def latch(r):
+    """The latch, or the loading gate of the single action."""
+    row, A, piv, single, ctls, cyl, gun, order = r.row, r.A, r.piv, r.single, r.ctls, r.cyl, r.gun, r.order
     if single:
         gp = piv('gate')
         latch = gun.add(Node('otvarac', gp, [sprite(A('gate'), gp, order['gate']), {'type': 'AnimController', 'controller': '#lock'}]))
         ctls['lock'] = {'default': 'locksingleBack', 'states': [
             {'name': 'locksingle', 'clip': rot_clip('', 0, -88, 0.15)}, {'name': 'locksingleBack', 'clip': rot_clip('', -88, 0, 0.12)}]}
-        lvol = volume([-0.05, 0.3], [0.45, 0.7])
+        lvol = volume([-0.02, 0.25], [0.82, 0.82])
     else:
         lp = piv('cylinder_latch')
         latch = gun.add(Node('otvarac', lp, [sprite(A('cylinder_latch'), lp, order['cylinder_latch']), {'type': 'AnimController', 'controller': '#lock'}]))
@@ -245,7 +244,7 @@ def build(row):
             ctls['lock'] = {'default': 'lockcoltidle', 'states': [{'name': 'lockcolt', 'clip': slide_out()}, {'name': 'lockcoltidle', 'clip': slide_in()}]}
         else:
             ctls['lock'] = {'default': 'lockrotatestop', 'states': [{'name': 'lockrotate', 'clip': slide_out()}, {'name': 'lockrotatestop', 'clip': slide_in()}]}
-        lvol = volume([0.1, 0], [0.6, 0.45])
+        lvol = volume([0.05, 0], [0.82, 0.82])
     latch.comps += [{'type': 'lockSC', row['latch']: True, 'BurenceOtv': 'GunPose/gun/otvarac/BurenceOtv', 'BurenceZat': 'GunPose/gun/otvarac/BurenceZat',
                      'chamberObj': 'GunPose/gun/chamber', 'helpPosition': row['latch_help']}, lvol]
     latch.add(audio('BurenceOtv', 'cyl_open'))
@@ -253,7 +252,10 @@ def build(row):
     gun.add(Node('EmptObj', row['empt_obj'], []))
     gun.add(Node('HintAnchor', cyl, []))
 
-    # Cylinder seen from the breech: the chamber indicators ride on it.
+
+def breech_view(r):
+    """The cylinder seen from the breech: the chamber indicators ride on it."""
+    row, A, single, items, root = r.row, r.A, r.single, r.items, r.root
     cf = items['cylinder_front']
     view_at = row['view_at']
     vscale = row['view_scale']
@@ -278,7 +280,12 @@ def build(row):
             nd.pos_override = at
             fields['%s%d' % (n, k)] = 'CylViewHolder/CylView/%s%d' % (n, k)
 
-    # The controller.
+    r.keep(fields=fields, mark_pos=mark_pos)
+
+
+def controller(r):
+    """The controller, with its sounds; each revolver fires its own calibre."""
+    row, single, cyl, root, gun, fields = r.row, r.single, r.cyl, r.root, r.gun, r.fields
     sk = gun.add(Node('skripta', cyl, [dict({'type': 'guncontrol', 'singleShot': single, 'Serpa': row['serpa'], 'bulletnumberInt': 6,
         'Corak': 'GunPose/gun/skripta/Corak', 'CorakPrazni': 'GunPose/gun/skripta/CorakPrazni', 'Pucanj': 'GunPose/gun/skripta/Pucanj',
         'PucanjMetal': 'GunPose/gun/skripta/PucanjMetal', 'Puni': 'GunPose/gun/skripta/Puni', 'moonpuni': 'GunPose/gun/skripta/moonpuni',
@@ -286,8 +293,7 @@ def build(row):
         'GO_To_Transform': 'GunPose/gun/HintAnchor', 'helpHammer': row['help']['hammer'], 'helpBarrel': row['help']['barrel'],
         'helpGate': row['help']['gate'], 'helpBullet': row['help']['bullet'], 'helpEmpty': row['help']['empty'],
         **({} if single else {'caseRims': 'GunPose/gun/chamber/barel3d/CaseRims'})},
-        **{'ZombieHit%d' % i: 'sounds/theme/zombie_hit_%d' % i for i in range(1, 6)}, **{'ZombieAct%d' % i: 'sounds/theme/zombie_growl_%d' % i for i in range(1, 6)},
-        **{'Glass%d' % i: 'sounds/theme/glass_break_%d' % i for i in range(1, 5)}, **fields), {'type': 'AudioSource'}]))
+        **theme_sounds(), **fields), {'type': 'AudioSource'}]))
     # Each revolver fires its own calibre (the shots are shared with the other weapons).
     shots = {'Pucanj': row['shot'], 'PucanjMetal': row['shot'] + '_metal'}
     for n, s in (('Corak', 'Corak'), ('CorakPrazni', 'CorakPrazni'), ('Pucanj', None), ('PucanjMetal', None), ('Puni', 'Puni'), ('moonpuni', 'moonpuni')):
@@ -297,14 +303,17 @@ def build(row):
             sk.add(audio(n, s))
     root.add(Node('SvetloRev', cyl, [{'type': 'okreniSvetlo', 'darker': row['darker']}]))
 
-    # Loaders.
+
+def loaders(r):
+    """The loose cartridge and its icon, and the moon clip on the double actions."""
+    row, A, single, clips, ctls, items, root = r.row, r.A, r.single, r.clips, r.ctls, r.items, r.root
     cart = items['cartridge']
     rest = row['dummy_rest']
     dummy = root.add(Node('metakdummy', rest, [sprite(A('cartridge'), tuple(cart['pivot']), 60, tuple(cart['canvas'])),
         {'type': 'ClipPlayer', 'clips': ['#metakIdle', '#metakload', '#metakloadShort']},
         {'type': 'DragObjRev', 'single': True, 'singleShot': single, 'distance': 9.0,
          'pickingBullet': 'sounds/rev/spin_click', 'grenadeIn': 'sounds/rev/Puni', 'PatronOff': 'sounds/rev/refuse'},
-        volume([0, 0], [1.1, 0.42], moving=True), {'type': 'AudioSource'}]))
+        volume([0, 0], row['round_area'], moving=True), {'type': 'AudioSource'}]))
     dummy.z = -0.5
     into = row['load_at']
     d_in = [(into[0] - rest[0]) / 100.0, -(into[1] - rest[1]) / 100.0, 0]
@@ -332,7 +341,7 @@ def build(row):
             {'type': 'ClipPlayer', 'clips': ['#mooniddle', '#moonload', '#moonloadShort']},
             {'type': 'DragObjRev', 'moon': True, 'singleShot': False, 'distance': 9.0,
              'pickingBullet': 'sounds/rev/spin_click', 'grenadeIn': 'sounds/rev/moonpuni', 'PatronOff': 'sounds/rev/refuse'},
-            volume([0, 0], [2.4, 2.4], moving=True), {'type': 'AudioSource'}]))
+            volume([0, 0], [3.36, 3.36], moving=True), {'type': 'AudioSource'}]))
         moonp.scale = [0.42, 0.42, 1]
         moonp.z = -0.5
         m_in = [(into[0] - mrest[0]) / 100.0, -(into[1] - mrest[1]) / 100.0, 0]
@@ -357,10 +366,19 @@ def build(row):
                                           'events': [{'time': 0, 'handler': 'Noop'}]}}]}
         del ctls['iconmoon']['states'][1]['clip']['events']
 
+
+def tool_buttons(r):
+    """The tool buttons' parts."""
+    single, root = r.single, r.root
     tool = {'type': '_toolScript', 'scrFIRE': 'GunPose/gun/trigger', 'scrRELOAD': 'GunPose/gun/chamber/ejector', 'scrLOCK': 'GunPose/gun/otvarac',
             'scrCLIP': 'GunPose/gun/Oroz', 'scrAttGrenade': 'metakdummy', 'scrSilencer': None if single else 'Clip moon_0',
             'scrGunStock': None, 'scrFrontHandle': None, 'scrRammingRod': 'GunPose/gun/chamber/barel3d'}
     root.comps.append(tool)
+
+
+def finish(r):
+    """The rig file: clips and controllers keyed where their owners sit."""
+    clips, ctls, centre, items, root, mark_pos = r.clips, r.ctls, r.centre, r.items, r.root, r.mark_pos
 
     def emit(n, parent_at):
         d = n.to_json(parent_at)
@@ -416,25 +434,43 @@ def build(row):
         for st in c['states']: offset(st['clip'], cowners[n])
     return doc
 
+
+def build(row):
+    r = Rig(row)
+    frame(r)
+    trigger(r)
+    muzzle_effects(r)
+    hammer(r)
+    cock_indicator(r)
+    cylinder(r)
+    ejector(r)
+    latch(r)
+    breech_view(r)
+    controller(r)
+    loaders(r)
+    tool_buttons(r)
+    return finish(r)
+
+
 DA = ['ejector_rod', 'trigger', 'frame', 'barrel', 'crane', 'cylinder', 'cylinder_latch', 'hammer', 'grip']
 ROWS = [
     {'file': 'row08.json', 'dir': 'row08_corvan', 'root': 'rig_row08_corvan', 'shot': 'shot_357', 'single': False, 'colt': True, 'serpa': False,
      'latch': 'lockColt', 'stack': DA, 'muzzle': (1104, 326), 'tilt': 38, 'fireRate': 0.35, 'trigger_angle': -18,
-     'hammer_angle': 38, 'hammer_half': 18, 'hammer_vol': ([-0.3, 0.5], [0.9, 0.7]), 'indicator': (360, 262),
+     'hammer_angle': 38, 'hammer_half': 18, 'hammer_vol': ([-0.25, 0.4], [1.0, 1.2]), 'indicator': (360, 262),
      'flute': (387.6, 484.0, 80.6), 'latch_help': [-0.3, -0.2], 'empt_obj': (330, 460), 'view_at': (150, 140), 'view_scale': 0.55,
-     'darker': True, 'dummy_rest': (430, 722), 'load_at': (360, 500), 'icon_at': (980, 735), 'moon_rest': (620, 690), 'moon_icon_at': (1130, 735),
+     'darker': True, 'dummy_rest': (430, 722), 'round_area': [1.83, 0.82], 'load_at': (360, 500), 'icon_at': (980, 735), 'moon_rest': (620, 690), 'moon_icon_at': (1130, 735),
      'help': {'hammer': [-1.5, 0.9], 'barrel': [0, -0.2], 'gate': [-1.0, 0.35], 'bullet': [4.0, -2.7], 'empty': [2.2, -0.05]}},
     {'file': 'row09.json', 'dir': 'row09_serpa', 'root': 'rig_row09_serpa', 'shot': 'shot_380_snub', 'single': False, 'colt': False, 'serpa': True,
      'latch': 'lockRotate', 'stack': DA, 'muzzle': (923, 326), 'tilt': 38, 'fireRate': 0.35, 'trigger_angle': -18,
-     'hammer_angle': 38, 'hammer_half': 18, 'hammer_vol': ([-0.3, 0.5], [0.9, 0.7]), 'indicator': (470, 262),
+     'hammer_angle': 38, 'hammer_half': 18, 'hammer_vol': ([-0.25, 0.4], [1.0, 1.2]), 'indicator': (470, 262),
      'flute': (497.6, 594.0, 80.6), 'latch_help': [-0.3, -0.2], 'empt_obj': (440, 460), 'view_at': (150, 140), 'view_scale': 0.55,
-     'darker': False, 'dummy_rest': (540, 722), 'load_at': (470, 500), 'icon_at': (980, 735), 'moon_rest': (730, 690), 'moon_icon_at': (1130, 735),
+     'darker': False, 'dummy_rest': (540, 722), 'round_area': [1.83, 0.82], 'load_at': (470, 500), 'icon_at': (980, 735), 'moon_rest': (730, 690), 'moon_icon_at': (1130, 735),
      'help': {'hammer': [-1.5, 0.9], 'barrel': [0, -0.2], 'gate': [-1.0, 0.35], 'bullet': [3.3, -2.7], 'empty': [2.2, -0.05]}},
     {'file': 'row12.json', 'dir': 'row12_ranch', 'root': 'rig_row12_ranch', 'shot': 'shot_380', 'single': True, 'colt': False, 'serpa': False,
      'latch': 'lockSingle', 'stack': ['trigger', 'frame', 'barrel', 'cylinder', 'ejector_rod', 'gate', 'hammer', 'grip'], 'muzzle': (1068, 326),
-     'tilt': 40, 'fireRate': 0.35, 'trigger_angle': -12, 'hammer_angle': 45, 'hammer_half': 22, 'hammer_vol': ([-0.3, 0.6], [0.8, 0.75]),
+     'tilt': 40, 'fireRate': 0.35, 'trigger_angle': -12, 'hammer_angle': 45, 'hammer_half': 22, 'hammer_vol': ([-0.25, 0.45], [1.0, 1.2]),
      'indicator': (392, 270), 'flute': (440.0, 518.4, 80.6), 'latch_help': [0.2, -0.4], 'empt_obj': (377, 430), 'view_at': (150, 140),
-     'view_scale': 0.55, 'darker': False, 'dummy_rest': (560, 700), 'load_at': (377, 400), 'icon_at': (1060, 735),
+     'view_scale': 0.55, 'darker': False, 'dummy_rest': (560, 700), 'round_area': [1.6, 0.82], 'load_at': (377, 400), 'icon_at': (1060, 735),
      'help': {'hammer': [-1.45, 0.9], 'barrel': [0, -0.2], 'gate': [-0.9, -0.45], 'bullet': [3.9, -2.7], 'empty': [2.6, 0]}},
 ]
 if __name__ == '__main__':

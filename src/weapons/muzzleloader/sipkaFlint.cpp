@@ -1,5 +1,6 @@
 #include "weapons/muzzleloader/sipkaFlint.h"
 
+#include "platform/core/volumes.h"
 #include "rig/parts.h"
 #include "weapons/muzzleloader/DragBall.h"
 #include "weapons/muzzleloader/DragBarut.h"
@@ -9,7 +10,8 @@
 namespace gr {
 
 void sipkaFlint::describe(ClassBuilder<sipkaFlint>& c) {
-    GR_FIELDS(c, sipkaOdvojena, rodAudio, izvlacenje, prvoNab, nabijanje, uvlacenje, cekaj);
+    GR_FIELDS(c, sipkaOdvojena, uprightArea, rodAudio, izvlacenje, prvoNab, nabijanje, uvlacenje,
+              cekaj);
     GR_HANDLERS(c, TouchBegan, TouchEnded);
     c.finds(kMuzzleBall);
     c.finds(kFlask);
@@ -28,6 +30,16 @@ void sipkaFlint::start() {
     auto& s = shared<sipkaFlint>();
     s.rodRammed = s.prstDole = s.animRun = false;
     if (!rodAudio) rodAudio = Ref<AudioSource>(object()->get<AudioSource>());
+    if (auto* v = object()->get<TouchVolume>()) lyingArea_ = v->size;
+}
+
+void sipkaFlint::update() {
+    auto* v = object()->get<TouchVolume>();
+    if (!v || uprightArea == glm::vec2(0.0f)) return;
+    const glm::vec2 want = app().shared<rifleRotate>().musketRot ? uprightArea : lyingArea_;
+    if (v->size == want) return;
+    v->size = want;
+    app().volumes().moved(*object());
 }
 
 void sipkaFlint::sound(const SoundRef& s) {

@@ -25,17 +25,22 @@ class sipkaFlint : public Behaviour {
     static void describe(ClassBuilder<sipkaFlint>& c);
 
     bool sipkaOdvojena = false;  // a loose rod, not carried by the weapon
+    // The rod's touch area (units, its own frame) while the weapon stands upright, where it is
+    // drawn smaller: a finger across there too. Zero: the area of the rig file in both positions.
+    glm::vec2 uprightArea{0.0f};
     Ref<AudioSource> rodAudio;
     SoundRef izvlacenje, prvoNab, nabijanje, uvlacenje, cekaj;
     Ref<Object> Zrno;
 
     void on_enable() override;
     void start() override;
+    void update() override;
     void TouchBegan();
     void TouchEnded();
 
   private:
     void sound(const SoundRef& s);
+    glm::vec2 lyingArea_{0.0f};  // the area of the rig file, kept while the upright one is in use
     Routine ramming();
 };
 

@@ -1,8 +1,10 @@
 // The touch areas match what is drawn: on every rig at rest, each part a finger works answers
-// over its own picture (its area covers at least half of the picture's drawn box) and is at least
-// 44 px across at 1280x720; where two areas overlap, a touch there goes to the smaller part.
+// over its own picture (its area covers at least half of the picture's drawn box), is at least
+// 44 px across at 1280x720 and answers at its own middle; where two areas overlap, a touch there
+// goes to the smaller part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -60,31 +62,70 @@ bool worked_by_finger(const Object& o) {
            n != "CylView";
 }
 
-// Disabled: the scan reports what the rigs' generators still have to mend (small triggers,
-// safeties and latches, magazines answering only at their baseplates, ejector rods and ramrods
-// thinner than a finger). Run it with --gtest_also_run_disabled_tests for the list.
-TEST(TouchAreas, DISABLED_EveryPartAnswersOverItsPictureAndIsBigEnough) {
+// Pictures a part carries that lie out of sight while the rig is at rest, which its area need not
+// cover: the bolts that a pump or a charging handle moves, inside the receiver.
+struct OutOfSight {
+    int row;
+    const char* picture;
+};
+constexpr OutOfSight kOutOfSight[] = {{0, "bolt"}, {5, "rel_panel"}};
+
+bool out_of_sight(int row, const Object& o) {
+    for (const auto& h : kOutOfSight)
+        if (h.row == row && o.name() == h.picture) return true;
+    return false;
+}
+
+// Parts whose area covers only a chosen piece of their picture. The Duelmark turns up by its
+// barrel alone: the rest of the body is the lock, the trigger and the grip, where a near miss on
+// the hammer or the triggers must not turn the pistol.
+bool covers_a_piece_only(int row, const Object& o) {
+    return row == 6 && o.name() == "Telo";
+}
+
+// The poses scanned: every rig at rest, and the muzzle-loaders turned upright for loading, where
+// the ramrod is worked on a body drawn smaller. Upright only the loading parts are worked; the
+// hammer, the triggers and the cap wait until the weapon lies again.
+struct Pose {
+    int row;
+    const char* lines;
+    std::vector<std::string> parts;  // the parts worked in this pose; empty: all of them
+};
+std::vector<Pose> poses() {
+    std::vector<Pose> p;
+    for (int row = 0; row <= 13; ++row) p.push_back({row, "", {}});
+    for (int row : {6, 10})
+        p.push_back({row, "tap Telo\nwait 1\n", {"Telo", "Sipka", "Barut", "MetakZrno"}});
+    return p;
+}
+
+TEST(TouchAreas, EveryPartAnswersOverItsPictureAndIsBigEnough) {
     Shell s{{}, 1280, 720, true, Entry::intro};
     s.identity_order();
     std::ostringstream out, err;
     Session session{*s.app, out};
     add_app_commands(session);
     std::string report;
-    for (int row = 0; row <= 13; ++row) {
-        std::istringstream in("row " + std::to_string(row) + "\nwait 1.5\n");
+    for (const Pose& pose : poses()) {
+        const int row = pose.row;
+        std::istringstream in("row " + std::to_string(row) + "\nwait 1.5\n" + pose.lines);
         ASSERT_EQ(session.run(in, err), 0) << err.str();
         const Camera* cam = s.app->main_camera();
         ASSERT_TRUE(cam);
+        const std::string at = "row " + std::to_string(row) + (*pose.lines ? " upright" : "");
         std::vector<std::pair<TouchVolume*, Box>> areas;
         for (TouchVolume* v : s.app->volumes().all()) {
             Object* o = v->object();
             if (!o->active_in_hierarchy() || !v->pickable || !v->enabled() || !worked_by_finger(*o))
                 continue;
+            if (!pose.parts.empty() &&
+                std::find(pose.parts.begin(), pose.parts.end(), o->name()) == pose.parts.end())
+                continue;
             const Box area = volume_box(*cam, *v);
             areas.emplace_back(v, area);
             Box pic;
             std::function<void(Object*)> walk = [&](Object* x) {
-                if (!x->active_in_hierarchy()) return;
+                if (!x->active_in_hierarchy() || out_of_sight(row, *x)) return;
                 if (auto* r = x->get<SpriteRenderer>(); r && r->enabled() && r->sprite) {
                     const Box b = picture_box(*cam, *r);
                     pic.add(b.lo);
@@ -94,15 +135,23 @@ TEST(TouchAreas, DISABLED_EveryPartAnswersOverItsPictureAndIsBigEnough) {
                     if (!c->get<TouchVolume>()) walk(c);
             };
             walk(o);
-            const std::string where = "row " + std::to_string(row) + " " + o->name();
+            const std::string where = at + " " + o->name();
             const glm::vec2 size = area.hi - area.lo;
             if (std::min(size.x, size.y) < 44.0f)
                 report += where + ": area " + std::to_string(int(size.x)) + "x" +
                           std::to_string(int(size.y)) + " px, under 44\n";
-            if (!pic.empty() && area.cut(pic).area() < 0.5f * pic.area())
+            if (!pic.empty() && !covers_a_piece_only(row, *o) &&
+                area.cut(pic).area() < 0.5f * pic.area())
                 report += where + ": area covers " +
                           std::to_string(int(100.0f * area.cut(pic).area() / pic.area())) +
                           "% of its picture\n";
+        }
+        // A part answers at the middle of its own area, where a press by its name lands.
+        for (const auto& [v, area] : areas) {
+            TouchVolume* got = s.app->volumes().pick(*cam, (area.lo + area.hi) * 0.5f);
+            if (got != v)
+                report += at + ": the middle of " + v->object()->name() + " goes to " +
+                          (got ? got->object()->name() : std::string("nothing")) + "\n";
         }
         // An overlap answers for the smaller part.
         for (size_t i = 0; i < areas.size(); ++i)
@@ -113,9 +162,8 @@ TEST(TouchAreas, DISABLED_EveryPartAnswersOverItsPictureAndIsBigEnough) {
                 TouchVolume* small = i_smaller ? areas[i].first : areas[j].first;
                 TouchVolume* got = s.app->volumes().pick(*cam, (both.lo + both.hi) * 0.5f);
                 if (got && got != small && got->object()->name() != "MasterParent_drag")
-                    report += "row " + std::to_string(row) + ": the overlap of " +
-                              areas[i].first->object()->name() + " and " +
-                              areas[j].first->object()->name() + " goes to " +
+                    report += at + ": the overlap of " + areas[i].first->object()->name() +
+                              " and " + areas[j].first->object()->name() + " goes to " +
                               got->object()->name() + ", not the smaller " +
                               small->object()->name() + "\n";
             }

@@ -1,6 +1,7 @@
 // The loading order of both muzzle-loaders: each step, the refusals of steps out of order and
 // the hint each refusal points at.
 #include "mz_fixture.h"
+#include "platform/core/volumes.h"
 
 namespace gr::test {
 namespace {
@@ -137,6 +138,50 @@ TEST(MuzzleLoaderCharge, RodWithNoBallMovesButDoesNotRam) {
         EXPECT_EQ(Mz::count(snd, "uvlacenje"), 1) << row;
         EXPECT_FALSE(m.charge().rammed) << row;
         EXPECT_FALSE(m.app().shared<sipkaFlint>().animRun) << row;
+    }
+}
+
+// The rod's touch area on screen: its narrower side in pixels, and whether a press a finger's
+// half-width off the rod's middle, across it, still lands on the rod.
+struct RodArea {
+    float across = 0;
+    bool off_middle_hits = false;
+};
+RodArea rod_area(Mz& m) {
+    Object* rod = m.find("Sipka");
+    auto* v = rod->get<TouchVolume>();
+    const Camera& cam = *m.app().main_camera();
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const auto& c : v->corners()) {
+        const glm::vec2 p(cam.world_to_screen({c.x, c.y, v->world_z()}));
+        lo = glm::min(lo, p), hi = glm::max(hi, p);
+    }
+    const glm::vec2 size = hi - lo, mid = (lo + hi) * 0.5f;
+    // Across the rod: along the screen axis where its area is narrower.
+    const glm::vec2 off = size.x < size.y ? glm::vec2(18, 0) : glm::vec2(0, 18);
+    TouchVolume* got = m.app().volumes().pick(cam, mid + off);
+    return {std::min(size.x, size.y), got == v};
+}
+
+TEST(MuzzleLoaderCharge, TheRodIsAFingerAcrossUprightAndLyingAgainAfter) {
+    for (int row : rows()) {
+        Mz m(row);
+        const glm::vec2 lying = m.find("Sipka")->get<TouchVolume>()->size;
+        EXPECT_GE(rod_area(m).across, 44.0f) << row;
+        m.turn();
+        ASSERT_TRUE(m.charge().upright) << row;
+        const RodArea up = rod_area(m);
+        EXPECT_GE(up.across, 44.0f) << row << ": drawn smaller upright";
+        EXPECT_TRUE(up.off_middle_hits) << row;
+        m.turn();
+        ASSERT_FALSE(m.charge().upright) << row;
+        EXPECT_EQ(m.find("Sipka")->get<TouchVolume>()->size, lying) << row;
+        // Left while upright: the rig made anew lies, and so does its rod's area.
+        m.turn();
+        open_gun_view(m.app(), row);
+        m.wait(0.6);
+        ASSERT_FALSE(m.charge().upright) << row;
+        EXPECT_EQ(m.find("Sipka")->get<TouchVolume>()->size, lying) << row;
     }
 }
 
