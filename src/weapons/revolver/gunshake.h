@@ -10,6 +10,7 @@ class gunshake : public Behaviour {
   public:
     GR_COMPONENT(gunshake)
     static void describe(ClassBuilder<gunshake>& c);
+    // The cylinder's rain part (found by name) and the split parts.
     Ref<Object> BureRain, SplitGO, SplitGO2;
     Ref<AnimController> animeshake;
     void on_enable() override;
