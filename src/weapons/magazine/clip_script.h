@@ -35,14 +35,16 @@ class clip_script : public Behaviour {
 
     // Template settings.
     Ref<Object> objToMove;
-    SoundRef clip_in, clip_out;
-    bool gatling = false;
-    bool noReload = false;
-    bool clipButton = false;
-    bool Transp = false;
+    SoundRef clip_in, clip_out;  // the magazine going in and coming out
+    bool gatling = false;        // belt-fed machine gun mode
+    bool noReload = false;       // gatling mode: taking the belt off keeps the chamber loaded
+    bool clipButton = false;     // the rig has an on-screen magazine button "clip_button"
+    bool Transp = false;         // see-through magazine: its rounds are sprites
+    // The weapon panel stays as it is when the magazine goes (no panel plate).
     bool plocica = false;
+    // The round drawn on top of the magazine, shown again when one goes in.
     Ref<Object> metakSarzer;
-    bool releaseBolt = false;
+    bool releaseBolt = false;  // a new magazine returns the held-back slide (objToMove) to rest
 
     // Run-time.
     Ref<AnimController> animator;

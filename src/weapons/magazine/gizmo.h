@@ -36,11 +36,13 @@ class gizmo : public Behaviour, public rig::SlideDragFields {
     // Template settings.
     float XlockMin = 0.0f;   // local x at rest
     float XlockMax = -0.8f;  // local x fully back (further back = smaller)
+    // Shotgun mode: the slide keeps still and tool button 2 strokes it back or forward.
     bool sacmara = false;
+    // A pistol: the slide cocks the hammer and the button's forward stroke chambers.
     bool pistol = false;
-    bool Transp = false;
-    Ref<Object> MetakSarzer;
-    Ref<Object> metakCev;
+    bool Transp = false;  // see-through magazine: the first feed from 28 rounds updates its sprites
+    Ref<Object> MetakSarzer;  // the round drawn on top of the magazine
+    Ref<Object> metakCev;     // the sprite of the round in the chamber
 
     // Run-time.
     Ref<Object> Parent;
