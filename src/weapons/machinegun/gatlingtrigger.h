@@ -41,10 +41,12 @@ class gatlingtrigger : public Behaviour {
 
     // Template settings.
     bool shortRed = false;
-    bool noReload = false;
-    bool doubleBarrel = false;
-    float fireRate = 0.12f;
+    bool noReload = false;      // the last shot does not empty the chamber
+    bool doubleBarrel = false;  // after each shot "rel_part_fwdS" goes to "rel_button"
+    float fireRate = 0.12f;     // seconds between shots while the trigger is held (0.12)
+    // The shot, casings falling, the refusal click, the smoking barrel.
     SoundRef GunShot, Shells_falls, Locked, SmokedBarrel;
+    // Model switches choosing the recoil clip.
     bool MG1 = false, MG2 = false, MG3 = false, MG4 = false, MG5 = false, MG8 = false, MG9 = false,
          MG11 = false;
 
