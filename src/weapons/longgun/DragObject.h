@@ -40,8 +40,9 @@ class DragObject : public Behaviour, public rig::LooseFields {
     static FlareGate& flare_gate(App& app);
 
     bool MousePress = false;
+    // The flare pistol's cartridge (asks the pistol's barrel whether it is open).
     bool FlarePistol = false;
-    bool leverAction = false;
+    bool leverAction = false;  // the lever gun's round, taken in at the loading gate
 
     void on_enable() override;
     void start() override;

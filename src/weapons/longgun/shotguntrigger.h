@@ -29,14 +29,15 @@ class shotguntrigger : public Behaviour, public rig::ThemeSounds {
     };
     static void describe(ClassBuilder<shotguntrigger>& c);
 
-    float fireRate = 0.12f;
-    bool lockFree = false;
+    float fireRate = 0.12f;  // seconds between two fire requests while the trigger is held (0.12)
+    bool lockFree = false;   // the gun has no safety
+    // The shot, the metal theme's shot, the dry click, the trigger released.
     SoundRef GunShot, GunShotMetal, Locked, LockedReleased;
-    bool brask = false;
-    bool Ostra = false;
-    bool Transp = false;
-    bool SemiAuto = false;
-    bool Oroz = false;
+    bool brask = false;     // the pump gun
+    bool Ostra = false;     // the lever gun
+    bool Transp = false;    // the tube's rounds are the sprites "MetakT1".."MetakT4"
+    bool SemiAuto = false;  // one shot a press; with an exposed hammer it must be cocked
+    bool Oroz = false;      // the gun has an exposed hammer ("Oroz")
 
     double nextFire = 0;
     bool opalio_cekaj = false;
