@@ -21,8 +21,8 @@ class orozFlint : public Behaviour {
     static void describe(ClassBuilder<orozFlint>& c);
 
     Ref<AnimController> orozA;
-    Ref<AudioSource> orozSnd;
-    SoundRef cock, cockOFF;
+    Ref<AudioSource> orozSnd;  // the hammer's own sound source
+    SoundRef cock, cockOFF;    // the hammer cocking, and a press on the cocked hammer
 
     void start() override;
     void TouchBegan();

@@ -21,8 +21,8 @@ class rifleRotate : public Behaviour {
     };
     static void describe(ClassBuilder<rifleRotate>& c);
 
-    Ref<AudioSource> rifleSrc;
-    SoundRef rotate, rotateInverse;
+    Ref<AudioSource> rifleSrc;       // the weapon's own sound source
+    SoundRef rotate, rotateInverse;  // the weapon turned upright, and turned back
     Ref<Object> RainGO;
     bool duelmark = false;  // the pistol: its own rain poses
 

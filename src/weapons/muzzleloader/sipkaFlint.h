@@ -25,7 +25,9 @@ class sipkaFlint : public Behaviour {
     static void describe(ClassBuilder<sipkaFlint>& c);
 
     bool sipkaOdvojena = false;  // a loose rod, not carried by the weapon
-    Ref<AudioSource> rodAudio;
+    Ref<AudioSource> rodAudio;   // the rod's own sound source
+    // Sounds: the rod drawn, the detached rod's first stroke, a ramming stroke, the rod returned,
+    // refused.
     SoundRef izvlacenje, prvoNab, nabijanje, uvlacenje, cekaj;
     Ref<Object> Zrno;
 
