@@ -40,7 +40,7 @@ class gatlingtrigger : public Behaviour {
     static constexpr const char* kAnchor = "MasterParent";
 
     // Template settings.
-    bool shortRed = false;
+    bool shortRed = false;      // short belt: cartridges 14 to 23 are left out when it is shown
     bool noReload = false;      // the last shot does not empty the chamber
     bool doubleBarrel = false;  // after each shot "rel_part_fwdS" goes to "rel_button"
     float fireRate = 0.12f;     // seconds between shots while the trigger is held (0.12)
@@ -51,7 +51,7 @@ class gatlingtrigger : public Behaviour {
          MG11 = false;
 
     // Run-time.
-    float nextFire = 0.0f;
+    float nextFire = 0.0f;  // engine time (seconds) of the next allowed shot (0)
     bool opalio_cekaj = false;
     bool opalio_single_ne_pucaj_vise = false;
     std::array<Ref<Object>, kBelt> MetakR{};  // "MetakR1" .. "MetakR50"

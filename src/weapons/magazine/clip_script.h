@@ -34,7 +34,7 @@ class clip_script : public Behaviour {
     static constexpr const char* kChamberShown = "MetakR2";
 
     // Template settings.
-    Ref<Object> objToMove;
+    Ref<Object> objToMove;       // the slide part that releaseBolt returns to rest
     SoundRef clip_in, clip_out;  // the magazine going in and coming out
     bool gatling = false;        // belt-fed machine gun mode
     bool noReload = false;       // gatling mode: taking the belt off keeps the chamber loaded

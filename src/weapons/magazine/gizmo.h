@@ -34,8 +34,8 @@ class gizmo : public Behaviour, public rig::SlideDragFields {
     static constexpr const char* kCasing = "Caura";
 
     // Template settings.
-    float XlockMin = 0.0f;   // local x at rest
-    float XlockMax = -0.8f;  // local x fully back (further back = smaller)
+    float XlockMin = 0.0f;   // local x at rest, the forward end of travel (world units, 0)
+    float XlockMax = -0.8f;  // local x fully back, below XlockMin (world units, -0.8)
     // Shotgun mode: the slide keeps still and tool button 2 strokes it back or forward.
     bool sacmara = false;
     // A pistol: the slide cocks the hammer and the button's forward stroke chambers.

@@ -53,7 +53,7 @@ class mguntrigger : public Behaviour, public rig::ThemeSounds {
     std::vector<Ref<Object>> MeciOff;  // the sprites BulletsOn shows and BulletsOff hides
 
     // Run-time.
-    float nextFire = 0.0f;
+    float nextFire = 0.0f;  // engine time (seconds) before which no fire request is taken (0)
     bool opalio_cekaj = false;
     bool opalio_single_ne_pucaj_vise = false;
     int bulFired = 0;  // shots since the last barrel smoke (0)

@@ -64,7 +64,7 @@ class guncontrol : public Behaviour, public rig::ThemeSounds {
     float RanRange = 1.0f;  // the last random pitch drawn (runtime, 1)
     int RanRangeSnd = 1;    // the last random clip index drawn (runtime, 1)
     // Hints and rain placement.
-    Ref<Object> GO_To_Transform, player;
+    Ref<Object> GO_To_Transform, player;  // the part the hint marker is made under; its transform
     // Marker positions (local, world units) of the hints at the hammer, cylinder, latch or gate,
     // cartridge and ejector.
     glm::vec2 helpHammer{0.0f}, helpBarrel{0.0f}, helpGate{0.0f}, helpBullet{0.0f}, helpEmpty{0.0f};
