@@ -38,7 +38,9 @@ Parts find_parts(App& app) {
     return p;
 }
 
-std::optional<rig::Readiness> read(App& app) {
+}  // namespace
+
+std::optional<rig::Readiness> read_longgun_readiness(App& app) {
     const Parts p = find_parts(app);
     if (!p.trigger || !p.action) return std::nullopt;
     const auto& g = app.shared<gizmoShotgun>();
@@ -51,9 +53,7 @@ std::optional<rig::Readiness> read(App& app) {
     r.capacity = b.max_bullets;
     r.rounds = std::max(0, b.Bullets - (g.OnceReloaded ? 1 : 0));
     if (p.hammer) {
-        r.hammer = app.shared<orozShotgun>().cocked ? "full cock"
-                   : p.hammer->halfCocked           ? "half cock"
-                                                    : "down";
+        r.hammer = rig::hammer_text(app.shared<orozShotgun>().cocked, p.hammer->halfCocked);
     }
     if (p.safety) r.safety = app.shared<swipeLockShotgun>().locked ? "on" : "off";
     bool open = g.leverOpen || g.MaxLeftPos || g.reloaded;
@@ -63,12 +63,6 @@ std::optional<rig::Readiness> read(App& app) {
     }
     r.action = open ? "open" : "closed";
     return r;
-}
-
-}  // namespace
-
-void add_longgun_readiness(App& app) {
-    rig::add_readiness_adapter(app, read);
 }
 
 }  // namespace gr

@@ -27,21 +27,21 @@ const T* on_screen(App& app) {
     return found;
 }
 
-std::optional<rig::Readiness> read(App& app) {
+}  // namespace
+
+std::optional<rig::Readiness> read_magazine_readiness(App& app) {
     const mguntrigger* t = on_screen<mguntrigger>(app);
     if (!t) return std::nullopt;
     rig::Readiness r;
     r.weapon = t->Pistol ? "Magazine pistol" : "Magazine rifle";
     read_magazine_feed(app, r);
-    if (t->Oroz) r.hammer = app.shared<orozS>().cocked ? "full cock" : "down";
+    if (t->Oroz) r.hammer = rig::hammer_text(app.shared<orozS>().cocked);
     if (app.shared<mguntrigger>().zadnjiMetak)
         r.action = t->Pistol ? "slide locked back" : "bolt locked back";
     else
         r.action = "closed";
     return r;
 }
-
-}  // namespace
 
 void read_magazine_feed(App& app, rig::Readiness& r) {
     const bool chambered = app.shared<gizmo>().OnceReloaded;
@@ -57,10 +57,6 @@ void read_magazine_feed(App& app, rig::Readiness& r) {
         const auto& k = app.shared<kalasLock>();
         r.selector = k.semi ? "single" : k.auto_ ? "auto" : "safe";
     }
-}
-
-void add_magazine_readiness(App& app) {
-    rig::add_readiness_adapter(app, read);
 }
 
 }  // namespace gr
