@@ -13,7 +13,6 @@ class triggerS : public Behaviour {
   public:
     GR_COMPONENT(triggerS)
     static constexpr const char* kRecoil = "FlareP_Recoil";
-    static constexpr const char* kText = "txt_bullets_num";
     struct Shared {
         bool fired = false;    // a spent case is in the chamber
         int P = 0;             // shots since the last advert request

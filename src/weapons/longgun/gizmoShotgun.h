@@ -16,14 +16,8 @@ namespace gr {
 class gizmoShotgun : public Behaviour, public rig::SlideDragFields {
   public:
     GR_COMPONENT(gizmoShotgun)
-    static constexpr const char* kRounds = "Meci";
-    static constexpr const char* kCases = "Caure";
-    static constexpr const char* kPortSmoke = "SmokeC";
-    static constexpr const char* kCaseSprite = "Caura";
     static constexpr const char* kLever = "Repertir";
     static constexpr const char* kHammer = "oroz";
-    static constexpr const char* kSelf = "rel_button";
-    static constexpr const char* kInit = "_init";
     struct Shared {
         bool OnceReloaded = false;  // a live round is chambered
         bool reloaded = false;      // the action is open with a round being fed: no shot

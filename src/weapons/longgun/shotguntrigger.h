@@ -12,13 +12,6 @@ namespace gr {
 class shotguntrigger : public Behaviour, public rig::ThemeSounds {
   public:
     GR_COMPONENT(shotguntrigger)
-    static constexpr const char* kRounds = "Meci";
-    static constexpr const char* kCases = "Caure";
-    static constexpr const char* kSmoke = "Smoke";
-    static constexpr const char* kCaseSprite = "Caura";
-    static constexpr const char* kMaster = "MasterParent";
-    static constexpr const char* kRain = "RainGO";
-    static constexpr const char* kRainPiece = "BureRain";
     static constexpr const char* kHammer = "oroz";
     static constexpr const char* kTube[4] = {"MetakT1", "MetakT2", "MetakT3", "MetakT4"};
     struct Shared {

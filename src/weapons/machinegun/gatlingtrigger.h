@@ -26,18 +26,9 @@ class gatlingtrigger : public Behaviour {
     static constexpr int kBelt = 50;  // cartridges of a full belt
     // The short belt leaves out these cartridges (inclusive).
     static constexpr int kShortFirst = 14, kShortLast = 23;
-    static constexpr const char* kSlide = "rel_button";
-    static constexpr const char* kMagazine = "clip";
-    static constexpr const char* kCounter = "gui_bullets";
-    static constexpr const char* kCasings = "Caure";
     static constexpr const char* kLinks = "Links";
-    static constexpr const char* kSmoke = "Smoke";
     static constexpr const char* kSmoke1 = "Smoke1";
     static constexpr const char* kBeltHolder = "clipGO";
-    static constexpr const char* kCasingSprite = "Caura";
-    static constexpr const char* kFlash = "eff_pucaj";
-    static constexpr const char* kBarrelSmoke = "smoke";
-    static constexpr const char* kAnchor = "MasterParent";
 
     // Template settings.
     bool shortRed = false;      // short belt: cartridges 14 to 23 are left out when it is shown

@@ -27,10 +27,7 @@ class clip_script : public Behaviour {
     };
     static BeltHooks& belt(App& app);
 
-    static constexpr const char* kClip = "clip";
     static constexpr const char* kButton = "clip_button";
-    static constexpr const char* kTrigger = "trigger";
-    static constexpr const char* kCounter = "gui_bullets";
     static constexpr const char* kChamberShown = "MetakR2";
 
     // Template settings.

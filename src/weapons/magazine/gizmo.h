@@ -27,12 +27,6 @@ class gizmo : public Behaviour, public rig::SlideDragFields {
     };
     static void describe(ClassBuilder<gizmo>& c);
 
-    static constexpr const char* kSlide = "rel_button";
-    static constexpr const char* kTrigger = "trigger";
-    static constexpr const char* kHammer = "Oroz";
-    static constexpr const char* kCounter = "gui_bullets";
-    static constexpr const char* kCasing = "Caura";
-
     // Template settings.
     float XlockMin = 0.0f;   // local x at rest, the forward end of travel (world units, 0)
     float XlockMax = -0.8f;  // local x fully back, below XlockMin (world units, -0.8)

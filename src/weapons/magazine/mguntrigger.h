@@ -26,11 +26,8 @@ class mguntrigger : public Behaviour, public rig::ThemeSounds {
     static void describe(ClassBuilder<mguntrigger>& c);
 
     static constexpr int kSeeThrough = 28;  // round sprites of the see-through magazine
-    static constexpr const char* kSlide = "rel_button";
     static constexpr const char* kPanelSlide = "rel_panel";
     static constexpr const char* kLock = "lock";
-    static constexpr const char* kHammer = "Oroz";
-    static constexpr const char* kCounter = "gui_bullets";
     static constexpr const char* kChambered = "Metak";
     static constexpr const char* kSpring = "Opruga";
 

@@ -10,9 +10,6 @@ namespace gr {
 class orozFlint : public Behaviour {
   public:
     GR_COMPONENT(orozFlint)
-    static constexpr const char* kHammer = "Oroz";
-    static constexpr const char* kHalf = "orozHalfCock";
-    static constexpr const char* kFull = "orozFullCock";
     struct Shared {
         bool halfCocked = false;  // half cock (kept across leaving the view)
         bool cocked = false;      // full cock

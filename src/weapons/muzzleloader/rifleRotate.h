@@ -12,7 +12,6 @@ class rifleRotate : public Behaviour {
     GR_COMPONENT(rifleRotate)
     static constexpr const char* kRifleRotate = "RifleRotate";
     static constexpr const char* kRifleBack = "RifleBack";
-    static constexpr const char* kRainGO = "RainGO";
     static constexpr const char* kFlask = "Barut";
     static constexpr const char* kBody = "Telo";  // the object this part sits on
     struct Shared {

@@ -14,15 +14,11 @@ class triggerFlint : public Behaviour, public rig::ThemeSounds {
     GR_COMPONENT(triggerFlint)
     static constexpr const char* kBack = "Okidac_back";
     static constexpr const char* kFwd = "Okidac_fwd";
-    static constexpr const char* kTrigger = "trigger";  // the object this part sits on
-    static constexpr const char* kHammer = "Oroz";
     static constexpr const char* kDecock = "orozDecock";
     static constexpr const char* kRecoilObj = "GameObject";
     static constexpr const char* kRecoil = "MusketRecoil";
     static constexpr const char* kIdle = "RifleIdle";
     static constexpr const char* kFlask = "Barut";
-    static constexpr const char* kSmoke = "Smoke";
-    static constexpr const char* kMuzzleFx = "eff_pucaj";
     static constexpr const char* kCapFx = "eff_pucaj2";
     static constexpr const char* kMuzzleBall = "Zrno";
     struct Shared {
