@@ -37,7 +37,7 @@ class clip_script : public Behaviour {
     bool noReload = false;       // gatling mode: taking the belt off keeps the chamber loaded
     bool clipButton = false;     // the rig has an on-screen magazine button "clip_button"
     bool Transp = false;         // see-through magazine: its rounds are sprites
-    // The weapon panel stays as it is when the magazine goes (no panel plate).
+    // The weapon panel stays shut on the first frame (else the magazine weapon opens it).
     bool plocica = false;
     // The round drawn on top of the magazine, shown again when one goes in.
     Ref<Object> metakSarzer;
