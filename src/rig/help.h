@@ -9,7 +9,7 @@ class help : public Behaviour {
   public:
     GR_COMPONENT(help)
     static void describe(ClassBuilder<help>& c) { GR_FIELDS(c, singleShot); }
-    bool singleShot = false;
+    bool singleShot = false;  // a single-shot marker: it lives 0.7 s instead of 1.5 s
     void start() override { start_routine("life", life()); }
 
   private:

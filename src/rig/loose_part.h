@@ -20,7 +20,7 @@ void follow_pointer(App& app, Object* o, float depth);
 // What every loose part configures and keeps. A part class derives from it, so that its fields
 // register as the part's own.
 struct LooseFields {
-    float distance = 20.0f;  // the part's depth in front of the camera (world units)
+    float distance = 20.0f;  // the part's depth in front of the camera (world units, 20)
     bool entered = false;    // over the volume it is dropped on
     SoundRef grenadeIn;      // played when the part is taken in
     SoundRef PatronOff;      // played when the part is refused

@@ -60,4 +60,8 @@ std::string readiness_text(const Readiness& r) {
     return out;
 }
 
+const char* hammer_text(bool cocked, bool half_cocked) {
+    return cocked ? "full cock" : half_cocked ? "half cock" : "down";
+}
+
 }  // namespace gr::rig

@@ -36,5 +36,7 @@ void add_readiness_adapter(App& app, ReadinessAdapter adapter);
 std::optional<Readiness> read_readiness(App& app);
 // The readout's lines.
 std::string readiness_text(const Readiness& r);
+// A hammer as the readout names it: "full cock", "half cock" or "down".
+const char* hammer_text(bool cocked, bool half_cocked = false);
 
 }  // namespace gr::rig

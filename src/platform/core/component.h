@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -155,6 +156,11 @@ class ClassBuilder : public Fields<T> {
     using When = std::function<bool(const T&)>;
     ClassBuilder& finds(std::string object, When when = {}) {
         return use(NameUse::Kind::object, NameUse::Scope::file, std::move(object), {}, when);
+    }
+    // Several names the class looks up, each as `finds` records it.
+    ClassBuilder& finds_all(std::initializer_list<std::string_view> objects) {
+        for (std::string_view o : objects) finds(std::string(o));
+        return *this;
     }
     ClassBuilder& finds_in_scene(std::string object, When when = {}) {
         return use(NameUse::Kind::object, NameUse::Scope::scene, std::move(object), {}, when);

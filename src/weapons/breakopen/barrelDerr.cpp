@@ -3,6 +3,7 @@
 #include "platform/core/input.h"
 #include "rig/hint.h"
 #include "rig/lever_swipe.h"
+#include "rig/part_names.h"
 #include "weapons/breakopen/DragDerr.h"
 #include "weapons/breakopen/bo_util.h"
 #include "weapons/breakopen/derr_poses.h"
@@ -17,7 +18,7 @@ void barrelDerr::describe(ClassBuilder<barrelDerr>& c) {
     GR_FIELDS(c, barOpen, barClosed, Locked, brojPrikaza, helpExtract, GO_To_Transform);
     GR_HANDLERS(c, TouchBegan, TouchEnded, ReloadBack, ReloadFwd, PozHelp);
     c.finds(kBarrels);
-    c.finds_in_scene(bo::kRainGO);
+    c.finds_in_scene(rig::kRain);
     c.plays_state(kBarrels, "BarrelOpen");
     c.plays_state(kBarrels, "BarrelClosed");
     c.plays_state(kBarrels, "idle");
@@ -25,7 +26,7 @@ void barrelDerr::describe(ClassBuilder<barrelDerr>& c) {
 }
 
 void barrelDerr::on_enable() {
-    RainGO = Ref<Object>(find(bo::kRainGO));
+    RainGO = Ref<Object>(find(rig::kRain));
     start_routine("restore", restore());
 }
 
@@ -46,7 +47,7 @@ void barrelDerr::start() {
     Object* cev = find(kBarrels);
     BA = Ref<AnimController>(cev ? cev->get<AnimController>() : nullptr);
     if (!BA) rig::warn_once(app(), "barrelDerr/Cev", "barrelDerr: no barrels \"Cev\" to move");
-    RainGO = Ref<Object>(find(bo::kRainGO));
+    RainGO = Ref<Object>(find(rig::kRain));
     bo::place(app(), RainGO, derr::kClosed);
 }
 

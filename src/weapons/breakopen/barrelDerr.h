@@ -25,13 +25,13 @@ class barrelDerr : public Behaviour {
     static void describe(ClassBuilder<barrelDerr>& c);
 
     glm::vec2 firstPressPos{0.0f};
-    SoundRef barOpen, barClosed, Locked;
+    SoundRef barOpen, barClosed, Locked;  // the barrels opening, closing, and the refusal
     Ref<AudioSource> sr2;
     Ref<AnimController> BA;
     Ref<Object> RainGO;
-    int brojPrikaza = 0;
-    glm::vec2 helpExtract{0.0f};
-    Ref<Object> GO_To_Transform;
+    int brojPrikaza = 0;          // how many times the extraction hint was shown (0)
+    glm::vec2 helpExtract{0.0f};  // the hint's marker position (local, world units)
+    Ref<Object> GO_To_Transform;  // the part under which the hint marker is made
     Ref<AnimController> helpSanim;
 
     void on_enable() override;

@@ -1,5 +1,6 @@
 #include "weapons/breakopen/barrelS.h"
 
+#include "rig/part_names.h"
 #include "rig/shell_view.h"
 #include "weapons/breakopen/bo_util.h"
 #include "weapons/breakopen/derr_poses.h"
@@ -13,11 +14,8 @@ namespace gr {
 void barrelS::describe(ClassBuilder<barrelS>& c) {
     GR_FIELDS(c, barOpen, barClosed, Grenade_Fall, grenadeOut, Locked);
     GR_HANDLERS(c, TouchBegan, TouchEnded, ReloadBack, ReloadFwd);
-    c.finds(kBarrel);
-    c.finds(kLatch);
-    c.finds(kCartridge);
-    c.finds(kgPart);
-    c.finds_in_scene(bo::kRainGO);
+    c.finds_all({kBarrel, kLatch, kCartridge, kgPart});
+    c.finds_in_scene(rig::kRain);
     c.sends_to_scene("_init", "SarzerReklama");
     c.plays_state(kBarrel, "BarrelOpen");
     c.plays_state(kBarrel, "BarrelClosed");
@@ -29,7 +27,7 @@ void barrelS::describe(ClassBuilder<barrelS>& c) {
 }
 
 void barrelS::on_enable() {
-    RainGO = Ref<Object>(find(bo::kRainGO));
+    RainGO = Ref<Object>(find(rig::kRain));
     start_routine("restore", restore());
 }
 
@@ -50,7 +48,7 @@ void barrelS::start() {
     sr2 = Ref<AudioSource>(latch ? latch->get<AudioSource>() : nullptr);
     rig::name_source(sr2, "sr2");
     if (!BA) rig::warn_once(app(), "barrelS/Cev", "barrelS: no barrel \"Cev\" to move");
-    RainGO = Ref<Object>(find(bo::kRainGO));
+    RainGO = Ref<Object>(find(rig::kRain));
     bo::place(app(), RainGO, flare::kClosed);
 }
 

@@ -22,6 +22,8 @@ class barrelS : public Behaviour {
     };
     static void describe(ClassBuilder<barrelS>& c);
 
+    // Sounds: the barrel opening, closing, a case falling, the cartridge out, and Locked (never
+    // played).
     SoundRef barOpen, barClosed, Grenade_Fall, grenadeOut, Locked;
     Ref<AnimController> otvA;
     Ref<AudioSource> sr2;

@@ -13,9 +13,6 @@ using rig::play_clip;
 using rig::play_state;
 using rig::set_drawn;
 
-// The scene's rain holder, which the break-open pistols turn and move with their barrels.
-inline constexpr const char* kRainGO = "RainGO";
-
 // One placement of "RainGO": local Euler angles in degrees and a local position.
 struct Pose {
     glm::vec3 euler;

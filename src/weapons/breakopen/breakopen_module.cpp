@@ -33,7 +33,7 @@ void register_breakopen_classes(App& app) {
     };
     gate.barrel_busy = [](App& a) { return a.shared<barrelS>().animRun; };
     gate.trigger_busy = [](App& a) { return a.shared<triggerS>().animRun; };
-    add_breakopen_readiness(app);
+    rig::add_readiness_adapter(app, read_breakopen_readiness);
     BreakOpenStoppages::add_adapter(app);
 }
 

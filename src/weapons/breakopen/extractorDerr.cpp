@@ -13,12 +13,7 @@ namespace gr {
 void extractorDerr::describe(ClassBuilder<extractorDerr>& c) {
     GR_FIELDS(c, On, Off, metak, caura);
     GR_HANDLERS(c, TouchBegan);
-    c.finds(kMetak1);
-    c.finds(kMetak2);
-    c.finds(kCaura1);
-    c.finds(kCaura2);
-    c.finds(kgPart);
-    c.finds(kgPart2);
+    c.finds_all({kMetak1, kMetak2, kCaura1, kCaura2, kgPart, kgPart2});
     c.plays_clip(kMetak1, "GranIzlazi");
     c.plays_clip(kMetak1, "GranSpawn");
     c.plays_clip(kMetak2, "GranIzlazi2");

@@ -22,6 +22,7 @@ class extractorDerr : public Behaviour {
     };
     static void describe(ClassBuilder<extractorDerr>& c);
 
+    // The extractor working, refused, a cartridge falling, a case falling.
     SoundRef On, Off, metak, caura;
     Ref<AudioSource> Snd;
 

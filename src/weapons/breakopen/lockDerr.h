@@ -28,8 +28,8 @@ class lockDerr : public Behaviour {
     static void describe(ClassBuilder<lockDerr>& c);
 
     glm::vec2 firstPressPos{0.0f};
-    SoundRef on, off;
-    bool OnClick = false;
+    SoundRef on, off;      // the lever moving, and a refused swipe
+    bool OnClick = false;  // the press began as a tap command (tool button)
     Ref<ClipPlayer> anim;
     Ref<AudioSource> aud;
 

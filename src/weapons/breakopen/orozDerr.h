@@ -20,7 +20,7 @@ class orozDerr : public Behaviour {
 
     Ref<AnimController> orozA;
     Ref<AudioSource> orozDerrnd;
-    SoundRef cock;
+    SoundRef cock;  // the hammer cocking
 
     void start() override;
     void TouchBegan();

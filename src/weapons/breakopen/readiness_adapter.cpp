@@ -38,7 +38,7 @@ rig::Readiness flare(App& app) {
                 : app.shared<triggerS>().fired ? "spent"
                                                : "empty";
     // The flare pistol's hammer is the magazine pistols' hammer class.
-    r.hammer = app.shared<orozS>().cocked ? "full cock" : "down";
+    r.hammer = rig::hammer_text(app.shared<orozS>().cocked);
     r.action = app.shared<barrelS>().barOpened ? "open" : "closed";
     return r;
 }
@@ -62,7 +62,7 @@ rig::Readiness pocket(App& app) {
     r.rounds = live;
     r.spent = spent;
     const auto& h = app.shared<orozDerr>();
-    r.hammer = h.cocked ? "full cock" : h.halfcocked ? "half cock" : "down";
+    r.hammer = rig::hammer_text(h.cocked, h.halfcocked);
     // The latch lever has three places; the pistol fires only at fire and its barrels move only
     // at open.
     const auto& lever = app.shared<lockDerr>();
@@ -71,7 +71,9 @@ rig::Readiness pocket(App& app) {
     return r;
 }
 
-std::optional<rig::Readiness> read(App& app) {
+}  // namespace
+
+std::optional<rig::Readiness> read_breakopen_readiness(App& app) {
     switch (on_screen(app)) {
         case Pistol::flare:
             return flare(app);
@@ -81,12 +83,6 @@ std::optional<rig::Readiness> read(App& app) {
             break;
     }
     return std::nullopt;
-}
-
-}  // namespace
-
-void add_breakopen_readiness(App& app) {
-    rig::add_readiness_adapter(app, read);
 }
 
 }  // namespace gr

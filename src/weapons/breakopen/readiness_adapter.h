@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+
+#include "rig/readiness.h"
 
 namespace gr {
 
@@ -6,6 +9,6 @@ class App;
 
 // The break-open pistols' readout: the flare pistol's chamber and hammer, the pocket pistol's
 // two barrels, hammer and lever; both say whether the barrels stand open.
-void add_breakopen_readiness(App& app);
+std::optional<rig::Readiness> read_breakopen_readiness(App& app);
 
 }  // namespace gr

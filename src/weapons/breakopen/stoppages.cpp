@@ -194,7 +194,7 @@ bool BreakOpenStoppages::flare_pull(triggerS& t) {
     t.shared<triggerS>().fired = true;
     app.shared<DragObject>().grIn = false;
     if (!rig::shell(app).unlimited_ammo())
-        if (Object* txt = t.find(triggerS::kText)) set_text(txt, "0/1");
+        if (Object* txt = t.find(bulletsNo::kText)) set_text(txt, "0/1");
     begin(app, m, {{kOpen, barrelS::kBarrel}});
     return true;
 }

@@ -5,6 +5,7 @@
 #include "rig/bulletsNo.h"
 #include "rig/effects.h"
 #include "rig/finger.h"
+#include "rig/part_names.h"
 #include "rig/shell_view.h"
 #include "weapons/breakopen/DragDerr.h"
 #include "weapons/breakopen/barrelDerr.h"
@@ -19,11 +20,9 @@ namespace gr {
 void triggerDerr::describe(ClassBuilder<triggerDerr>& c) {
     GR_FIELDS(c, Grenade_Launch, Locked, LockedRelease, fireRate, nextFire, OKA);
     GR_HANDLERS(c, TouchHeld, TouchEnded, SmokeEndAnim);
-    c.finds("Smoke");
-    c.finds("eff_pucaj");
-    c.finds("eff_pucaj2");
+    c.finds_all({"Smoke", "eff_pucaj", "eff_pucaj2"});
     c.finds_in_scene("MasterParent");
-    c.finds_in_scene(bo::kRainGO);
+    c.finds_in_scene(rig::kRain);
     c.plays_state("Oroz", "orozFwd");
     for (const char* st : {"Okidac_back", "Okidac_back2", "Okidac_fwd"})
         c.plays_state_on("OKA", &triggerDerr::OKA, st);
@@ -36,7 +35,7 @@ void triggerDerr::on_enable() {
     Object* mp = find("MasterParent");
     bta = Ref<ClipPlayer>(mp ? mp->get<ClipPlayer>() : nullptr);
     SmokeEndEff = Ref<Object>(find("Smoke"));
-    RainGO = Ref<Object>(find(bo::kRainGO));
+    RainGO = Ref<Object>(find(rig::kRain));
 }
 
 void triggerDerr::start() {

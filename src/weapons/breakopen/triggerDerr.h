@@ -26,11 +26,12 @@ class triggerDerr : public Behaviour {
     static void describe(ClassBuilder<triggerDerr>& c);
 
     bool pressed = false;
+    // The shot, the dry click, the trigger released.
     SoundRef Grenade_Launch, Locked, LockedRelease;
-    float fireRate = 0.15f;
-    float nextFire = 0.0f;
+    float fireRate = 0.15f;  // seconds between accepted held pulls (0.15)
+    float nextFire = 0.0f;   // engine time (seconds) before which no pull is taken (0)
     Ref<ClipPlayer> bta;
-    Ref<AnimController> OKA;
+    Ref<AnimController> OKA;  // the trigger's own controller (this part's when the rig names none)
     Ref<Object> SmokeEndEff;
     Ref<Object> RainGO;
     Ref<AudioSource> grs;

@@ -3,7 +3,9 @@
 #include "platform/core/input.h"
 #include "platform/core/particles.h"
 #include "platform/core/ui.h"
+#include "rig/bulletsNo.h"
 #include "rig/effects.h"
+#include "rig/part_names.h"
 #include "rig/shell_view.h"
 #include "weapons/breakopen/barrelS.h"
 #include "weapons/breakopen/bo_util.h"
@@ -17,12 +19,9 @@ namespace gr {
 void triggerS::describe(ClassBuilder<triggerS>& c) {
     GR_FIELDS(c, Grenade_Launch, Locked, LockedRelease, fireRate, nextFire, OKA);
     GR_HANDLERS(c, TouchHeld, TouchEnded, SmokeEndAnim);
-    c.finds(kText);
-    c.finds("Smoke");
-    c.finds("eff_pucaj");
-    c.finds(barrelS::kgPart);
+    c.finds_all({bulletsNo::kText, "Smoke", "eff_pucaj", barrelS::kgPart});
     c.finds_in_scene("MasterParent");
-    c.finds_in_scene(bo::kRainGO);
+    c.finds_in_scene(rig::kRain);
     c.plays_state("Oroz", "orozBack");
     c.plays_state("Oroz", "orozFwd");
     for (const char* st : {"Okidac_back", "Okidac_fwd"})
@@ -30,7 +29,7 @@ void triggerS::describe(ClassBuilder<triggerS>& c) {
 }
 
 void triggerS::counter(const char* text) {
-    if (Object* t = find(kText)) set_text(t, text);
+    if (Object* t = find(bulletsNo::kText)) set_text(t, text);
 }
 
 void triggerS::on_enable() {
@@ -40,7 +39,7 @@ void triggerS::on_enable() {
     hg_go = Ref<Object>(find("MasterParent"));
     bta = Ref<ClipPlayer>(hg_go ? hg_go->get<ClipPlayer>() : nullptr);
     SmokeEndEff = Ref<Object>(find("Smoke"));
-    RainGO = Ref<Object>(find(bo::kRainGO));
+    RainGO = Ref<Object>(find(rig::kRain));
     if (rig::shell(app()).unlimited_ammo())
         counter("1/1");
     else if (shared<triggerS>().fired)

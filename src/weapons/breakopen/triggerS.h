@@ -13,7 +13,6 @@ class triggerS : public Behaviour {
   public:
     GR_COMPONENT(triggerS)
     static constexpr const char* kRecoil = "FlareP_Recoil";
-    static constexpr const char* kText = "txt_bullets_num";
     struct Shared {
         bool fired = false;    // a spent case is in the chamber
         int P = 0;             // shots since the last advert request
@@ -23,12 +22,13 @@ class triggerS : public Behaviour {
     static void describe(ClassBuilder<triggerS>& c);
 
     bool pressed = false;
+    // The shot, the dry click, the trigger released.
     SoundRef Grenade_Launch, Locked, LockedRelease;
-    float fireRate = 0.15f;
-    float nextFire = 0.0f;
+    float fireRate = 0.15f;  // seconds between accepted held pulls (0.15)
+    float nextFire = 0.0f;   // engine time (seconds) before which no pull is taken (0)
     Ref<Object> hg_go;
     Ref<ClipPlayer> bta;
-    Ref<AnimController> OKA;
+    Ref<AnimController> OKA;  // the trigger's own controller (this part's when the rig names none)
     Ref<Object> SmokeEndEff;
     Ref<Object> RainGO;
     Ref<AudioSource> grs;

@@ -5,6 +5,7 @@
 #include "platform/core/ui.h"
 #include "platform/core/volumes.h"
 #include "rig/bulletsNo.h"
+#include "rig/part_names.h"
 #include "rig/parts.h"
 #include "weapons/longgun/gizmoShotgun.h"
 
@@ -31,7 +32,7 @@ void DragObject::describe(ClassBuilder<DragObject>& c) {
     c.plays_state(kGate, kGateClosed,
                   [](const DragObject& d) { return d.leverAction && !d.FlarePistol; });
     c.finds(kFlareShown, [](const DragObject& d) { return d.FlarePistol; });
-    c.finds(kCounterText, [](const DragObject& d) { return d.FlarePistol; });
+    c.finds(bulletsNo::kText, [](const DragObject& d) { return d.FlarePistol; });
 }
 
 DragObject::FlareGate& DragObject::flare_gate(App& app) {
@@ -178,7 +179,7 @@ Routine DragObject::Seated() {
     auto& s = shared<DragObject>();
     s.grIn = true;
     rig::set_drawn(find(kFlareShown), true);
-    if (Object* t = find(kCounterText)) set_text(t, "1/1");
+    if (Object* t = find(bulletsNo::kText)) set_text(t, "1/1");
     s.animRun = false;
     entered = false;
 }

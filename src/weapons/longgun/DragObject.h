@@ -5,6 +5,7 @@
 #include "platform/core/app.h"
 #include "platform/core/audio.h"
 #include "rig/loose_part.h"
+#include "rig/part_names.h"
 
 namespace gr {
 
@@ -19,7 +20,6 @@ class DragObject : public Behaviour, public rig::LooseFields {
     GR_COMPONENT(DragObject)
     static constexpr const char* kGate = "LoadingGate1";
     static constexpr const char* kFlareShown = "gPart";
-    static constexpr const char* kCounterText = "txt_bullets_num";
     static constexpr const char* kChamberTag = rig::kChamberTag;
     struct Shared {
         bool grIn = false;      // the flare cartridge sits in the chamber
@@ -40,8 +40,9 @@ class DragObject : public Behaviour, public rig::LooseFields {
     static FlareGate& flare_gate(App& app);
 
     bool MousePress = false;
+    // The flare pistol's cartridge (asks the pistol's barrel whether it is open).
     bool FlarePistol = false;
-    bool leverAction = false;
+    bool leverAction = false;  // the lever gun's round, taken in at the loading gate
 
     void on_enable() override;
     void start() override;

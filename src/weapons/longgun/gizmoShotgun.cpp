@@ -5,6 +5,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
 #include "rig/bulletsNo.h"
+#include "rig/part_names.h"
 #include "rig/shell_view.h"
 #include "weapons/longgun/lg_util.h"
 #include "weapons/longgun/orozShotgun.h"
@@ -20,7 +21,6 @@ constexpr const char* kFwd = "rel_part_fwd2";
 constexpr const char* kFeed = "UbaciMetak";
 constexpr const char* kLeverOpen = "repetirLevo";
 constexpr const char* kLeverClosed = "repetirDesno";
-constexpr const char* kFullCock = "orozFullCock";
 constexpr const char* kAdvert = "SarzerReklama";
 }  // namespace
 
@@ -29,25 +29,21 @@ void gizmoShotgun::describe(ClassBuilder<gizmoShotgun>& c) {
     GR_FIELDS(c, XlockMin, XlockMax, leverAction, sacmara, gatling, Transp, invert, vertical,
               metakCev, Gun_Reload_Back, Gun_Reload_Fwd, Bull_Fall, Shell_Fall);
     GR_HANDLERS(c, TouchBegan, TouchDragged, TouchEnded, ReloadBack, ReloadFwd);
-    c.finds(kRounds);
-    c.finds(kCases);
-    c.finds(kPortSmoke);
-    c.finds(kCaseSprite);
-    c.finds(kSelf);
+    c.finds_all({rig::kRounds, rig::kCasings, rig::kPortSmoke, rig::kCaseSprite, rig::kSlide});
     c.plays_own_clip(kBack);
     c.plays_own_clip(kFwd);
     c.plays_own_clip(kFeed, [](const T& t) { return !t.leverAction; });
     c.plays_state(kLever, kLeverOpen, [](const T& t) { return t.leverAction; });
     c.plays_state(kLever, kLeverClosed, [](const T& t) { return t.leverAction; });
-    c.plays_state(kHammer, kFullCock, [](const T& t) { return t.leverAction; });
-    c.sends_to_scene(kInit, kAdvert);
+    c.plays_state(kHammer, rig::kFullCockState, [](const T& t) { return t.leverAction; });
+    c.sends_to_scene(rig::kInit, kAdvert);
     for (const char* n : shotguntrigger::kTube) c.finds(n, [](const T& t) { return t.Transp; });
 }
 
 void gizmoShotgun::on_enable() {
-    MetakEff = Ref<Object>(find(kRounds));
-    CauraEff = Ref<Object>(find(kCases));
-    SmokeC = Ref<Object>(find(kPortSmoke));
+    MetakEff = Ref<Object>(find(rig::kRounds));
+    CauraEff = Ref<Object>(find(rig::kCasings));
+    SmokeC = Ref<Object>(find(rig::kPortSmoke));
 }
 
 void gizmoShotgun::start() {
@@ -108,7 +104,7 @@ void gizmoShotgun::tube_sprites(Behaviour& part, int n) {
 void gizmoShotgun::advert_check(Behaviour& part) {
     auto& p = part.app().shared<shotguntrigger>().P;
     if (p >= 2 * part.app().shared<bulletsNo>().max_bullets) {
-        part.send_message(part.find(kInit), kAdvert, {}, false);
+        part.send_message(part.find(rig::kInit), kAdvert, {}, false);
         p = 0;
     }
 }
@@ -140,7 +136,7 @@ void gizmoShotgun::ReloadBackReflect() {
         s.leverOpen = true;
         auto& oz = app().shared<orozShotgun>();
         if (!oz.cocked) {
-            lg::play_state(find(kHammer), kFullCock);
+            lg::play_state(find(kHammer), rig::kFullCockState);
             oz.cocked = true;
         }
     }
@@ -390,7 +386,7 @@ void gizmoShotgun::ReloadBack() {
     if (!sacmara) {
         const auto& m = app().shared<mguntrigger>();
         if (m.zadnjiMetak) {
-            if (Object* rb = find(kSelf)) rb->set_local_position(m.BoltPos * 1.07f);
+            if (Object* rb = find(rig::kSlide)) rb->set_local_position(m.BoltPos * 1.07f);
         } else {
             ReloadBackReflect();
         }
@@ -425,7 +421,7 @@ Routine gizmoShotgun::MeciAnim() {
     co_await seconds(0.01f);
     lg::emit(MetakEff, 1);
     cev(false);
-    lg::set_drawn(find(kCaseSprite), false);
+    lg::set_drawn(find(rig::kCaseSprite), false);
     if (count() == 0) {
         auto& s = shared<gizmoShotgun>();
         s.reloaded = s.OnceReloaded = false;
@@ -437,7 +433,7 @@ Routine gizmoShotgun::CaureAnim() {
     co_await seconds(0.17f);
     co_await seconds(0.02f);
     cev(false);
-    lg::set_drawn(find(kCaseSprite), false);
+    lg::set_drawn(find(rig::kCaseSprite), false);
     lg::emit(CauraEff, 1);
     lg::emit(SmokeC, 18);
     metakOut = true;

@@ -16,14 +16,8 @@ namespace gr {
 class gizmoShotgun : public Behaviour, public rig::SlideDragFields {
   public:
     GR_COMPONENT(gizmoShotgun)
-    static constexpr const char* kRounds = "Meci";
-    static constexpr const char* kCases = "Caure";
-    static constexpr const char* kPortSmoke = "SmokeC";
-    static constexpr const char* kCaseSprite = "Caura";
     static constexpr const char* kLever = "Repertir";
     static constexpr const char* kHammer = "oroz";
-    static constexpr const char* kSelf = "rel_button";
-    static constexpr const char* kInit = "_init";
     struct Shared {
         bool OnceReloaded = false;  // a live round is chambered
         bool reloaded = false;      // the action is open with a round being fed: no shot
@@ -37,15 +31,16 @@ class gizmoShotgun : public Behaviour, public rig::SlideDragFields {
     };
     static void describe(ClassBuilder<gizmoShotgun>& c);
 
+    // Local x of the action at rest, the forward end of travel (world units, 0).
     float XlockMin = 0.0f;
-    float XlockMax = -1.0f;
-    bool leverAction = false;
-    bool sacmara = false;
-    bool gatling = false;
-    bool Transp = false;
-    bool invert = false;
-    bool vertical = false;
-    Ref<Object> metakCev;
+    float XlockMax = -1.0f;    // local x of the action fully back, below XlockMin (world units, -1)
+    bool leverAction = false;  // lever mode: the action is a lever swiped open and shut
+    bool sacmara = false;      // tool button 2 toggles between the strokes
+    bool gatling = false;      // opening with a live round chambered throws it out
+    bool Transp = false;       // the tube's rounds are the sprites "MetakT1".."MetakT4"
+    bool invert = false;       // the lever's swipe goes the other way
+    bool vertical = false;     // the lever takes only upward and downward swipes
+    Ref<Object> metakCev;      // the sprite of the round in the chamber
 
     Ref<Object> MetakEff, CauraEff, SmokeC;
     bool desno = true;

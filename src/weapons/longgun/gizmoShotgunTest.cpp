@@ -6,6 +6,7 @@
 
 #include "platform/core/input.h"
 #include "rig/bulletsNo.h"
+#include "rig/part_names.h"
 #include "rig/parts.h"
 #include "rig/shell_view.h"
 #include "weapons/longgun/gizmoShotgun.h"
@@ -31,19 +32,15 @@ void gizmoShotgunTest::describe(ClassBuilder<gizmoShotgunTest>& c) {
     GR_FIELDS(c, leverAction, sacmara, gatling, Transp, metakCev, objToDrag, maxRotation,
               invertRotation, Gun_Reload_Back, Gun_Reload_Fwd, Bull_Fall, Shell_Fall, izmedju);
     GR_HANDLERS(c, TouchBegan, TouchDragged, TouchEnded, ReloadBack, ReloadFwd);
-    c.finds(gizmoShotgun::kRounds);
-    c.finds(gizmoShotgun::kCases);
-    c.finds(gizmoShotgun::kPortSmoke);
-    c.finds(gizmoShotgun::kCaseSprite);
-    c.finds(gizmoShotgun::kSelf);
+    c.finds_all({rig::kRounds, rig::kCasings, rig::kPortSmoke, rig::kCaseSprite, rig::kSlide});
     c.plays_own_clip(kBack);
     c.plays_own_clip(kFwd);
 }
 
 void gizmoShotgunTest::on_enable() {
-    MetakEff = Ref<Object>(find(gizmoShotgun::kRounds));
-    CauraEff = Ref<Object>(find(gizmoShotgun::kCases));
-    SmokeC = Ref<Object>(find(gizmoShotgun::kPortSmoke));
+    MetakEff = Ref<Object>(find(rig::kRounds));
+    CauraEff = Ref<Object>(find(rig::kCasings));
+    SmokeC = Ref<Object>(find(rig::kPortSmoke));
 }
 
 void gizmoShotgunTest::start() {
@@ -227,7 +224,7 @@ Routine gizmoShotgunTest::MeciAnim() {
     co_await seconds(0.01f);
     lg::emit(MetakEff, 1);
     cev(false);
-    lg::set_drawn(find(gizmoShotgun::kCaseSprite), false);
+    lg::set_drawn(find(rig::kCaseSprite), false);
     if (count() == 0) {
         auto& own = shared<gizmoShotgunTest>();
         own.reloaded = own.OnceReloaded = false;
@@ -238,7 +235,7 @@ Routine gizmoShotgunTest::MeciAnim() {
 Routine gizmoShotgunTest::CaureAnim() {
     co_await seconds(0.19f);
     cev(false);
-    lg::set_drawn(find(gizmoShotgun::kCaseSprite), false);
+    lg::set_drawn(find(rig::kCaseSprite), false);
     lg::emit(CauraEff, 1);
     lg::emit(SmokeC, 5);
     metakOut = true;

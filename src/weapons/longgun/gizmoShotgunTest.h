@@ -28,13 +28,16 @@ class gizmoShotgunTest : public Behaviour {
     };
     static void describe(ClassBuilder<gizmoShotgunTest>& c);
 
-    bool leverAction = true;
-    bool sacmara = false;
-    bool gatling = false;
-    bool Transp = false;
+    bool leverAction = true;  // lever mode: the rotary lever turns (else a pump)
+    bool sacmara = false;     // tool button 2 toggles between the strokes
+    bool gatling = false;     // opening with a live round chambered throws it out
+    bool Transp = false;      // the tube's rounds are the sprites "MetakT1".."MetakT4"
+    // The sprite of the round in the chamber, and a part moved sideways with the lever.
     Ref<Object> metakCev, objToDrag;
-    float maxRotation = 40.0f;
-    bool invertRotation = false;
+    float maxRotation = 40.0f;    // the lever's largest angle (degrees, 40)
+    bool invertRotation = false;  // the lever turns the other way
+    // Sounds: the stroke back, the stroke forward, a round falling, a case falling, the lever left
+    // in between.
     SoundRef Gun_Reload_Back, Gun_Reload_Fwd, Bull_Fall, Shell_Fall, izmedju;
 
     float _sensitivity = 2.0f;
@@ -81,8 +84,8 @@ class leverActionToggle : public Behaviour {
     Ref<Object> action;      // "rel_button"
     Ref<Object> markSwipe;   // drawn while the thrown lever is in use
     Ref<Object> markRotary;  // drawn while the rotary lever is in use
-    SoundRef click;
-    bool rotary = false;
+    SoundRef click;          // the toggle pressed
+    bool rotary = false;     // the rotary lever is in use (else the thrown lever)
     void start() override;
     void TouchBegan();
 
@@ -96,9 +99,9 @@ class LeverLink : public Behaviour {
   public:
     GR_COMPONENT(LeverLink)
     static void describe(ClassBuilder<LeverLink>& c);
-    Ref<Object> lever, leverChild;
-    float maxAngle = 48.0f;
-    float travel = -1.0f;
+    Ref<Object> lever, leverChild;  // the lever and its child, whose turns add up
+    float maxAngle = 48.0f;  // the lever's angle at which the bolt is fully back (degrees, 48)
+    float travel = -1.0f;    // the bolt's local x at full open (world units, -1)
     void late_update() override;
 };
 

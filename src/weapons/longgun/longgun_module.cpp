@@ -21,7 +21,7 @@ void register_longgun_classes(App& app) {
     app.register_class<gizmoShotgunTest>();
     app.register_class<leverActionToggle>();
     app.register_class<LeverLink>();
-    add_longgun_readiness(app);
+    rig::add_readiness_adapter(app, read_longgun_readiness);
     LongGunStoppages::add_adapter(app);
 }
 

@@ -1,21 +1,20 @@
 #include "weapons/longgun/orozShotgun.h"
 
+#include "rig/part_names.h"
 #include "weapons/longgun/gizmoShotgun.h"
 #include "weapons/longgun/lg_util.h"
 
 namespace gr {
 
 namespace {
-constexpr const char* kHalf = "orozHalfCock";
-constexpr const char* kFull = "orozFullCock";
 constexpr const char* kDown = "orozDeCock";
 }  // namespace
 
 void orozShotgun::describe(ClassBuilder<orozShotgun>& c) {
     GR_FIELDS(c, cock);
     GR_HANDLERS(c, TouchBegan, LockState);
-    c.plays_own_state(kHalf);
-    c.plays_own_state(kFull);
+    c.plays_own_state(rig::kHalfCockState);
+    c.plays_own_state(rig::kFullCockState);
     c.plays_own_state(kDown);
     c.plays_own_state("orozDeCockF");
 }
@@ -36,12 +35,12 @@ void orozShotgun::LockState() {
     auto& cocked = shared<orozShotgun>().cocked;
     if (halfCocked) {
         if (cocked) return;
-        lg::play_state(orozA, kFull);
+        lg::play_state(orozA, rig::kFullCockState);
         rig::one_shot_at(orozSnd, cock, 1.0f);
         cocked = true;
         halfCocked = false;
     } else if (!cocked) {
-        lg::play_state(orozA, kHalf);
+        lg::play_state(orozA, rig::kHalfCockState);
         rig::one_shot_at(orozSnd, cock, 1.0f);
         halfCocked = true;
     } else {

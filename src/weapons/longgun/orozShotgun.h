@@ -16,7 +16,7 @@ class orozShotgun : public Behaviour {
     };
     static void describe(ClassBuilder<orozShotgun>& c);
 
-    SoundRef cock;
+    SoundRef cock;  // the hammer cocking
     Ref<AnimController> orozA;
     Ref<AudioSource> orozSnd;
     bool halfCocked = false;

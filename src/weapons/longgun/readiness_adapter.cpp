@@ -39,7 +39,9 @@ Parts find_parts(App& app) {
     return p;
 }
 
-std::optional<rig::Readiness> read(App& app) {
+}  // namespace
+
+std::optional<rig::Readiness> read_longgun_readiness(App& app) {
     const Parts p = find_parts(app);
     if (!p.trigger || !p.action) return std::nullopt;
     const auto& g = app.shared<gizmoShotgun>();
@@ -55,9 +57,7 @@ std::optional<rig::Readiness> read(App& app) {
     // A shell a stoppage left on the lifter is out of the tube.
     r.rounds = std::max(0, b.Bullets - (g.OnceReloaded ? 1 : 0) - LongGunStoppages::on_lifter(app));
     if (p.hammer) {
-        r.hammer = app.shared<orozShotgun>().cocked ? "full cock"
-                   : p.hammer->halfCocked           ? "half cock"
-                                                    : "down";
+        r.hammer = rig::hammer_text(app.shared<orozShotgun>().cocked, p.hammer->halfCocked);
     }
     if (p.safety) r.safety = app.shared<swipeLockShotgun>().locked ? "on" : "off";
     bool open = g.leverOpen || g.MaxLeftPos || g.reloaded;
@@ -67,12 +67,6 @@ std::optional<rig::Readiness> read(App& app) {
     }
     r.action = open || LongGunStoppages::holding_open(app) ? "open" : "closed";
     return r;
-}
-
-}  // namespace
-
-void add_longgun_readiness(App& app) {
-    rig::add_readiness_adapter(app, read);
 }
 
 }  // namespace gr

@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+
+#include "rig/readiness.h"
 
 namespace gr {
 
@@ -6,6 +9,6 @@ class App;
 
 // The long guns' readout: the chamber, the tube, the hammer where the gun shows one, the safety
 // lever and whether the action (pump or lever) stands open.
-void add_longgun_readiness(App& app);
+std::optional<rig::Readiness> read_longgun_readiness(App& app);
 
 }  // namespace gr

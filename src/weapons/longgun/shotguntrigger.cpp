@@ -6,6 +6,7 @@
 #include "platform/core/input.h"
 #include "rig/bulletsNo.h"
 #include "rig/effects.h"
+#include "rig/part_names.h"
 #include "rig/shell_view.h"
 #include "weapons/longgun/DragObject.h"
 #include "weapons/longgun/gizmoShotgun.h"
@@ -23,7 +24,6 @@ constexpr const char* kDecockFast = "orozDeCockF";
 constexpr const char* kBraskRecoil = "Braskrecoil";
 constexpr const char* kOstraRecoil = "Ostra_recoil";
 constexpr const char* kRecoil = "recoil";
-constexpr const char* kBarrelSmoke = "smoke";
 }  // namespace
 
 void shotguntrigger::describe(ClassBuilder<shotguntrigger>& c) {
@@ -34,31 +34,29 @@ void shotguntrigger::describe(ClassBuilder<shotguntrigger>& c) {
               SemiAuto, Oroz);
     GR_HANDLERS(c, TouchHeld, TouchEnded, trigger_back, trigger_fwd, BulletsOn, BulletsOff,
                 ShellsAnim, BulletsAnim, SmokeAnim);
-    c.finds(kRounds);
-    c.finds(kCases);
-    c.finds(kSmoke);
-    c.finds(kCaseSprite);
-    c.finds_in_scene(kMaster);
-    c.plays_clip_in_scene(kMaster, kBraskRecoil, [](const T& t) { return t.brask; });
-    c.plays_clip_in_scene(kMaster, kOstraRecoil, [](const T& t) { return !t.brask && t.Ostra; });
-    c.plays_clip_in_scene(kMaster, kRecoil, [](const T& t) { return !t.brask && !t.Ostra; });
-    c.finds_in_scene(kRain);
-    c.finds_in_scene(kRainPiece);
+    c.finds_all({rig::kRounds, rig::kCasings, rig::kSmoke, rig::kCaseSprite});
+    c.finds_in_scene(rig::kAnchor);
+    c.plays_clip_in_scene(rig::kAnchor, kBraskRecoil, [](const T& t) { return t.brask; });
+    c.plays_clip_in_scene(rig::kAnchor, kOstraRecoil,
+                          [](const T& t) { return !t.brask && t.Ostra; });
+    c.plays_clip_in_scene(rig::kAnchor, kRecoil, [](const T& t) { return !t.brask && !t.Ostra; });
+    c.finds_in_scene(rig::kRain);
+    c.finds_in_scene(rig::kRainPiece);
     c.plays_own_clip(kBack);
     c.plays_own_clip(kIdle);
     c.plays_state(kHammer, kDecockFast, [](const T& t) { return t.Oroz; });
     c.finds("eff_pucaj");
-    c.finds(kBarrelSmoke);
+    c.finds(rig::kBarrelSmoke);
     for (const char* n : kTube) c.finds(n, [](const T& t) { return t.Transp; });
 }
 
 void shotguntrigger::find_parts() {
-    MetakEff = Ref<Object>(find(kRounds));
-    CauraEff = Ref<Object>(find(kCases));
-    SmokeEff = Ref<Object>(find(kSmoke));
-    cauraGO = Ref<Object>(find(kCaseSprite));
-    RainGO = Ref<Object>(find(kRain));
-    Object* mp = find(kMaster);
+    MetakEff = Ref<Object>(find(rig::kRounds));
+    CauraEff = Ref<Object>(find(rig::kCasings));
+    SmokeEff = Ref<Object>(find(rig::kSmoke));
+    cauraGO = Ref<Object>(find(rig::kCaseSprite));
+    RainGO = Ref<Object>(find(rig::kRain));
+    Object* mp = find(rig::kAnchor);
     bta = Ref<ClipPlayer>(mp ? mp->get<ClipPlayer>() : nullptr);
     anim = Ref<ClipPlayer>(object()->get<ClipPlayer>());
     aud = Ref<AudioSource>(object()->get<AudioSource>());
@@ -103,8 +101,8 @@ void shotguntrigger::update() {
 }
 
 void shotguntrigger::rain_placement() {
-    if (Object* piece = find(kRainPiece)) piece->set_position({-30.0f, 30.0f, 30.0f});
-    Object* rain = find(kRain);
+    if (Object* piece = find(rig::kRainPiece)) piece->set_position({-30.0f, 30.0f, 30.0f});
+    Object* rain = find(rig::kRain);
     if (!rain) return;
     const Camera* cam = app().main_camera();
     const bool wide = static_cast<double>(cam ? cam->aspect() : 16.0f / 9.0f) >= 1.55;
@@ -194,7 +192,7 @@ void shotguntrigger::Pucaj() {
     g.OnceReloaded = false;
     if (n == 1 && static_cast<double>(bulFired) > b.max_bullets / 1.5) {
         Object* parent = object()->parent();
-        if (Object* sm = parent ? parent->find_child(kBarrelSmoke) : nullptr)
+        if (Object* sm = parent ? parent->find_child(rig::kBarrelSmoke) : nullptr)
             if (auto* ps = sm->get<ParticleSystem>()) ps->play();
         bulFired = 0;
     }

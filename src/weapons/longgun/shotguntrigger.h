@@ -12,13 +12,6 @@ namespace gr {
 class shotguntrigger : public Behaviour, public rig::ThemeSounds {
   public:
     GR_COMPONENT(shotguntrigger)
-    static constexpr const char* kRounds = "Meci";
-    static constexpr const char* kCases = "Caure";
-    static constexpr const char* kSmoke = "Smoke";
-    static constexpr const char* kCaseSprite = "Caura";
-    static constexpr const char* kMaster = "MasterParent";
-    static constexpr const char* kRain = "RainGO";
-    static constexpr const char* kRainPiece = "BureRain";
     static constexpr const char* kHammer = "oroz";
     static constexpr const char* kTube[4] = {"MetakT1", "MetakT2", "MetakT3", "MetakT4"};
     struct Shared {
@@ -29,14 +22,15 @@ class shotguntrigger : public Behaviour, public rig::ThemeSounds {
     };
     static void describe(ClassBuilder<shotguntrigger>& c);
 
-    float fireRate = 0.12f;
-    bool lockFree = false;
+    float fireRate = 0.12f;  // seconds between two fire requests while the trigger is held (0.12)
+    bool lockFree = false;   // the gun has no safety
+    // The shot, the metal theme's shot, the dry click, the trigger released.
     SoundRef GunShot, GunShotMetal, Locked, LockedReleased;
-    bool brask = false;
-    bool Ostra = false;
-    bool Transp = false;
-    bool SemiAuto = false;
-    bool Oroz = false;
+    bool brask = false;     // the pump gun
+    bool Ostra = false;     // the lever gun
+    bool Transp = false;    // the tube's rounds are the sprites "MetakT1".."MetakT4"
+    bool SemiAuto = false;  // one shot a press; with an exposed hammer it must be cocked
+    bool Oroz = false;      // the gun has an exposed hammer ("Oroz")
 
     double nextFire = 0;
     bool opalio_cekaj = false;

@@ -6,6 +6,7 @@
 #include "platform/core/particles.h"
 #include "platform/core/sprite.h"
 #include "rig/bulletsNo.h"
+#include "rig/part_names.h"
 #include "rig/parts.h"
 #include "rig/shell_view.h"
 #include "weapons/longgun/gizmoShotgun.h"
@@ -64,7 +65,7 @@ void draw_part(App& app, Object* o, bool drawn, float angle, bool in_port) {
     if (auto* r = o->get<SpriteRenderer>()) {
         // The rig's own order is kept in the first stoppage's picture.
         auto& a = action(app);
-        int& own = a.orders[o->name() == gizmoShotgun::kCaseSprite ? 0 : 1];
+        int& own = a.orders[o->name() == rig::kCaseSprite ? 0 : 1];
         if (own < 0) own = r->order;
         r->order = in_port ? kOverReceiver : own;
     }
@@ -78,7 +79,7 @@ void draw_stoppage(G& g) {
     App& app = g.app();
     // A failure to extract shows its hull caught in the port, the shell under it out of sight;
     // a short stroke shows the shell standing crooked on the lifter.
-    draw_part(app, g.find(gizmoShotgun::kCaseSprite), a.hull, kHullCaught, true);
+    draw_part(app, g.find(rig::kCaseSprite), a.hull, kHullCaught, true);
     if (a.lifter)
         draw_part(app, g.metakCev.get(), true, extract ? 0.0f : kCrooked, !extract);
     else
@@ -87,7 +88,7 @@ void draw_stoppage(G& g) {
 
 template <class G>
 void clear_pictures(G& g) {
-    draw_part(g.app(), g.find(gizmoShotgun::kCaseSprite), false, 0.0f, false);
+    draw_part(g.app(), g.find(rig::kCaseSprite), false, 0.0f, false);
     draw_part(g.app(), g.metakCev.get(), count(g.app()) > 0, 0.0f, false);
 }
 
@@ -119,7 +120,7 @@ bool opening_of(G& g, bool stroke) {
     auto& s = app.shared<gizmoShotgun>();
     s.reloaded = count(app) > 0;
     s.OnceReloaded = s.reloaded;
-    draw_part(app, g.find(gizmoShotgun::kCaseSprite), false, 0.0f, false);
+    draw_part(app, g.find(rig::kCaseSprite), false, 0.0f, false);
     draw_part(app, g.metakCev.get(), s.OnceReloaded, 0.0f, false);
     return true;
 }
@@ -136,7 +137,7 @@ void opened_of(G& g) {
     s.OnceReloaded = false;
     a.lifter = count(app) > 0;
     a.pushed = false;
-    rig::begin_malfunction(app, m, {{kOpen, gizmoShotgun::kSelf}, {kClose, gizmoShotgun::kSelf}});
+    rig::begin_malfunction(app, m, {{kOpen, rig::kSlide}, {kClose, rig::kSlide}});
     draw_stoppage(g);
 }
 
@@ -240,7 +241,7 @@ void LongGunStoppages::pump_released(gizmoShotgun& g) {
 void LongGunStoppages::keep_picture(shotguntrigger& t) {
     App& app = t.app();
     if (!holding_open(app)) return;
-    Object* o = app.scene().find(gizmoShotgun::kSelf);
+    Object* o = app.scene().find(rig::kSlide);
     if (auto* g = o ? o->get<gizmoShotgun>() : nullptr) draw_stoppage(*g);
 }
 

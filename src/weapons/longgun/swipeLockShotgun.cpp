@@ -5,6 +5,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
 #include "rig/lever_swipe.h"
+#include "rig/part_names.h"
 #include "rig/shell_view.h"
 #include "weapons/longgun/lg_util.h"
 
@@ -21,8 +22,8 @@ void swipeLockShotgun::describe(ClassBuilder<swipeLockShotgun>& c) {
               movePosOnZoom43);
     GR_HANDLERS(c, TouchBegan, TouchEnded, LockState);
     c.plays_own_clip(kLever);
-    c.finds_in_scene(kDrag, [](const T& t) { return t.zoomLock; });
-    c.sends_to_scene(kZoom, kZoomMsg, [](const T& t) { return t.zoomLock; });
+    c.finds_in_scene(rig::kViewDrag, [](const T& t) { return t.zoomLock; });
+    c.sends_to_scene(rig::kZoomButton, kZoomMsg, [](const T& t) { return t.zoomLock; });
 }
 
 void swipeLockShotgun::on_enable() {
@@ -78,8 +79,8 @@ Routine swipeLockShotgun::ViewMove() {
     co_await seconds(0.15f);
     const Camera* cam = app().main_camera();
     const bool wide = static_cast<double>(cam ? cam->aspect() : 16.0f / 9.0f) >= 1.55;
-    if (Object* d = find(kDrag)) d->set_position(wide ? movePosOnZoom : movePosOnZoom43);
-    send_message(find(kZoom), kZoomMsg, {}, false);
+    if (Object* d = find(rig::kViewDrag)) d->set_position(wide ? movePosOnZoom : movePosOnZoom43);
+    send_message(find(rig::kZoomButton), kZoomMsg, {}, false);
 }
 
 void swipeLockShotgun::TouchBegan() {

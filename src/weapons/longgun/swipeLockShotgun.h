@@ -14,8 +14,6 @@ namespace gr {
 class swipeLockShotgun : public Behaviour, public rig::EndStopLeverFields {
   public:
     GR_COMPONENT(swipeLockShotgun)
-    static constexpr const char* kDrag = "MasterParent_drag";
-    static constexpr const char* kZoom = "menu_Zoom";
     struct Shared {
         bool locked = true;     // safety on
         bool auto_ = false;     // the lever is in the fire position (`auto`)

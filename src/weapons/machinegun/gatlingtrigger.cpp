@@ -7,6 +7,7 @@
 #include "rig/bulletsNo.h"
 #include "rig/effects.h"
 #include "rig/finger.h"
+#include "rig/part_names.h"
 #include "rig/parts.h"
 #include "rig/shell_view.h"
 #include "weapons/machinegun/stoppages.h"
@@ -45,41 +46,32 @@ void gatlingtrigger::describe(ClassBuilder<gatlingtrigger>& c) {
               Locked, SmokedBarrel, MG1, MG2, MG3, MG4, MG5, MG8, MG9, MG11);
     GR_HANDLERS(c, TouchHeld, TouchEnded, RedDelay, redenikOn, redenikOff, shortRON, trigger_back,
                 trigger_fwd, smokeAnim1);
-    c.finds(kSlide);
-    c.finds(kMagazine);
-    c.finds(kCounter);
-    c.finds(kCasings);
-    c.finds(kLinks);
-    c.finds(kSmoke);
-    c.finds(kSmoke1);
-    c.finds(kBeltHolder);
-    c.finds(kCasingSprite);
-    c.finds(kFlash);
-    c.finds(kBarrelSmoke);
-    c.finds_in_scene(kAnchor);
-    c.plays_state(kMagazine, "clip_down");
-    c.sends(kSlide, "rel_part_fwdS", [](const T& t) { return t.doubleBarrel; });
+    c.finds_all({rig::kSlide, rig::kMagazine, rig::kCounter, rig::kCasings, kLinks, rig::kSmoke,
+                 kSmoke1, kBeltHolder, rig::kCaseSprite, rig::kMuzzleFlash, rig::kBarrelSmoke});
+    c.finds_in_scene(rig::kAnchor);
+    c.plays_state(rig::kMagazine, "clip_down");
+    c.sends(rig::kSlide, "rel_part_fwdS", [](const T& t) { return t.doubleBarrel; });
     c.plays_clip("trigger", "trigger_back");
     c.plays_clip("trigger", "trigger_idle");
-    c.plays_clip_in_scene(kAnchor, "mg9recoil", [](const T& t) { return t.MG9; });
-    c.plays_clip_in_scene(kAnchor, "mg3recoil", [](const T& t) { return !t.MG9 && t.MG3; });
-    c.plays_clip_in_scene(kAnchor, "mg4recoil",
+    c.plays_clip_in_scene(rig::kAnchor, "mg9recoil", [](const T& t) { return t.MG9; });
+    c.plays_clip_in_scene(rig::kAnchor, "mg3recoil", [](const T& t) { return !t.MG9 && t.MG3; });
+    c.plays_clip_in_scene(rig::kAnchor, "mg4recoil",
                           [](const T& t) { return !t.MG9 && !t.MG3 && t.MG4; });
-    c.plays_clip_in_scene(kAnchor, "mg5recoil",
+    c.plays_clip_in_scene(rig::kAnchor, "mg5recoil",
                           [](const T& t) { return !t.MG9 && !t.MG3 && !t.MG4 && t.MG5; });
-    c.plays_clip_in_scene(kAnchor, "mg11recoil", [](const T& t) {
+    c.plays_clip_in_scene(rig::kAnchor, "mg11recoil", [](const T& t) {
         return !t.MG9 && !t.MG3 && !t.MG4 && !t.MG5 && t.MG11;
     });
-    c.plays_clip_in_scene(kAnchor, "mg1recoil", [](const T& t) {
+    c.plays_clip_in_scene(rig::kAnchor, "mg1recoil", [](const T& t) {
         return !t.MG9 && !t.MG3 && !t.MG4 && !t.MG5 && !t.MG11 && t.MG1;
     });
-    c.plays_clip_in_scene(kAnchor, "mg2recoil", [](const T& t) {
+    c.plays_clip_in_scene(rig::kAnchor, "mg2recoil", [](const T& t) {
         return !t.MG9 && !t.MG3 && !t.MG4 && !t.MG5 && !t.MG11 && !t.MG1 && t.MG2;
     });
-    c.plays_clip_in_scene(kAnchor, "mg8recoil", [](const T& t) {
+    c.plays_clip_in_scene(rig::kAnchor, "mg8recoil", [](const T& t) {
         return !t.MG9 && !t.MG3 && !t.MG4 && !t.MG5 && !t.MG11 && !t.MG1 && !t.MG2 && t.MG8;
     });
-    c.plays_clip_in_scene(kAnchor, "recoil", [](const T& t) {
+    c.plays_clip_in_scene(rig::kAnchor, "recoil", [](const T& t) {
         return !(t.MG9 || t.MG3 || t.MG4 || t.MG5 || t.MG11 || t.MG1 || t.MG2 || t.MG8);
     });
     for (int k = 1; k <= kBelt; ++k) c.finds(belt_name(k));
@@ -90,16 +82,16 @@ void gatlingtrigger::on_enable() {
         MetakR[static_cast<size_t>(k - 1)] = Ref<Object>(find(belt_name(k)));
     anim = Ref<ClipPlayer>(object()->get<ClipPlayer>());
     aud = Ref<AudioSource>(object()->get<AudioSource>());
-    Object* mp = find(kAnchor);
+    Object* mp = find(rig::kAnchor);
     bta = Ref<ClipPlayer>(mp ? mp->get<ClipPlayer>() : nullptr);
-    CauraEff = Ref<Object>(find(kCasings));
+    CauraEff = Ref<Object>(find(rig::kCasings));
     shellseff = Ref<ParticleSystem>(CauraEff ? CauraEff->get<ParticleSystem>() : nullptr);
-    smokeEff = Ref<Object>(find(kSmoke));
+    smokeEff = Ref<Object>(find(rig::kSmoke));
     smokeEff1 = Ref<Object>(find(kSmoke1));
     beltLinks = Ref<Object>(find(kLinks));
     clipHold = Ref<Object>(find(kBeltHolder));
-    cauraGO = Ref<Object>(find(kCasingSprite));
-    panelGO = Ref<Object>(find(kSlide));
+    cauraGO = Ref<Object>(find(rig::kCaseSprite));
+    panelGO = Ref<Object>(find(rig::kSlide));
     panelAnim = Ref<ClipPlayer>(panelGO ? panelGO->get<ClipPlayer>() : nullptr);
     // The casings keep the size the template gives them: particle sizes here are world units
     // and the gun view already scales the rig to the screen's shape.
@@ -117,7 +109,7 @@ void gatlingtrigger::start() {
     s.trig_clicked = false;
     opalio_cekaj = false;
     rig::set_drawn(cauraGO, false);
-    clip = Ref<Object>(find(kMagazine));
+    clip = Ref<Object>(find(rig::kMagazine));
     clipA = Ref<ClipPlayer>(clip ? clip->get<ClipPlayer>() : nullptr);
     show_belt(13, 23, false);
     redenikOn();
@@ -236,7 +228,7 @@ void gatlingtrigger::Pucaj() {
             if (auto* a = aud.get()) a->set_pitch(r.pitch);
         crossfade_from(bta.get(), r.clip, 0.0f, 1.0f);
 
-        rig::muzzle_effect(*this, kFlash);
+        rig::muzzle_effect(*this, rig::kMuzzleFlash);
         start_routine(Shells());
         rig::set_drawn(cauraGO, true);
         start_routine("WaitShells", WaitShells());
@@ -251,12 +243,12 @@ void gatlingtrigger::Pucaj() {
             start_routine("ShowRed", ShowRed());
             start_routine(SmokeSound());
             Object* parent = object()->parent();
-            if (Object* sm = parent ? parent->find_child(kBarrelSmoke) : nullptr)
+            if (Object* sm = parent ? parent->find_child(rig::kBarrelSmoke) : nullptr)
                 if (auto* p = sm->get<ParticleSystem>()) p->play();
         }
         if (n <= 1 && !noReload) g.OnceReloaded = false;
         if (Object* h = clipHold.get()) h->set_local_position({-0.074f, 0.03f, 0.0f});
-        if (Object* gui = find(kCounter))
+        if (Object* gui = find(rig::kCounter))
             if (auto* counter = gui->get<bulletsNo>()) counter->dec_bulets();
     }
     opalio_cekaj = false;
@@ -277,7 +269,7 @@ Routine gatlingtrigger::WaitAnim() {
     rig::set_drawn(cauraGO, false);
     co_await seconds(0.055f);
     if (Object* h = clipHold.get()) h->set_local_position({0.0f, 0.0f, 0.0f});
-    if (doubleBarrel) send_message(find(kSlide), "rel_part_fwdS");
+    if (doubleBarrel) send_message(find(rig::kSlide), "rel_part_fwdS");
 }
 
 Routine gatlingtrigger::ShowRed() {

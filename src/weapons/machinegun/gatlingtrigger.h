@@ -26,30 +26,23 @@ class gatlingtrigger : public Behaviour {
     static constexpr int kBelt = 50;  // cartridges of a full belt
     // The short belt leaves out these cartridges (inclusive).
     static constexpr int kShortFirst = 14, kShortLast = 23;
-    static constexpr const char* kSlide = "rel_button";
-    static constexpr const char* kMagazine = "clip";
-    static constexpr const char* kCounter = "gui_bullets";
-    static constexpr const char* kCasings = "Caure";
     static constexpr const char* kLinks = "Links";
-    static constexpr const char* kSmoke = "Smoke";
     static constexpr const char* kSmoke1 = "Smoke1";
     static constexpr const char* kBeltHolder = "clipGO";
-    static constexpr const char* kCasingSprite = "Caura";
-    static constexpr const char* kFlash = "eff_pucaj";
-    static constexpr const char* kBarrelSmoke = "smoke";
-    static constexpr const char* kAnchor = "MasterParent";
 
     // Template settings.
-    bool shortRed = false;
-    bool noReload = false;
-    bool doubleBarrel = false;
-    float fireRate = 0.12f;
+    bool shortRed = false;      // short belt: cartridges 14 to 23 are left out when it is shown
+    bool noReload = false;      // the last shot does not empty the chamber
+    bool doubleBarrel = false;  // after each shot "rel_part_fwdS" goes to "rel_button"
+    float fireRate = 0.12f;     // seconds between shots while the trigger is held (0.12)
+    // The shot, casings falling, the refusal click, the smoking barrel.
     SoundRef GunShot, Shells_falls, Locked, SmokedBarrel;
+    // Model switches choosing the recoil clip.
     bool MG1 = false, MG2 = false, MG3 = false, MG4 = false, MG5 = false, MG8 = false, MG9 = false,
          MG11 = false;
 
     // Run-time.
-    float nextFire = 0.0f;
+    float nextFire = 0.0f;  // engine time (seconds) of the next allowed shot (0)
     bool opalio_cekaj = false;
     bool opalio_single_ne_pucaj_vise = false;
     std::array<Ref<Object>, kBelt> MetakR{};  // "MetakR1" .. "MetakR50"

@@ -13,7 +13,7 @@ void register_machinegun_classes(App& app) {
     // The magazine in belt mode counts this trigger's shots for its advert check.
     clip_script::belt(app).shot_counters.push_back(
         [](App& a) -> int& { return a.shared<gatlingtrigger>().P; });
-    add_machinegun_readiness(app);
+    rig::add_readiness_adapter(app, read_machinegun_readiness);
     MachineGunStoppages::add_adapter(app);
 }
 

@@ -19,7 +19,9 @@ bool on_screen(App& app) {
     return found;
 }
 
-std::optional<rig::Readiness> read(App& app) {
+}  // namespace
+
+std::optional<rig::Readiness> read_machinegun_readiness(App& app) {
     if (!on_screen(app)) return std::nullopt;
     rig::Readiness r;
     r.weapon = "Machine gun";
@@ -29,12 +31,6 @@ std::optional<rig::Readiness> read(App& app) {
     r.holder = in ? "belt" : "belt (out)";
     r.action = in ? "belt in" : "no belt";
     return r;
-}
-
-}  // namespace
-
-void add_machinegun_readiness(App& app) {
-    rig::add_readiness_adapter(app, read);
 }
 
 }  // namespace gr

@@ -1,10 +1,13 @@
 #pragma once
+#include <optional>
+
+#include "rig/readiness.h"
 
 namespace gr {
 
 class App;
 
 // The machine gun's readout: chamber, belt, safety, the selector and whether a belt is in.
-void add_machinegun_readiness(App& app);
+std::optional<rig::Readiness> read_machinegun_readiness(App& app);
 
 }  // namespace gr

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "rig/bulletsNo.h"
+#include "rig/part_names.h"
 #include "rig/parts.h"
 #include "weapons/machinegun/gatlingtrigger.h"
 #include "weapons/magazine/gizmo.h"
@@ -40,9 +41,9 @@ bool MachineGunStoppages::stops(gatlingtrigger& t) {
         b.stops_again = false;
         bolt_stops(t);
         rig::begin_malfunction(app, Malfunction::stoppage,
-                               {{MagazineStoppages::kOpenCover, gatlingtrigger::kMagazine},
-                                {MagazineStoppages::kReseatBelt, gatlingtrigger::kMagazine},
-                                {"rack", gatlingtrigger::kSlide}});
+                               {{MagazineStoppages::kOpenCover, rig::kMagazine},
+                                {MagazineStoppages::kReseatBelt, rig::kMagazine},
+                                {"rack", rig::kSlide}});
         return true;
     }
     // Mid-belt: not on the belt's first round nor its last.
@@ -50,7 +51,7 @@ bool MachineGunStoppages::stops(gatlingtrigger& t) {
     if (n.Bullets < 2 || n.Bullets >= n.max_bullets) return false;
     if (rig::draw_malfunction(app, {Malfunction::stoppage}) == Malfunction::none) return false;
     bolt_stops(t);
-    rig::begin_malfunction(app, Malfunction::stoppage, {{"rack", gatlingtrigger::kSlide}});
+    rig::begin_malfunction(app, Malfunction::stoppage, {{"rack", rig::kSlide}});
     rig::malfunctions(app).round_in_chamber = true;
     // Every second stoppage on a rig is a belt that has worked out of place.
     b.out_of_place = ++b.stoppages % 2 == 0;

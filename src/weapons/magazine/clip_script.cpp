@@ -1,6 +1,7 @@
 #include "weapons/magazine/clip_script.h"
 
 #include "rig/bulletsNo.h"
+#include "rig/part_names.h"
 #include "rig/parts.h"
 #include "rig/shakeRotate.h"
 #include "rig/shell_view.h"
@@ -10,25 +11,23 @@
 
 namespace gr {
 
-namespace {
-constexpr const char* kInit = "_init";
-}
+namespace {}
 
 void clip_script::describe(ClassBuilder<clip_script>& c) {
     using T = clip_script;
     GR_FIELDS(c, objToMove, clip_in, clip_out, gatling, noReload, clipButton, Transp, plocica,
               metakSarzer, releaseBolt);
     GR_HANDLERS(c, TouchBegan, TouchEnded);
-    c.finds(kClip);
-    c.finds(kCounter);
-    c.finds_in_scene(kInit);
-    c.sends_to_scene(kInit, "SarzerReklama");
-    c.plays_state(kClip, "clip_down");
-    c.plays_state(kClip, "clip_up");
+    c.finds(rig::kMagazine);
+    c.finds(rig::kCounter);
+    c.finds_in_scene(rig::kInit);
+    c.sends_to_scene(rig::kInit, "SarzerReklama");
+    c.plays_state(rig::kMagazine, "clip_down");
+    c.plays_state(rig::kMagazine, "clip_up");
     c.plays_clip(kButton, "clipButAn", [](const T& t) { return t.clipButton; });
-    c.sends(kTrigger, "BulletsOff", [](const T& t) { return t.Transp; });
-    c.sends(kTrigger, "BulletsOn", [](const T& t) { return t.Transp; });
-    c.sends(kTrigger, "RedDelay", [](const T& t) { return t.gatling; });
+    c.sends(rig::kTrigger, "BulletsOff", [](const T& t) { return t.Transp; });
+    c.sends(rig::kTrigger, "BulletsOn", [](const T& t) { return t.Transp; });
+    c.sends(rig::kTrigger, "RedDelay", [](const T& t) { return t.gatling; });
 }
 
 clip_script::BeltHooks& clip_script::belt(App& app) {
@@ -37,7 +36,7 @@ clip_script::BeltHooks& clip_script::belt(App& app) {
 }
 
 void clip_script::on_enable() {
-    Object* clip = find(kClip);
+    Object* clip = find(rig::kMagazine);
     animator = Ref<AnimController>(clip ? clip->get<AnimController>() : nullptr);
     aud = Ref<AudioSource>(clip ? clip->get<AudioSource>() : nullptr);
     Object* button = find(kButton);
@@ -52,7 +51,7 @@ void clip_script::start() {
 }
 
 void clip_script::set_count(int n) {
-    if (Object* gui = find(kCounter))
+    if (Object* gui = find(rig::kCounter))
         if (auto* b = gui->get<bulletsNo>()) {
             b->set_bulets(n);
             return;
@@ -75,7 +74,7 @@ void clip_script::take_out() {
     s.prstDole = true;
     s.clip = false;
     if (Transp) {
-        send_message(find(kTrigger), "BulletsOff");
+        send_message(find(rig::kTrigger), "BulletsOff");
         start_routine("MagOn", MagOn());
     }
     rig::play_state(animator, "clip_down");
@@ -89,12 +88,12 @@ void clip_script::take_out() {
     bool advert = trig.P >= twice;
     for (auto& counter : belt(app()).shot_counters) advert = advert || counter(app()) >= twice;
     if (advert) {
-        send_message(find(kInit), "SarzerReklama");
+        send_message(find(rig::kInit), "SarzerReklama");
         trig.P = 0;
         for (auto& counter : belt(app()).shot_counters) counter(app()) = 0;
     }
     if (gatling) {
-        send_message(find(kTrigger), "RedDelay");
+        send_message(find(rig::kTrigger), "RedDelay");
         set_count(0);
         if (!noReload) g.OnceReloaded = false;
     }
@@ -141,7 +140,7 @@ void clip_script::TouchEnded() {
 
 Routine clip_script::MagOn() {
     co_await seconds(0.6f);
-    if (Transp) send_message(find(kTrigger), "BulletsOn");
+    if (Transp) send_message(find(rig::kTrigger), "BulletsOn");
 }
 
 Routine clip_script::Shake() {

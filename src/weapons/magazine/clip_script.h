@@ -27,22 +27,21 @@ class clip_script : public Behaviour {
     };
     static BeltHooks& belt(App& app);
 
-    static constexpr const char* kClip = "clip";
     static constexpr const char* kButton = "clip_button";
-    static constexpr const char* kTrigger = "trigger";
-    static constexpr const char* kCounter = "gui_bullets";
     static constexpr const char* kChamberShown = "MetakR2";
 
     // Template settings.
-    Ref<Object> objToMove;
-    SoundRef clip_in, clip_out;
-    bool gatling = false;
-    bool noReload = false;
-    bool clipButton = false;
-    bool Transp = false;
+    Ref<Object> objToMove;       // the slide part that releaseBolt returns to rest
+    SoundRef clip_in, clip_out;  // the magazine going in and coming out
+    bool gatling = false;        // belt-fed machine gun mode
+    bool noReload = false;       // gatling mode: taking the belt off keeps the chamber loaded
+    bool clipButton = false;     // the rig has an on-screen magazine button "clip_button"
+    bool Transp = false;         // see-through magazine: its rounds are sprites
+    // The weapon panel stays shut on the first frame (else the magazine weapon opens it).
     bool plocica = false;
+    // The round drawn on top of the magazine, shown again when one goes in.
     Ref<Object> metakSarzer;
-    bool releaseBolt = false;
+    bool releaseBolt = false;  // a new magazine returns the held-back slide (objToMove) to rest
 
     // Run-time.
     Ref<AnimController> animator;

@@ -5,6 +5,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
 #include "rig/bulletsNo.h"
+#include "rig/part_names.h"
 #include "rig/parts.h"
 #include "rig/shakeRotate.h"
 #include "rig/shell_view.h"
@@ -15,12 +16,6 @@
 
 namespace gr {
 
-namespace {
-constexpr const char* kRounds = "Meci";
-constexpr const char* kCasings = "Caure";
-constexpr const char* kSmokeC = "SmokeC";
-}  // namespace
-
 void gizmo::describe(ClassBuilder<gizmo>& c) {
     using T = gizmo;
     GR_FIELDS(c, XlockMin, XlockMax, sacmara, pistol, Transp, MetakSarzer, metakCev,
@@ -28,17 +23,13 @@ void gizmo::describe(ClassBuilder<gizmo>& c) {
               NaKlik);
     GR_HANDLERS(c, TouchBegan, TouchDragged, TouchEnded, ReloadBack, ReloadFwd, cockHammer);
     c.handler("CaureAnim", &T::StartCaureAnim);
-    c.finds(kRounds);
-    c.finds(kCasings);
-    c.finds(kSmokeC);
-    c.finds(kCasing);
-    c.finds(kTrigger);
-    c.finds(kCounter);
-    c.plays_clip(kSlide, "rel_part_back2");
-    c.plays_clip(kSlide, "rel_part_fwd2");
-    c.plays_clip(kSlide, "UbaciMetak");
-    c.sends(kTrigger, "triggerDoPola", [](const T& t) { return t.pistol; });
-    c.sends(kTrigger, "GasiMetkove", [](const T& t) { return t.Transp; });
+    c.finds_all({rig::kRounds, rig::kCasings, rig::kPortSmoke, rig::kCaseSprite, rig::kTrigger,
+                 rig::kCounter});
+    c.plays_clip(rig::kSlide, "rel_part_back2");
+    c.plays_clip(rig::kSlide, "rel_part_fwd2");
+    c.plays_clip(rig::kSlide, "UbaciMetak");
+    c.sends(rig::kTrigger, "triggerDoPola", [](const T& t) { return t.pistol; });
+    c.sends(rig::kTrigger, "GasiMetkove", [](const T& t) { return t.Transp; });
 }
 
 void gizmo::on_enable() {
@@ -46,9 +37,9 @@ void gizmo::on_enable() {
         Object* o = find(n);
         return Ref<ParticleSystem>(o ? o->get<ParticleSystem>() : nullptr);
     };
-    MetakEff = ps(kRounds);
-    CauraEff = ps(kCasings);
-    SmokeC = ps(kSmokeC);
+    MetakEff = ps(rig::kRounds);
+    CauraEff = ps(rig::kCasings);
+    SmokeC = ps(rig::kPortSmoke);
 }
 
 void gizmo::start() {
@@ -67,7 +58,7 @@ void gizmo::start() {
     metakOut = true;
     s.prstDole = false;
     rig::set_drawn(metakCev, false);
-    Object* rel = find(kSlide);
+    Object* rel = find(rig::kSlide);
     repetA = Ref<AnimController>(rel ? rel->get<AnimController>() : nullptr);
     relAnim = Ref<ClipPlayer>(rel ? rel->get<ClipPlayer>() : nullptr);
     aud = Ref<AudioSource>(rel ? rel->get<AudioSource>() : nullptr);
@@ -190,7 +181,7 @@ void gizmo::TouchDragged() {
             s.reloaded = true;
             if (Transp && rig::shell(app()).panel_open() && !s.OnceReloaded) {
                 trig.gasiti = true;
-                send_message(find(kTrigger), "GasiMetkove");
+                send_message(find(rig::kTrigger), "GasiMetkove");
             }
             rig::set_drawn(metakCev, true);
         }
@@ -199,7 +190,7 @@ void gizmo::TouchDragged() {
                 metakOut = true;
                 start_routine("MeciAnim", MeciAnim());
                 start_routine(round_lands());
-                if (Object* gui = find(kCounter))
+                if (Object* gui = find(rig::kCounter))
                     if (auto* b = gui->get<bulletsNo>()) b->dec_bulets();
                 s.OnceReloaded = false;
             }
@@ -293,7 +284,7 @@ void gizmo::ReloadBack() {
     NaKlik = true;
     if (!sacmara) {
         if (app().shared<mguntrigger>().zadnjiMetak) {
-            if (Object* rel = find(kSlide))
+            if (Object* rel = find(rig::kSlide))
                 rel->set_local_position(app().shared<mguntrigger>().BoltPos * 1.05f);
             return;
         }
@@ -355,10 +346,10 @@ void gizmo::ReloadFwdReflect() {
 
 void gizmo::cockHammer() {
     auto& h = app().shared<orozS>();
-    Object* t = find(kTrigger);
+    Object* t = find(rig::kTrigger);
     const mguntrigger* trig = t ? t->get<mguntrigger>() : nullptr;
     if (h.cocked || !trig || !trig->Oroz) return;
-    send_message(find(mguntrigger::kHammer), "orozBack");
+    send_message(find(rig::kHammer), "orozBack");
     h.cocked = true;
     if (!app().shared<mguntrigger>().zadnjiMetak) send_message(t, "triggerDoPola");
 }
@@ -370,7 +361,7 @@ Routine gizmo::WaitReload() {
         start_routine("MeciAnim", MeciAnim());
         start_routine(round_lands());
         if (!rig::shell(app()).unlimited_ammo())
-            if (Object* gui = find(kCounter))
+            if (Object* gui = find(rig::kCounter))
                 if (auto* b = gui->get<bulletsNo>()) b->dec_bulets();
     }
 }
@@ -378,12 +369,12 @@ Routine gizmo::WaitReload() {
 Routine gizmo::MeciAnim() {
     if (Transp && rig::shell(app()).panel_open()) {
         app().shared<mguntrigger>().gasiti = true;
-        send_message(find(kTrigger), "GasiMetkove");
+        send_message(find(rig::kTrigger), "GasiMetkove");
     }
     co_await seconds(0.01f);
     if (auto* p = MetakEff.get()) p->emit(1);
     rig::set_drawn(metakCev, false);
-    rig::set_drawn(find(kCasing), false);
+    rig::set_drawn(find(rig::kCaseSprite), false);
     if (count() == 0) {
         auto& s = shared<gizmo>();
         s.reloaded = false;
@@ -405,7 +396,7 @@ Routine gizmo::CaureAnim() {
     co_await seconds(0.17f);
     co_await seconds(0.02f);
     rig::set_drawn(metakCev, false);
-    rig::set_drawn(find(kCasing), false);
+    rig::set_drawn(find(rig::kCaseSprite), false);
     if (auto* p = CauraEff.get()) p->emit(1);
     if (auto* p = SmokeC.get()) p->emit(5);
     metakOut = true;

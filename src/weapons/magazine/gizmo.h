@@ -27,20 +27,16 @@ class gizmo : public Behaviour, public rig::SlideDragFields {
     };
     static void describe(ClassBuilder<gizmo>& c);
 
-    static constexpr const char* kSlide = "rel_button";
-    static constexpr const char* kTrigger = "trigger";
-    static constexpr const char* kHammer = "Oroz";
-    static constexpr const char* kCounter = "gui_bullets";
-    static constexpr const char* kCasing = "Caura";
-
     // Template settings.
-    float XlockMin = 0.0f;   // local x at rest
-    float XlockMax = -0.8f;  // local x fully back (further back = smaller)
+    float XlockMin = 0.0f;   // local x at rest, the forward end of travel (world units, 0)
+    float XlockMax = -0.8f;  // local x fully back, below XlockMin (world units, -0.8)
+    // Shotgun mode: the slide keeps still and tool button 2 strokes it back or forward.
     bool sacmara = false;
+    // A pistol: the slide cocks the hammer and the button's forward stroke chambers.
     bool pistol = false;
-    bool Transp = false;
-    Ref<Object> MetakSarzer;
-    Ref<Object> metakCev;
+    bool Transp = false;  // see-through magazine: the first feed from 28 rounds updates its sprites
+    Ref<Object> MetakSarzer;  // the round drawn on top of the magazine
+    Ref<Object> metakCev;     // the sprite of the round in the chamber
 
     // Run-time.
     Ref<Object> Parent;

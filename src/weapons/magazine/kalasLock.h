@@ -13,8 +13,8 @@ class kalasLock : public Behaviour, public rig::LeverFields {
   public:
     GR_COMPONENT(kalasLock)
     struct Shared {
-        bool locked = true;
-        bool semi = false;
+        bool locked = true;     // the selector stands at safe (true)
+        bool semi = false;      // the selector stands at single fire (false)
         bool auto_ = false;     // `auto`
         bool down = false;      // a press waits for its swipe
         bool prstDole = false;  // the selector is pressed

@@ -10,11 +10,11 @@ class lock_script : public Behaviour {
   public:
     GR_COMPONENT(lock_script)
     struct Shared {
-        bool lock_locked = true;
-        bool lock_semi = false;
-        bool lock_auto = false;
-        bool lock_round = false;
-        bool threeshots = false;
+        bool lock_locked = true;  // the lock stands at safe (true)
+        bool lock_semi = false;   // never set: single fire (false)
+        bool lock_auto = false;   // the lock stands at repeating fire (false)
+        bool lock_round = false;  // never set (false)
+        bool threeshots = false;  // never set: three-round bursts (false)
         static void describe(Fields<Shared>& f) {
             GR_FIELDS(f, lock_locked, lock_semi, lock_auto, lock_round, threeshots);
         }
@@ -23,7 +23,7 @@ class lock_script : public Behaviour {
 
     static constexpr const char* kLock = "lock";
 
-    SoundRef cock;
+    SoundRef cock;  // the lock moving
     Ref<ClipPlayer> anim;
     Ref<AudioSource> aud;
 

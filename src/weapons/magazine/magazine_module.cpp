@@ -35,7 +35,7 @@ void register_magazine_classes(App& app) {
     auto forget = [](App& a) { a.shared<gizmo>().OnceReloaded = false; };
     hooks.on_empty.push_back(forget);
     hooks.on_set_100.push_back(forget);
-    add_magazine_readiness(app);
+    rig::add_readiness_adapter(app, read_magazine_readiness);
     MagazineStoppages::add_adapter(app);
 }
 

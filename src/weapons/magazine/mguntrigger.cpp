@@ -7,6 +7,7 @@
 #include "rig/bulletsNo.h"
 #include "rig/effects.h"
 #include "rig/finger.h"
+#include "rig/part_names.h"
 #include "rig/parts.h"
 #include "rig/shell_view.h"
 #include "weapons/magazine/clip_script.h"
@@ -18,17 +19,6 @@
 namespace gr {
 
 namespace {
-
-constexpr const char* kCasings = "Caure";
-constexpr const char* kRounds = "Meci";
-constexpr const char* kSmoke = "Smoke";
-constexpr const char* kSmokeC = "SmokeC";
-constexpr const char* kBarrelSmoke = "smoke";
-constexpr const char* kFlash = "eff_pucaj";
-constexpr const char* kAnchor = "MasterParent";
-constexpr const char* kRain = "RainGO";
-constexpr const char* kRainPiece = "BureRain";
-constexpr const char* kCasingSprite = "Caura";
 
 std::string see_through_name(int k) {
     return "MetakT" + std::to_string(k);
@@ -56,28 +46,20 @@ void mguntrigger::describe(ClassBuilder<mguntrigger>& c) {
               MeciOff, nextFire, bulFired);
     GR_HANDLERS(c, TouchHeld, TouchEnded, triggerDoPola, triggerOdPola, triggerOdPolaDoKraja,
                 GasiMetkove, BulletsOn, BulletsOff, BulletsAnim, ShellsAnim, SmokeAnim, SmokeCAnim);
-    c.finds(kSlide);
-    c.finds(kLock);
-    c.finds(kCounter);
-    c.finds(kCasings);
-    c.finds(kRounds);
-    c.finds(kSmoke);
-    c.finds(kSmokeC);
-    c.finds(kCasingSprite);
-    c.finds(kFlash);
-    c.finds(kBarrelSmoke);
-    c.finds_in_scene(kAnchor);
-    c.finds_in_scene(kRain);
-    c.finds_in_scene(kRainPiece);
-    c.finds(kHammer, [](const T& t) { return t.Oroz; });
+    c.finds_all({rig::kSlide, kLock, rig::kCounter, rig::kCasings, rig::kRounds, rig::kSmoke,
+                 rig::kPortSmoke, rig::kCaseSprite, rig::kMuzzleFlash, rig::kBarrelSmoke});
+    c.finds_in_scene(rig::kAnchor);
+    c.finds_in_scene(rig::kRain);
+    c.finds_in_scene(rig::kRainPiece);
+    c.finds(rig::kHammer, [](const T& t) { return t.Oroz; });
     c.finds(kChambered, [](const T& t) { return t.BoltBack; });
     c.finds(kPanelSlide, [](const T& t) { return !t.BoltBack || !t.Pistol || t.panelAnim; });
     c.finds(kSpring, [](const T& t) { return t.Transp; });
-    c.sends(kHammer, "orozBack", [](const T& t) { return t.Oroz; });
-    c.plays_state(kHammer, "orozFwd", [](const T& t) { return t.Oroz; });
-    c.plays_clip(kSlide, "rel_part_back2",
+    c.sends(rig::kHammer, "orozBack", [](const T& t) { return t.Oroz; });
+    c.plays_state(rig::kHammer, "orozFwd", [](const T& t) { return t.Oroz; });
+    c.plays_clip(rig::kSlide, "rel_part_back2",
                  [](const T& t) { return t.BoltBack && t.Pistol && !t.panelAnim; });
-    c.plays_clip(kSlide, "rel_part_fwd2",
+    c.plays_clip(rig::kSlide, "rel_part_fwd2",
                  [](const T& t) { return t.BoltBack && t.Pistol && !t.panelAnim; });
     c.plays_clip(kPanelSlide, "rel_panel",
                  [](const T& t) { return !t.BoltBack || !t.Pistol || t.panelAnim; });
@@ -89,12 +71,13 @@ void mguntrigger::describe(ClassBuilder<mguntrigger>& c) {
     c.plays_clip("trigger", "triggerDoPola", [](const T& t) { return t.Oroz; });
     c.plays_clip("trigger", "triggerOdPola", [](const T& t) { return t.Oroz; });
     c.plays_clip("trigger", "triggerOdPolaDoKraja", [](const T& t) { return t.Oroz; });
-    c.plays_clip_in_scene(kAnchor, "PistolRecoil",
+    c.plays_clip_in_scene(rig::kAnchor, "PistolRecoil",
                           [](const T& t) { return t.Velo || !(t.Carvel || t.Tessa || t.Brum); });
-    c.plays_clip_in_scene(kAnchor, "Carvel_Recoil", [](const T& t) { return !t.Velo && t.Carvel; });
-    c.plays_clip_in_scene(kAnchor, "Tessa Recoil",
+    c.plays_clip_in_scene(rig::kAnchor, "Carvel_Recoil",
+                          [](const T& t) { return !t.Velo && t.Carvel; });
+    c.plays_clip_in_scene(rig::kAnchor, "Tessa Recoil",
                           [](const T& t) { return !t.Velo && !t.Carvel && t.Tessa; });
-    c.plays_clip_in_scene(kAnchor, "Brum recoil",
+    c.plays_clip_in_scene(rig::kAnchor, "Brum recoil",
                           [](const T& t) { return !t.Velo && !t.Carvel && !t.Tessa && t.Brum; });
     for (int k = 1; k <= kSeeThrough; ++k)
         c.finds(see_through_name(k), [](const T& t) { return t.Transp; });
@@ -105,20 +88,20 @@ void mguntrigger::find_parts() {
         Object* o = find(n);
         return Ref<ParticleSystem>(o ? o->get<ParticleSystem>() : nullptr);
     };
-    CauraEff = ps(kCasings);
-    MetakEff = ps(kRounds);
-    SmokeEff = ps(kSmoke);
-    SmokeC = ps(kSmokeC);
-    Object* mp = find(kAnchor);
+    CauraEff = ps(rig::kCasings);
+    MetakEff = ps(rig::kRounds);
+    SmokeEff = ps(rig::kSmoke);
+    SmokeC = ps(rig::kPortSmoke);
+    Object* mp = find(rig::kAnchor);
     bta = Ref<ClipPlayer>(mp ? mp->get<ClipPlayer>() : nullptr);
     m16_go = Ref<Object>(find(kPanelSlide));
     anim2 = Ref<ClipPlayer>(m16_go ? m16_go->get<ClipPlayer>() : nullptr);
-    relGO = Ref<Object>(find(kSlide));
+    relGO = Ref<Object>(find(rig::kSlide));
     relGOAn = Ref<ClipPlayer>(relGO ? relGO->get<ClipPlayer>() : nullptr);
-    cauraGO = Ref<Object>(find(kCasingSprite));
+    cauraGO = Ref<Object>(find(rig::kCaseSprite));
     anim = Ref<ClipPlayer>(object()->get<ClipPlayer>());
     aud = Ref<AudioSource>(object()->get<AudioSource>());
-    RainGO = Ref<Object>(find(kRain));
+    RainGO = Ref<Object>(find(rig::kRain));
 }
 
 void mguntrigger::on_enable() {
@@ -131,7 +114,7 @@ void mguntrigger::on_enable() {
 }
 
 void mguntrigger::start() {
-    Object* rel = find(kSlide);
+    Object* rel = find(rig::kSlide);
     repetirAnimator = Ref<AnimController>(rel ? rel->get<AnimController>() : nullptr);
     if (Transp) Spring = Ref<Object>(find(kSpring));
     auto& s = shared<mguntrigger>();
@@ -150,8 +133,8 @@ void mguntrigger::start() {
 }
 
 void mguntrigger::place_rain() {
-    if (Object* piece = find(kRainPiece)) piece->set_position({-30.0f, 30.0f, 30.0f});
-    Object* rain = RainGO ? RainGO.get() : find(kRain);
+    if (Object* piece = find(rig::kRainPiece)) piece->set_position({-30.0f, 30.0f, 30.0f});
+    Object* rain = RainGO ? RainGO.get() : find(rig::kRain);
     if (!rain) return;
     Camera* cam = app().main_camera();
     const bool wide = cam && cam->aspect() >= 1.55f;
@@ -181,7 +164,7 @@ void mguntrigger::play_trigger(const char* clip) {
 }
 
 void mguntrigger::hammer_falls() {
-    rig::play_state(find(kHammer), "orozFwd");
+    rig::play_state(find(rig::kHammer), "orozFwd");
     app().shared<orozS>().cocked = false;
 }
 
@@ -226,7 +209,7 @@ Routine mguntrigger::trigger_sequence() {
     // Double action: the pull brings the hammer back, then lets it fall.
     play_trigger(held_back ? "trigger_lil" : "trigger_back");
     co_await seconds(0.02f);
-    send_message(find(kHammer), "orozBack");
+    send_message(find(rig::kHammer), "orozBack");
     co_await seconds(0.02f);
     hammer_falls();
     Pucaj();
@@ -253,7 +236,7 @@ void mguntrigger::Pucaj() {
     if (auto* r = repetirAnimator.get()) r->set_enabled(false);
     if (Oroz) hammer_falls();
     ZvukPucnja();
-    rig::muzzle_effect(*this, kFlash);
+    rig::muzzle_effect(*this, rig::kMuzzleFlash);
     if (auto* p = SmokeEff.get()) p->emit(15);
     if (auto* p = SmokeC.get()) p->emit(15);
     s.P += 1;
@@ -307,7 +290,7 @@ void mguntrigger::Pucaj() {
         if (Transp && !app().shared<clip_script>().clip) BulletsOn();
         if (static_cast<float>(bulFired) > static_cast<float>(b.max_bullets) / 1.5f) {
             Object* parent = object()->parent();
-            if (Object* sm = parent ? parent->find_child(kBarrelSmoke) : nullptr)
+            if (Object* sm = parent ? parent->find_child(rig::kBarrelSmoke) : nullptr)
                 if (auto* p = sm->get<ParticleSystem>()) p->play();
             bulFired = 0;
         }
@@ -323,7 +306,7 @@ void mguntrigger::Pucaj() {
         b.Bullets = 0;
     }
     if (!unlimited)
-        if (Object* gui = find(kCounter))
+        if (Object* gui = find(rig::kCounter))
             if (auto* counter = gui->get<bulletsNo>()) counter->dec_bulets();
     MagazineStoppages::after_shot(*this);  // malfunctions: one drawn for this shot holds now
     opalio_cekaj = false;
@@ -349,7 +332,7 @@ Routine mguntrigger::WaitShells() {
     co_await seconds(0.024f);
     if (auto* p = CauraEff.get()) p->emit(1);
     if (Oroz) {
-        send_message(find(kHammer), "orozBack");
+        send_message(find(rig::kHammer), "orozBack");
         app().shared<orozS>().cocked = true;
     }
     if (!BoltBack) {

@@ -26,34 +26,34 @@ class mguntrigger : public Behaviour, public rig::ThemeSounds {
     static void describe(ClassBuilder<mguntrigger>& c);
 
     static constexpr int kSeeThrough = 28;  // round sprites of the see-through magazine
-    static constexpr const char* kSlide = "rel_button";
     static constexpr const char* kPanelSlide = "rel_panel";
     static constexpr const char* kLock = "lock";
-    static constexpr const char* kHammer = "Oroz";
-    static constexpr const char* kCounter = "gui_bullets";
     static constexpr const char* kChambered = "Metak";
     static constexpr const char* kSpring = "Opruga";
 
     // Template settings.
     Ref<Object> MetakSarzer;  // the round drawn on top of the magazine
     Ref<Object> objToMove;    // the slide held back after the last round
-    float fireRate = 0.12f;
-    bool lockFree = false;
-    SoundRef GunShot, GunShotMetal;
+    float fireRate = 0.12f;   // seconds between two fire requests while the trigger is held (0.12)
+    bool lockFree = false;    // the weapon has no safety: it fires with the lock anywhere
+    SoundRef GunShot, GunShotMetal;  // the shot, and the metal theme's shot
+    // A case landing, the dry click, the trigger released.
     SoundRef Shells_falls, Locked, LockedReleased;
+    // Which weapon: its recoil clip and rain placement (the first set decides).
     bool Velo = false, Carvel = false, Tessa = false, Brum = false;
+    // See-through magazine: rounds "MetakT1".."MetakT28" and the spring "Opruga".
     bool Transp = false;
-    bool Pistol = false;
-    bool BoltBack = false;
-    bool Oroz = false;
-    bool panelAnim = false;
-    std::vector<Ref<Object>> MeciOff;
+    bool Pistol = false;     // one shot a press (else shots repeat every fireRate while held)
+    bool BoltBack = false;   // the slide cycles each shot and locks back after the last round
+    bool Oroz = false;       // the weapon has an exposed hammer ("Oroz")
+    bool panelAnim = false;  // a pistol's slide stroke is the "rel_panel" clip
+    std::vector<Ref<Object>> MeciOff;  // the sprites BulletsOn shows and BulletsOff hides
 
     // Run-time.
-    float nextFire = 0.0f;
+    float nextFire = 0.0f;  // engine time (seconds) before which no fire request is taken (0)
     bool opalio_cekaj = false;
     bool opalio_single_ne_pucaj_vise = false;
-    int bulFired = 0;
+    int bulFired = 0;  // shots since the last barrel smoke (0)
     float RanRange = 1.0f;
     int RanRangeSnd = 0;
     std::array<Ref<Object>, kSeeThrough> MetakIn{};

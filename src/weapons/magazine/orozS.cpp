@@ -1,5 +1,6 @@
 #include "weapons/magazine/orozS.h"
 
+#include "rig/part_names.h"
 #include "rig/parts.h"
 
 namespace gr {
@@ -9,8 +10,8 @@ void orozS::describe(ClassBuilder<orozS>& c) {
     GR_HANDLERS(c, TouchBegan, TouchEnded, LockState, orozBack, orozFwdSlow);
     c.plays_state("Oroz", "orozBack");
     c.plays_state("Oroz", "orozFwdSlow");
-    c.sends(kTrigger, "triggerDoPola", [](const orozS& o) { return !o.Signalni; });
-    c.sends(kTrigger, "triggerOdPola", [](const orozS& o) { return !o.Signalni; });
+    c.sends(rig::kTrigger, "triggerDoPola", [](const orozS& o) { return !o.Signalni; });
+    c.sends(rig::kTrigger, "triggerOdPola", [](const orozS& o) { return !o.Signalni; });
 }
 
 void orozS::start() {
@@ -38,10 +39,10 @@ void orozS::TouchBegan() {
     if (cocked) {
         state_with_sound("orozFwdSlow");
         cocked = false;
-        if (!Signalni) send_message(find(kTrigger), "triggerOdPola");
+        if (!Signalni) send_message(find(rig::kTrigger), "triggerOdPola");
     } else {
         state_with_sound("orozBack");
-        if (!Signalni) send_message(find(kTrigger), "triggerDoPola");
+        if (!Signalni) send_message(find(rig::kTrigger), "triggerDoPola");
         cocked = true;
     }
 }

@@ -17,10 +17,8 @@ class orozS : public Behaviour {
     };
     static void describe(ClassBuilder<orozS>& c);
 
-    static constexpr const char* kTrigger = "trigger";
-
     // Template settings.
-    SoundRef cock;
+    SoundRef cock;          // the hammer cocking
     bool Signalni = false;  // the flare pistol's hammer: sends no trigger messages
 
     // Run-time.

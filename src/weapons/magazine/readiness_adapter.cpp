@@ -28,13 +28,15 @@ const T* on_screen(App& app) {
     return found;
 }
 
-std::optional<rig::Readiness> read(App& app) {
+}  // namespace
+
+std::optional<rig::Readiness> read_magazine_readiness(App& app) {
     const mguntrigger* t = on_screen<mguntrigger>(app);
     if (!t) return std::nullopt;
     rig::Readiness r;
     r.weapon = t->Pistol ? "Magazine pistol" : "Magazine rifle";
     read_magazine_feed(app, r);
-    if (t->Oroz) r.hammer = app.shared<orozS>().cocked ? "full cock" : "down";
+    if (t->Oroz) r.hammer = rig::hammer_text(app.shared<orozS>().cocked);
     // A stoppage holds the slide where the readout must say it is, not closed.
     const std::string held = MagazineStoppages::slide_held(app);
     if (app.shared<mguntrigger>().zadnjiMetak || held == "locked back")
@@ -45,8 +47,6 @@ std::optional<rig::Readiness> read(App& app) {
         r.action = "closed";
     return r;
 }
-
-}  // namespace
 
 void read_magazine_feed(App& app, rig::Readiness& r) {
     const bool chambered = app.shared<gizmo>().OnceReloaded;
@@ -62,10 +62,6 @@ void read_magazine_feed(App& app, rig::Readiness& r) {
         const auto& k = app.shared<kalasLock>();
         r.selector = k.semi ? "single" : k.auto_ ? "auto" : "safe";
     }
-}
-
-void add_magazine_readiness(App& app) {
-    rig::add_readiness_adapter(app, read);
 }
 
 }  // namespace gr

@@ -1,16 +1,16 @@
 #pragma once
+#include <optional>
+
+#include "rig/readiness.h"
 
 namespace gr {
 
 class App;
-namespace rig {
-struct Readiness;
-}
 
 // The magazine-fed weapons' readout: chamber, magazine, the hammer where the weapon shows one,
 // safety, a selector where there is one, and whether the slide is held back after the last
 // round.
-void add_magazine_readiness(App& app);
+std::optional<rig::Readiness> read_magazine_readiness(App& app);
 
 // What the slide, the magazine and the safety lever hold, for every weapon built on them (the
 // belt-fed machine gun too): chamber, rounds in the holder, its capacity, safety, and the

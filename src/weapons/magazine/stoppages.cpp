@@ -7,6 +7,7 @@
 #include "platform/core/audio.h"
 #include "platform/core/particles.h"
 #include "rig/bulletsNo.h"
+#include "rig/part_names.h"
 #include "rig/parts.h"
 #include "rig/shell_view.h"
 #include "weapons/magazine/clip_script.h"
@@ -24,9 +25,6 @@ using rig::Malfunction;
 // The round the slide strips from the magazine (the slide's own child, drawn nose-down in a
 // failure to feed) and the spent case at the port (drawn upright in a stovepipe).
 constexpr const char* kFeedRound = "FeedRound";
-constexpr const char* kCase = "Caura";
-constexpr const char* kSlide = "rel_button";
-constexpr const char* kMagazine = "clip";
 
 // How far back of battery the stoppage holds the slide, as a share of its travel.
 constexpr float kStovepipeShort = 0.3f;
@@ -57,7 +55,7 @@ Sharers& sharers(App& app) {
 }
 
 std::vector<rig::DrillStep> drill_of(Malfunction m) {
-    const rig::DrillStep tap{"tap", kMagazine}, rack{"rack", kSlide};
+    const rig::DrillStep tap{"tap", rig::kMagazine}, rack{"rack", rig::kSlide};
     switch (m) {
         case Malfunction::dud:
         case Malfunction::feed:
@@ -65,12 +63,12 @@ std::vector<rig::DrillStep> drill_of(Malfunction m) {
         case Malfunction::stovepipe:
             return {rack};
         case Malfunction::double_feed:
-            return {{"lock back", kSlide},
-                    {"magazine out", kMagazine},
+            return {{"lock back", rig::kSlide},
+                    {"magazine out", rig::kMagazine},
                     rack,
                     rack,
                     rack,
-                    {"magazine in", kMagazine},
+                    {"magazine in", rig::kMagazine},
                     rack};
         default:
             return {};
@@ -79,7 +77,7 @@ std::vector<rig::DrillStep> drill_of(Malfunction m) {
 
 // The trigger's refusal: the click the weapon makes when it will not fire.
 void refuse(Behaviour& part) {
-    Object* t = part.find(clip_script::kTrigger);
+    Object* t = part.find(rig::kTrigger);
     if (auto* trig = t ? t->get<mguntrigger>() : nullptr) {
         if (auto* a = trig->aud.get()) a->play_one_shot(trig->Locked);
     } else if (const auto& other = sharers(part.app()).refusal) {
@@ -98,7 +96,7 @@ void draw_stoppage(gizmo& g) {
     App& app = g.app();
     const auto& a = action(app);
     const Malfunction m = rig::malfunctions(app).active;
-    Object* kase = g.find(kCase);
+    Object* kase = g.find(rig::kCaseSprite);
     Object* round = rig::find_descendant(g.object(), kFeedRound);
     switch (m) {
         case Malfunction::stovepipe:
@@ -117,7 +115,7 @@ void draw_stoppage(gizmo& g) {
 }
 
 void clear_pictures(gizmo& g) {
-    draw_part(g.find(kCase), false, 0.0f);
+    draw_part(g.find(rig::kCaseSprite), false, 0.0f);
     draw_part(rig::find_descendant(g.object(), kFeedRound), false, 0.0f);
 }
 
@@ -199,7 +197,7 @@ void MagazineStoppages::after_shot(mguntrigger& t) {
     // the shot's own return (which would show the next round in the port) does not run.
     t.stop_routine("WaitShells");
     if (t.Oroz) {
-        t.send_message(t.find(mguntrigger::kHammer), "orozBack");
+        t.send_message(t.find(rig::kHammer), "orozBack");
         app.shared<orozS>().cocked = true;
     }
     if (!t.BoltBack || !t.Pistol)
@@ -239,7 +237,7 @@ bool MagazineStoppages::racked(gizmo& g) {
         g.start_routine("MeciAnim", g.MeciAnim());
         g.start_routine(g.round_lands());
         if (!rig::shell(app).unlimited_ammo())
-            if (Object* gui = g.find(gizmo::kCounter))
+            if (Object* gui = g.find(rig::kCounter))
                 if (auto* b = gui->get<bulletsNo>()) b->dec_bulets();
     }
     stroke(g, r);

@@ -5,6 +5,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
 #include "rig/lever_swipe.h"
+#include "rig/part_names.h"
 #include "rig/parts.h"
 #include "rig/shell_view.h"
 #include "weapons/magazine/kalasLock.h"
@@ -19,12 +20,12 @@ void swipeHoriz::describe(ClassBuilder<swipeHoriz>& c) {
               movePosOnZoom43, done, OnClick);
     GR_HANDLERS(c, TouchBegan, TouchEnded, LockState);
     c.finds(kLock);
-    c.finds(kTrigger);
+    c.finds(rig::kTrigger);
     c.plays_clip(kLock, "locked_auto");
     c.finds_in_scene(kPanelUp, [](const T& t) { return t.openPanel; });
     c.finds_in_scene(kPanelDown, [](const T& t) { return t.openPanel; });
-    c.finds_in_scene(kDrag, [](const T& t) { return t.zoomLock; });
-    c.sends_to_scene(kZoom, "zoomLock", [](const T& t) { return t.zoomLock; });
+    c.finds_in_scene(rig::kViewDrag, [](const T& t) { return t.zoomLock; });
+    c.sends_to_scene(rig::kZoomButton, "zoomLock", [](const T& t) { return t.zoomLock; });
     // "orozFwdSlow" to "Oroz" and "triggerOdPola" to "trigger" go only to a magazine trigger
     // that says it has a hammer; that trigger declares the hammer and handles the message
     // itself, so a belt-fed trigger beside this lever needs neither.
@@ -106,11 +107,11 @@ Routine swipeHoriz::settle_on() {
 }
 
 Routine swipeHoriz::settle_off() {
-    Object* t = find(kTrigger);
+    Object* t = find(rig::kTrigger);
     const mguntrigger* trig = t ? t->get<mguntrigger>() : nullptr;
     auto& h = app().shared<orozS>();
     if (trig && trig->Oroz && h.cocked) {
-        send_message(find(kHammer), "orozFwdSlow");
+        send_message(find(rig::kHammer), "orozFwdSlow");
         send_message(t, "triggerOdPola");
         h.cocked = false;
     }
@@ -160,9 +161,9 @@ void swipeHoriz::LockState() {
 Routine swipeHoriz::view_move() {
     co_await seconds(0.15f);
     Camera* cam = app().main_camera();
-    if (Object* drag = find(kDrag))
+    if (Object* drag = find(rig::kViewDrag))
         drag->set_position(cam && cam->aspect() >= 1.55f ? movePosOnZoom : movePosOnZoom43);
-    send_message(find(kZoom), "zoomLock");
+    send_message(find(rig::kZoomButton), "zoomLock");
 }
 
 }  // namespace gr

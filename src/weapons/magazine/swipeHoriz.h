@@ -27,12 +27,8 @@ class swipeHoriz : public Behaviour, public rig::EndStopLeverFields {
     static void describe(ClassBuilder<swipeHoriz>& c);
 
     static constexpr const char* kLock = "lock";
-    static constexpr const char* kTrigger = "trigger";
-    static constexpr const char* kHammer = "Oroz";
     static constexpr const char* kPanelUp = "PanelUp";
     static constexpr const char* kPanelDown = "PanelDown";
-    static constexpr const char* kDrag = "MasterParent_drag";
-    static constexpr const char* kZoom = "menu_Zoom";
 
     bool openPanel = false;  // the lever opens the panel at fire and shuts it at safe
 

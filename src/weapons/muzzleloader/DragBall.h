@@ -24,6 +24,8 @@ class DragBall : public mz::LoosePart {
     static void describe(ClassBuilder<DragBall>& c);
     DragBall() : LoosePart(rig::kChamberTag) {}
 
+    // The hint markers' positions (local, world units): each step of the loading order, from the
+    // charged barrel to the set trigger.
     glm::vec2 helpNapunjen{0}, helpPositionCev{0}, helpIspraviPusku{0}, helpSveZavrseno{0},
         helpPosBarut{0}, helpSipkaVodoravno{0}, helpPosCap{0}, helpTrigPos{0};
 

@@ -23,6 +23,8 @@ class DragBarut : public mz::LoosePart {
     static void describe(ClassBuilder<DragBarut>& c);
     DragBarut() : LoosePart(rig::kChamberTag) {}
 
+    // The hint markers' positions (local, world units): each step of the loading order, from the
+    // muzzle to the set trigger.
     glm::vec2 helpPositionCev{0}, helpPosNapunjen{0}, helpIspraviPusku{0}, helpSveZavrseno{0},
         helpPositionRot{0}, helpSipkaVodoravno{0}, helpPosCap{0}, helpTrigPos{0}, setTrigPos{0};
 

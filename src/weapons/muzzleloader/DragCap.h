@@ -25,6 +25,8 @@ class DragCap : public mz::LoosePart {
     static void describe(ClassBuilder<DragCap>& c);
     DragCap() : LoosePart("cap") {}
 
+    // The hint markers' positions (local, world units): each step of the loading order, from the
+    // lowered hammer to the set trigger.
     glm::vec2 helpPosDecocked{0}, helpNapunjen{0}, helpPosNapunjen{0}, helpIspraviPusku{0},
         helpSveZavrseno{0}, helpTrigPos{0};
 

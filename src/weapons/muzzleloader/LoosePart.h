@@ -20,7 +20,7 @@ namespace mz {
 class LoosePart : public Behaviour, public rig::LooseFields {
   public:
     bool MousePress = false;
-    Ref<Object> GO_To_Transform;
+    Ref<Object> GO_To_Transform;  // the object under which the part's hint markers are placed
 
     // Only leaving its own volume counts: a part held over the muzzle may leave the body's
     // touch volume behind without forgetting where it is.

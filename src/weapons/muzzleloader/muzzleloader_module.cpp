@@ -23,7 +23,7 @@ void register_muzzleloader_classes(App& app) {
     app.register_class<orozFlint>();
     app.register_class<setTrigger>();
     app.register_class<triggerFlint>();
-    add_muzzleloader_readiness(app);
+    rig::add_readiness_adapter(app, read_muzzleloader_readiness);
     MuzzleStoppages::add_adapter(app);
 }
 

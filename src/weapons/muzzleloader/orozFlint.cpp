@@ -1,5 +1,6 @@
 #include "weapons/muzzleloader/orozFlint.h"
 
+#include "rig/part_names.h"
 #include "rig/parts.h"
 
 namespace gr {
@@ -7,8 +8,8 @@ namespace gr {
 void orozFlint::describe(ClassBuilder<orozFlint>& c) {
     GR_FIELDS(c, orozSnd, cock, cockOFF);
     GR_HANDLERS(c, TouchBegan, LockState);
-    c.plays_state(kHammer, kHalf);
-    c.plays_state(kHammer, kFull);
+    c.plays_state(rig::kHammer, rig::kHalfCockState);
+    c.plays_state(rig::kHammer, rig::kFullCockState);
 }
 
 void orozFlint::start() {
@@ -17,21 +18,21 @@ void orozFlint::start() {
     orozA = Ref<AnimController>(object()->get<AnimController>());
     if (!orozSnd) orozSnd = Ref<AudioSource>(object()->get<AudioSource>());
     // Half cock outlives the rig: a hammer left at half cock is drawn there again.
-    if (s.halfCocked) rig::play_state(orozA, kHalf);
+    if (s.halfCocked) rig::play_state(orozA, rig::kHalfCockState);
 }
 
 void orozFlint::TouchBegan() {
     auto& s = shared<orozFlint>();
     auto* snd = orozSnd.get();
     if (s.halfCocked) {
-        rig::play_state(orozA, kFull);
+        rig::play_state(orozA, rig::kFullCockState);
         rig::one_shot(snd, cock);
         s.halfCocked = false;
         s.cocked = true;
     } else if (s.cocked) {
         rig::one_shot(snd, cockOFF);
     } else {
-        rig::play_state(orozA, kHalf);
+        rig::play_state(orozA, rig::kHalfCockState);
         rig::one_shot(snd, cock);
         s.halfCocked = true;
     }

@@ -10,9 +10,6 @@ namespace gr {
 class orozFlint : public Behaviour {
   public:
     GR_COMPONENT(orozFlint)
-    static constexpr const char* kHammer = "Oroz";
-    static constexpr const char* kHalf = "orozHalfCock";
-    static constexpr const char* kFull = "orozFullCock";
     struct Shared {
         bool halfCocked = false;  // half cock (kept across leaving the view)
         bool cocked = false;      // full cock
@@ -21,8 +18,8 @@ class orozFlint : public Behaviour {
     static void describe(ClassBuilder<orozFlint>& c);
 
     Ref<AnimController> orozA;
-    Ref<AudioSource> orozSnd;
-    SoundRef cock, cockOFF;
+    Ref<AudioSource> orozSnd;  // the hammer's own sound source
+    SoundRef cock, cockOFF;    // the hammer cocking, and a press on the cocked hammer
 
     void start() override;
     void TouchBegan();

@@ -10,9 +10,7 @@
 
 namespace gr {
 
-namespace {
-
-std::optional<rig::Readiness> read(App& app) {
+std::optional<rig::Readiness> read_muzzleloader_readiness(App& app) {
     const triggerFlint* trigger = nullptr;
     const sipkaFlint* rod = nullptr;
     bool set_trigger = false;
@@ -39,15 +37,9 @@ std::optional<rig::Readiness> read(App& app) {
                 : c.powder || c.ball           ? "partly charged"
                                                : "empty";
     const auto& h = app.shared<orozFlint>();
-    r.hammer = h.cocked ? "full cock" : h.halfCocked ? "half cock" : "down";
+    r.hammer = rig::hammer_text(h.cocked, h.halfCocked);
     r.action = c.upright ? "turned up for loading" : "in the firing position";
     return r;
-}
-
-}  // namespace
-
-void add_muzzleloader_readiness(App& app) {
-    rig::add_readiness_adapter(app, read);
 }
 
 }  // namespace gr

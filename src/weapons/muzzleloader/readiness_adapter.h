@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+
+#include "rig/readiness.h"
 
 namespace gr {
 
@@ -6,6 +9,6 @@ class App;
 
 // The percussion muzzle-loaders' readout: the steps of the charge done (powder, ball, rammed,
 // cap), the hammer, and whether the weapon is turned up for loading.
-void add_muzzleloader_readiness(App& app);
+std::optional<rig::Readiness> read_muzzleloader_readiness(App& app);
 
 }  // namespace gr

@@ -1,6 +1,7 @@
 #include "weapons/muzzleloader/rifleRotate.h"
 #include "weapons/muzzleloader/stoppages.h"
 
+#include "rig/part_names.h"
 #include "rig/parts.h"
 #include "weapons/muzzleloader/DragBall.h"
 #include "weapons/muzzleloader/DragBarut.h"
@@ -12,7 +13,7 @@ namespace gr {
 void rifleRotate::describe(ClassBuilder<rifleRotate>& c) {
     GR_FIELDS(c, rifleSrc, rotate, rotateInverse, duelmark);
     GR_HANDLERS(c, TouchBegan, ReloadBack, ReloadFwd);
-    c.finds_in_scene(kRainGO);
+    c.finds_in_scene(rig::kRain);
     c.finds(kFlask);
     c.sends(kFlask, "PozHelp");
     c.plays_state(kBody, kRifleRotate);
@@ -20,13 +21,13 @@ void rifleRotate::describe(ClassBuilder<rifleRotate>& c) {
 }
 
 void rifleRotate::on_enable() {
-    if (!RainGO) RainGO = Ref<Object>(find(kRainGO));
+    if (!RainGO) RainGO = Ref<Object>(find(rig::kRain));
     start_routine("restore", restore());
 }
 
 void rifleRotate::start() {
     shared<rifleRotate>().musketRot = false;
-    if (!RainGO) RainGO = Ref<Object>(find(kRainGO));
+    if (!RainGO) RainGO = Ref<Object>(find(rig::kRain));
     rain_pose(false);
 }
 

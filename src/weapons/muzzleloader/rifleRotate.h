@@ -12,7 +12,6 @@ class rifleRotate : public Behaviour {
     GR_COMPONENT(rifleRotate)
     static constexpr const char* kRifleRotate = "RifleRotate";
     static constexpr const char* kRifleBack = "RifleBack";
-    static constexpr const char* kRainGO = "RainGO";
     static constexpr const char* kFlask = "Barut";
     static constexpr const char* kBody = "Telo";  // the object this part sits on
     struct Shared {
@@ -21,8 +20,8 @@ class rifleRotate : public Behaviour {
     };
     static void describe(ClassBuilder<rifleRotate>& c);
 
-    Ref<AudioSource> rifleSrc;
-    SoundRef rotate, rotateInverse;
+    Ref<AudioSource> rifleSrc;       // the weapon's own sound source
+    SoundRef rotate, rotateInverse;  // the weapon turned upright, and turned back
     Ref<Object> RainGO;
     bool duelmark = false;  // the pistol: its own rain poses
 

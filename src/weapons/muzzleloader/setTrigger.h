@@ -22,8 +22,8 @@ class setTrigger : public Behaviour {
     };
     static void describe(ClassBuilder<setTrigger>& c);
 
-    SoundRef trigPress, trigRelease, Off;
-    Ref<AudioSource> aud;
+    SoundRef trigPress, trigRelease, Off;  // the set trigger pressed, released, refused
+    Ref<AudioSource> aud;                  // the set trigger's own sound source
 
     void start() override;
     // A finger on the set trigger goes with it: the next weapon may have no set trigger to

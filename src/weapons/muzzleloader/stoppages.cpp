@@ -2,6 +2,7 @@
 
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "rig/part_names.h"
 #include "rig/parts.h"
 #include "weapons/muzzleloader/DragCap.h"
 #include "weapons/muzzleloader/rifleRotate.h"
@@ -30,7 +31,7 @@ void refuse(App& app) {
 // The cap at once; the charge after the delay, kept on target (the drill's one step). The
 // spent cap stays on the nipple until the shot throws it off.
 Routine MuzzleStoppages::hang(triggerFlint& t, float delay) {
-    rig::play_state(t.find(triggerFlint::kHammer), triggerFlint::kDecock);
+    rig::play_state(t.find(rig::kHammer), triggerFlint::kDecock);
     rig::one_shot(t.grs, t.Capfire);
     t.fx(triggerFlint::kCapFx);
     co_await seconds(delay);
@@ -51,7 +52,7 @@ bool MuzzleStoppages::charge_fails(triggerFlint& t) {
         rig::begin_malfunction(app, m, {{kCap, kCapPart}});
         return true;
     }
-    rig::begin_malfunction(app, m, {{kHold, triggerFlint::kTrigger}});
+    rig::begin_malfunction(app, m, {{kHold, rig::kTrigger}});
     t.shared<triggerFlint>().animRun = true;
     t.start_routine(t.release_hammer());
     t.start_routine("hangfire", hang(t, app.random().range(kHangMin, kHangMax)));

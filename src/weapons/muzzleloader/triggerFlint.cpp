@@ -5,6 +5,7 @@
 #include "platform/core/random.h"
 #include "rig/effects.h"
 #include "rig/finger.h"
+#include "rig/part_names.h"
 #include "rig/parts.h"
 #include "rig/shell_view.h"
 #include "weapons/muzzleloader/DragBall.h"
@@ -24,17 +25,12 @@ void triggerFlint::describe(ClassBuilder<triggerFlint>& c) {
               ZombieAct3, ZombieAct4, ZombieAct5, Glass1, Glass2, Glass3, Glass4, Capfire, Locked,
               LockedRelease, fireRate, nextFire, grs);
     GR_HANDLERS(c, TouchHeld, TouchEnded, SmokeEndAnim);
-    c.finds(kSmoke);
-    c.finds(kFlask);
-    c.finds(kMuzzleFx);
-    c.finds(kCapFx);
-    c.finds(kMuzzleBall);
-    c.finds("txt_bullets_num");
+    c.finds_all({rig::kSmoke, kFlask, rig::kMuzzleFlash, kCapFx, kMuzzleBall, "txt_bullets_num"});
     c.sends(kFlask, "SetTrigerHelp", [](const triggerFlint& t) { return t.setTriggerBool; });
     c.sends_to_scene("_init", "SarzerReklama");
-    c.plays_state(kTrigger, kBack);
-    c.plays_state(kTrigger, kFwd);
-    c.plays_state(kHammer, kDecock);
+    c.plays_state(rig::kTrigger, kBack);
+    c.plays_state(rig::kTrigger, kFwd);
+    c.plays_state(rig::kHammer, kDecock);
     c.plays_state(kRecoilObj, kRecoil);
     c.plays_state(kRecoilObj, kIdle);
     c.plays_state_on("Kapisla", &triggerFlint::Kapisla, DragCap::kSpawn);
@@ -44,7 +40,7 @@ void triggerFlint::describe(ClassBuilder<triggerFlint>& c) {
 void triggerFlint::on_enable() {
     OKA = Ref<AnimController>(object()->get<AnimController>());
     if (!grs) grs = Ref<AudioSource>(object()->get<AudioSource>());
-    SmokeEndEff = Ref<Object>(find(kSmoke));
+    SmokeEndEff = Ref<Object>(find(rig::kSmoke));
     if (rig::shell(app()).unlimited_ammo())
         mz::show_rounds(app(), 1);
     else if (shared<triggerFlint>().fired)
@@ -100,7 +96,7 @@ void triggerFlint::TouchHeld() {
     if (setTriggerBool) st.isSet = false;
     rig::one_shot(grs, Locked);
     if (!h.cocked) return;
-    rig::play_state(find(kHammer), kDecock);
+    rig::play_state(find(rig::kHammer), kDecock);
     auto& cap = app().shared<DragCap>();
     if (cap.capOn) {
         start_routine("capSpent", cap_spent());
@@ -122,10 +118,10 @@ Routine triggerFlint::shot() {
     co_await seconds(0.05f);
     const bool unlimited = rig::shell(app()).unlimited_ammo();
     rig::play_state(find(kRecoilObj), kRecoil);
-    rig::muzzle_effect(*this, kMuzzleFx);
+    rig::muzzle_effect(*this, rig::kMuzzleFlash);
     s.P += 1;
     app().shared<sipkaFlint>().rodRammed = false;
-    rig::play_state(find(kHammer), kDecock);
+    rig::play_state(find(rig::kHammer), kDecock);
     rig::play_state(OKA, kBack);
     if (setTriggerBool) app().shared<setTrigger>().isSet = false;
     app().shared<DragBall>().zrnoIn = false;

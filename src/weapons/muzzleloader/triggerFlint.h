@@ -14,15 +14,11 @@ class triggerFlint : public Behaviour, public rig::ThemeSounds {
     GR_COMPONENT(triggerFlint)
     static constexpr const char* kBack = "Okidac_back";
     static constexpr const char* kFwd = "Okidac_fwd";
-    static constexpr const char* kTrigger = "trigger";  // the object this part sits on
-    static constexpr const char* kHammer = "Oroz";
     static constexpr const char* kDecock = "orozDecock";
     static constexpr const char* kRecoilObj = "GameObject";
     static constexpr const char* kRecoil = "MusketRecoil";
     static constexpr const char* kIdle = "RifleIdle";
     static constexpr const char* kFlask = "Barut";
-    static constexpr const char* kSmoke = "Smoke";
-    static constexpr const char* kMuzzleFx = "eff_pucaj";
     static constexpr const char* kCapFx = "eff_pucaj2";
     static constexpr const char* kMuzzleBall = "Zrno";
     struct Shared {
@@ -35,13 +31,15 @@ class triggerFlint : public Behaviour, public rig::ThemeSounds {
 
     bool setTriggerBool = false;  // the weapon has a set trigger
     bool pressed = false;
+    // The cap, the ball, and the cap's home parent.
     Ref<Object> Kapisla, MetakZrno, GO_To_Transform;
+    // The shot, the metal theme's shot, the cap going off, the dry click, the trigger released.
     SoundRef GunShot, GunShotMetal, Capfire, Locked, LockedRelease;
-    float fireRate = 0.15f;
-    float nextFire = 0.0f;
+    float fireRate = 0.15f;  // seconds between accepted held pulls (0.15)
+    float nextFire = 0.0f;   // engine time (seconds) before which no pull is taken (0)
     Ref<AnimController> OKA;
     Ref<Object> SmokeEndEff;
-    Ref<AudioSource> grs;
+    Ref<AudioSource> grs;  // the trigger's own sound source
     float RanRange = 1.0f;
     int RanRangeSnd = 0;
 

@@ -15,19 +15,20 @@ class DragObjRev : public Behaviour, public rig::LooseFields {
   public:
     GR_COMPONENT(DragObjRev)
     struct Shared {
-        bool prstDole = false;
-        bool animRun = false;
+        bool prstDole = false;  // a finger is down on the loader (or its tool button is held)
+        bool animRun = false;   // an insert animation is running; no second insert starts
+        // Never raised here; while false a press switches the part's controller off.
         bool grIn = false;
         static void describe(Fields<Shared>& f) { GR_FIELDS(f, prstDole, animRun, grIn); }
     };
     static void describe(ClassBuilder<DragObjRev>& c);
 
-    bool single = false;
-    bool moon = false;
-    bool singleShot = false;
+    bool single = false;      // the loader carries one cartridge
+    bool moon = false;        // the loader carries a moon clip
+    bool singleShot = false;  // the revolver is single action (loads through the gate)
     float OduzmiDistanceOnDrag = 4.5f;
     bool isDragged = false;
-    SoundRef pickingBullet;
+    SoundRef pickingBullet;  // played when the item is picked up
     Ref<Object> MetakGO, MoonGO;
     Ref<ClipPlayer> metakAnim, moonAnim;
 

@@ -10,7 +10,7 @@ class Spinning : public Behaviour {
     GR_COMPONENT(Spinning)
     static void describe(ClassBuilder<Spinning>& c);
     int rotateChamber = 0;
-    bool SpiningBool = true;
+    bool SpiningBool = true;  // the cylinder view follows the cylinder angle (true when made)
     void update() override;
     void TouchBegan() { SpiningBool = !SpiningBool; }
 };

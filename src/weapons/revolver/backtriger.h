@@ -11,9 +11,10 @@ class backtriger : public Behaviour {
   public:
     GR_COMPONENT(backtriger)
     struct Shared {
-        bool prstDole = false;
-        bool cock = false;
-        bool halfcock = false;
+        bool prstDole = false;  // a finger is down on the hammer
+        bool cock = false;      // the hammer is (or the revolver counts as) cocked
+        bool halfcock = false;  // single action: the hammer is at half cock
+        // Single action: full cock was reached by hand (only then a pull fires).
         bool backtrig1 = false;
         static void describe(Fields<Shared>& f) {
             GR_FIELDS(f, prstDole, cock, halfcock, backtrig1);
@@ -21,9 +22,9 @@ class backtriger : public Behaviour {
     };
     static void describe(ClassBuilder<backtriger>& c);
 
-    Ref<AudioSource> BTrigerAudio, BTrigerAudioRel;
-    bool Colt = false;
-    bool singleShot = false;
+    Ref<AudioSource> BTrigerAudio, BTrigerAudioRel;  // the cocking click and the hammer's release
+    bool Colt = false;        // Colt double action: a press cocks the hammer, the next lowers it
+    bool singleShot = false;  // single action: half cock, full cock, then down again
 
     void start() override;
     void TouchBegan();

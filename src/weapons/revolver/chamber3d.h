@@ -11,18 +11,20 @@ class chamber3d : public Behaviour {
   public:
     GR_COMPONENT(chamber3d)
     struct Shared {
-        bool Popunjeno = false;
+        bool Popunjeno = false;  // the chamber at the gate angle is occupied (false)
+        // Smoothing of the cylinder's turn, the share of the way a frame (0.3).
         float rotateFloat = 0.3f;
-        bool spinTap = false;
-        bool prstDole = false;
+        bool spinTap = false;   // a spin may run; cleared to stop it (false)
+        bool prstDole = false;  // a finger is down on the cylinder (false)
         static void describe(Fields<Shared>& f) {
             GR_FIELDS(f, Popunjeno, rotateFloat, spinTap, prstDole);
         }
     };
     static void describe(ClassBuilder<chamber3d>& c);
 
+    // The cylinder closes, the spin's ratchet, one click, the cylinder is locked.
     Ref<AudioSource> BurenceZat, Spin1, Spin2, Off;
-    bool singleShot = false;
+    bool singleShot = false;  // the revolver is single action
     float rotateBure = 0.0f;
     glm::vec2 firstPressPos{0.0f}, secondPressPos{0.0f}, currentSwipe{0.0f};
     // The piece that turns; empty: this part. A touch volume lies in the screen plane, so a

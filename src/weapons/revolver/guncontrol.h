@@ -17,20 +17,24 @@ class guncontrol : public Behaviour, public rig::ThemeSounds {
   public:
     GR_COMPONENT(guncontrol)
     struct Shared {
+        // Chamber states, one a chamber: 0 empty, 1 live cartridge, 2 spent case (0).
         int bullet1State = 0, bullet2State = 0, bullet3State = 0, bullet4State = 0,
             bullet5State = 0, bullet6State = 0;
+        // Cylinder angle (degrees): chamber k under the hammer at 60 k, at the gate 30 less (60).
         int metakid = 60;
-        int metakint = 0;
+        int metakint = 0;  // occupied chambers, live and spent (0)
+        // Chambers in the cylinder, from bulletnumberInt on the first frame (0).
         int bulletnumber = 0;
-        bool fire = true;
-        bool barell = true;
-        bool metakplustrig = false;
-        bool metakminustrig = false;
-        bool moontrig = false;
-        bool emptytrig = false;
-        bool prazniMetak = false;
+        bool fire = true;             // the chamber action fires (true) or loads (false)
+        bool barell = true;           // while false the unlimited-ammunition refill runs (true)
+        bool metakplustrig = false;   // request: insert a cartridge, raised by the loaders (false)
+        bool metakminustrig = false;  // request: fire, raised by the trigger (false)
+        bool moontrig = false;        // request: fill every chamber from a moon clip (false)
+        bool emptytrig = false;       // request: empty the cylinder, raised by the ejector (false)
+        bool prazniMetak = false;  // single action: eject the chamber at the loading gate (false)
+        // Shots since the last advert request; the latch reads and resets it (0).
         int NoOfShots = 0;
-        bool helpAnimRun = false;
+        bool helpAnimRun = false;  // a hint is showing (false)
         // Chamber k (1..6).
         int& state(int k);
         int state(int k) const { return const_cast<Shared*>(this)->state(k); }
@@ -38,29 +42,35 @@ class guncontrol : public Behaviour, public rig::ThemeSounds {
     };
     static void describe(ClassBuilder<guncontrol>& c);
 
-    bool singleShot = false;
-    bool Serpa = false;
-    int bulletnumberInt = 6;
-    int brojacmetkova = 0;
+    bool singleShot = false;  // single action: cocked by hand, loaded and emptied through a gate
+    bool Serpa = false;       // the Serpa's rows of the hint and rain placements
+    int bulletnumberInt = 6;  // chambers in the cylinder (6; 5 is handled too)
+    int brojacmetkova = 0;    // live cartridges in the cylinder, shown in the counter (runtime)
     Ref<AudioSource> mainAudio;
+    // Sources: the hammer on a spent case, on an empty chamber, the shot, the metal-theme shot, a
+    // cartridge in, a moon clip in.
     Ref<AudioSource> Corak, CorakPrazni, Pucanj, PucanjMetal, Puni, moonpuni;
-    SoundRef PunMetak, PrazanMetak;
-    Ref<Object> GlavniGO;
+    SoundRef PunMetak, PrazanMetak;  // a live cartridge and a spent case dropping out
+    Ref<Object> GlavniGO;            // the main part; its clip player (gunRecoilA) plays the recoil
     Ref<ClipPlayer> gunRecoilA;
+    // Chamber k's cartridge head (tinted: loaded or fired).
     Ref<Object> metak1, metak2, metak3, metak4, metak5, metak6;
+    // Chamber k's fired mark.
     Ref<Object> buletUsed1, buletUsed2, buletUsed3, buletUsed4, buletUsed5, buletUsed6;
-    Ref<Object> bullet1, bullet2, bullet3, bullet4, bullet5, bullet6;
+    Ref<Object> bullet1, bullet2, bullet3, bullet4, bullet5, bullet6;  // chamber k's bullet
     // The heads of the chambered cases seen behind the side view's cylinder (may be empty).
     Ref<Object> caseRims;
-    Ref<Object> shell1, shell2, shell3, shell4, shell5, shell6;
-    float RanRange = 1.0f;
-    int RanRangeSnd = 1;
+    Ref<Object> shell1, shell2, shell3, shell4, shell5, shell6;  // chamber k's case
+    float RanRange = 1.0f;  // the last random pitch drawn (runtime, 1)
+    int RanRangeSnd = 1;    // the last random clip index drawn (runtime, 1)
     // Hints and rain placement.
-    Ref<Object> GO_To_Transform, player;
+    Ref<Object> GO_To_Transform, player;  // the part the hint marker is made under; its transform
+    // Marker positions (local, world units) of the hints at the hammer, cylinder, latch or gate,
+    // cartridge and ejector.
     glm::vec2 helpHammer{0.0f}, helpBarrel{0.0f}, helpGate{0.0f}, helpBullet{0.0f}, helpEmpty{0.0f};
     Ref<AnimController> helpSanim;
     Ref<Object> RainGO, SplitGO, SplitGO2, BureRain;
-    glm::vec3 StartRainRot{0.0f};
+    glm::vec3 StartRainRot{0.0f};  // the rain holder's starting angles (degrees)
 
     void on_enable() override;
     void start() override;

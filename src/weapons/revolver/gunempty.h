@@ -11,9 +11,9 @@ class gunempty : public Behaviour {
   public:
     GR_COMPONENT(gunempty)
     struct Shared {
-        bool prstDole = false;
-        int brojac = 0;
-        int brojac2 = 0;
+        bool prstDole = false;  // a finger is down on the ejector
+        int brojac = 0;         // spent cases counted for their drop sounds
+        int brojac2 = 0;        // live cartridges counted for their drop sounds
         // An emptying runs (from the rod's push to its return): nothing may be loaded then.
         bool ejecting = false;
         static void describe(Fields<Shared>& f) {
@@ -22,14 +22,16 @@ class gunempty : public Behaviour {
     };
     static void describe(ClassBuilder<gunempty>& c);
 
-    SoundRef EjectingRodClip, Puni;
+    SoundRef EjectingRodClip, Puni;  // the ejector rod, and a live cartridge dropping
+    // A case dropping, and the refusal (cylinder not swung out).
     Ref<AudioSource> Prazni, NijeSpusten;
+    // Parts whose controllers play the gun's and the ejection's states.
     Ref<Object> gunobj, emptyobj;
     Ref<AnimController> anime, anime2;
     bool animRun = false;
     Ref<Object> RainGO;
-    bool Serpa = false;
-    bool SingleShot = false;
+    bool Serpa = false;       // the Serpa's rain placement
+    bool SingleShot = false;  // single action: one chamber at a time through the gate
 
     void on_enable() override;
     void start() override;

@@ -9,7 +9,7 @@ class gunflash : public Behaviour {
   public:
     GR_COMPONENT(gunflash)
     static void describe(ClassBuilder<gunflash>& c);
-    Ref<Object> flash1, flash2, animeSmoke;
+    Ref<Object> flash1, flash2, animeSmoke;  // the two flash sprites and the smoke
     Ref<AnimController> anime;
     void start() override;
     void firesprite() {}

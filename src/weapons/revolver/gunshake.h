@@ -10,6 +10,8 @@ class gunshake : public Behaviour {
   public:
     GR_COMPONENT(gunshake)
     static void describe(ClassBuilder<gunshake>& c);
+    // The barrel's rain (found by name); SplitGO, shown while the rain switch is on; SplitGO2,
+    // which holds the barrel's rain mirrored.
     Ref<Object> BureRain, SplitGO, SplitGO2;
     Ref<AnimController> animeshake;
     void on_enable() override;

@@ -10,7 +10,7 @@ class metakload : public Behaviour {
   public:
     GR_COMPONENT(metakload)
     static void describe(ClassBuilder<metakload>& c);
-    Ref<Object> metakobj;
+    Ref<Object> metakobj;  // the cartridge that plays the load animation
     Ref<AnimController> anime;
     void start() override;
     void TouchBegan();

@@ -10,7 +10,7 @@ class moon : public Behaviour {
   public:
     GR_COMPONENT(moon)
     static void describe(ClassBuilder<moon>& c);
-    Ref<Object> moonobj;
+    Ref<Object> moonobj;  // the moon clip that plays the load animation
     Ref<AnimController> anime;
     void start() override;
     void TouchBegan();

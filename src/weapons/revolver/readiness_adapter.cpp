@@ -9,9 +9,7 @@
 
 namespace gr {
 
-namespace {
-
-std::optional<rig::Readiness> read(App& app) {
+std::optional<rig::Readiness> read_revolver_readiness(App& app) {
     Object* skripta = app.scene().find("skripta");
     const guncontrol* gc = skripta ? skripta->get<guncontrol>() : nullptr;
     if (!gc) return std::nullopt;
@@ -44,18 +42,12 @@ std::optional<rig::Readiness> read(App& app) {
     } else {
         r.chamber = "none under the hammer";
     }
-    r.hammer = b.cock ? "full cock" : b.halfcock ? "half cock" : "down";
+    r.hammer = rig::hammer_text(b.cock, b.halfcock);
     if (gc->singleShot)
         r.action = l.locktrig ? "loading gate open" : "loading gate closed";
     else
         r.action = l.locktrig ? "cylinder open" : "cylinder closed";
     return r;
-}
-
-}  // namespace
-
-void add_revolver_readiness(App& app) {
-    rig::add_readiness_adapter(app, read);
 }
 
 }  // namespace gr

@@ -1,7 +1,10 @@
 #pragma once
+#include <optional>
+
+#include "rig/readiness.h"
 
 namespace gr {
 class App;
 // The revolver's readout: chamber under the hammer, cylinder, hammer and cylinder or gate.
-void add_revolver_readiness(App& app);
+std::optional<rig::Readiness> read_revolver_readiness(App& app);
 }  // namespace gr

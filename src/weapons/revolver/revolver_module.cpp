@@ -34,7 +34,7 @@ void register_revolver_classes(App& app) {
     app.register_class<gunshake>();
     app.register_class<okreniSvetlo>();
     app.register_class<SW_629_eff>();
-    add_revolver_readiness(app);
+    rig::add_readiness_adapter(app, read_revolver_readiness);
     RevolverStoppages::add_adapter(app);
 }
 

@@ -12,19 +12,21 @@ class trigerscript : public Behaviour {
   public:
     GR_COMPONENT(trigerscript)
     struct Shared {
+        // True for 0.15 s of a shot; the 3D cylinder does not turn meanwhile.
         bool RecoilOn = false;
         static void describe(Fields<Shared>& f) { GR_FIELDS(f, RecoilOn); }
     };
     static void describe(ClassBuilder<trigerscript>& c);
 
-    float fireRate = 2.1f;
-    float nextFire = 0.0f;
-    Ref<Object> triggerObj;
+    float fireRate = 2.1f;   // seconds between accepted held-trigger presses (2.1)
+    float nextFire = 0.0f;   // time (seconds) before which a held press is ignored (0)
+    Ref<Object> triggerObj;  // the trigger's drawn part; its controller is animeTrigger
     Ref<AnimController> animeTrigger;
+    // The double-action pull, the single-action trigger, the release.
     Ref<AudioSource> TrigerAudioCock, TrigerAudioDryShot, TrigerAudioRelease;
     bool pressed = false;
-    bool Colt = false;
-    bool SingleShot = false;
+    bool Colt = false;        // Colt double action
+    bool SingleShot = false;  // single action
 
     void start() override;
     void TouchHeld();
