@@ -1,6 +1,9 @@
 #include "weapons/machinegun/readiness_adapter.h"
 
+#include <algorithm>
+
 #include "platform/core/app.h"
+#include "rig/malfunction.h"
 #include "rig/readiness.h"
 #include "weapons/machinegun/gatlingtrigger.h"
 #include "weapons/magazine/clip_script.h"
@@ -30,6 +33,13 @@ std::optional<rig::Readiness> read_machinegun_readiness(App& app) {
     const bool in = app.shared<clip_script>().clip;
     r.holder = in ? "belt" : "belt (out)";
     r.action = in ? "belt in" : "no belt";
+    // Stopped mid-belt on a round that did not go: it lies in the chamber, out of the belt,
+    // until the gun is charged.
+    if (rig::in_malfunction(app, rig::Malfunction::stoppage) &&
+        rig::malfunctions(app).round_in_chamber && r.chamber == "empty") {
+        r.chamber = "live";
+        r.rounds = std::max(0, r.rounds - 1);
+    }
     return r;
 }
 

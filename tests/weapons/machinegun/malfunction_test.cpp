@@ -34,6 +34,8 @@ int stopped_mid_belt(Mag& m, bool belt_out_of_place) {
     EXPECT_NEAR(m.find("rel_button")->local_position().x, 0.0f, 0.02f) << "forward";
     auto r = rig::read_readiness(m.app());
     EXPECT_NE(rig::readiness_text(*r).find("Malfunction: stoppage"), std::string::npos);
+    EXPECT_EQ(r->chamber, "live") << "the round that did not go is in the chamber";
+    EXPECT_EQ(r->rounds, before - 1) << "and no longer in the belt";
     MachineGunStoppages::belt_out_of_place(m.app()) = belt_out_of_place;
     // The box touched first: refused, the belt stays in with its count.
     m.magazine();
