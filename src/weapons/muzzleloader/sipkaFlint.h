@@ -28,7 +28,7 @@ class sipkaFlint : public Behaviour {
     // The rod's touch area (units, its own frame) while the weapon stands upright, where it is
     // drawn smaller: a finger across there too. Zero: the area of the rig file in both positions.
     glm::vec2 uprightArea{0.0f};
-    Ref<AudioSource> rodAudio;   // the rod's own sound source
+    Ref<AudioSource> rodAudio;  // the rod's own sound source
     // Sounds: the rod drawn, the detached rod's first stroke, a ramming stroke, the rod returned,
     // refused.
     SoundRef izvlacenje, prvoNab, nabijanje, uvlacenje, cekaj;
