@@ -704,6 +704,7 @@ void SdlRenderer::draw_ui_text(App& app, Frame& f, const UIText& t) {
     upright_uv(uv, 0.0f, 1.0f, turned, false);
     quad(img->texture, pts, uv, to_sdl(t.color), img->cpu);
     ++stats_.texts;
+    stats_.ui_texts.push_back({&t, rect_w, bl.y - tr.y, x, y, img->width, img->height});
 }
 
 void SdlRenderer::draw_flash(App& app, Frame& f) {

@@ -63,6 +63,15 @@ struct RenderStats {
     int blits = 0;            // quads drawn as copies of a picture (software renderers)
     int raster_quads = 0;     // quads that cover pixels, drawn by the CPU rasterizer
     long long repainted = 0;  // pixels the CPU rasterizer drew again (all of them, untracked)
+    // Each UI text drawn, with its box and where its picture came out and at what size (output
+    // pixels, from the top left), so that a check can find the texts that do not fit.
+    struct TextBox {
+        const UIText* text = nullptr;
+        float box_w = 0, box_h = 0;
+        float drawn_x = 0, drawn_y = 0;
+        int drawn_w = 0, drawn_h = 0;
+    };
+    std::vector<TextBox> ui_texts;
 };
 
 // Draws frames of an App into an SDL_Renderer: the main camera's background, the world (sprites,
