@@ -87,20 +87,24 @@ std::optional<TipStep> next_tip(int row, const rig::Readiness& r) {
         case Kind::belt: {
             const bool belt = kind_of(row) == Kind::belt;
             const bool out = r.holder.find("(out)") != std::string::npos;
+            // A touch on the magazine (or belt) takes it out or puts it in.
             if (!live && r.rounds == 0 && !out)
-                return step("TipMagazineOut", "clip", "HelpDown", {"tool 4 tap"});
+                return step("TipMagazineOut", "clip", "HelpDown", {"tap clip"});
             if (!live && out)
-                return step(belt ? "TipBelt" : "TipMagazine", "clip", "HelpUp", {"tool 4 tap"});
-            if (!live) return step("TipSlide", "rel_button", "HelpInv", {"tool 2 tap"});
+                return step(belt ? "TipBelt" : "TipMagazine", "clip", "HelpUp", {"tap clip"});
+            if (!live)
+                return step("TipSlide", "rel_button", "HelpInv",
+                            {"drag rel_button -1.5 0 0.3", "release"});
             if (r.safety == "on" || r.selector == "safe")
-                return step(belt ? "TipSelector" : "TipSafety", "lock", "HelpDown", {"tool 3 tap"});
+                return step(belt ? "TipSelector" : "TipSafety", "lock", "HelpDown",
+                            {"drag lock 0 -0.8 0.1", "release"});
             if (!r.hammer.empty() && !cocked)
                 return step("TipCockHammer", "Oroz", "HelpDown", {"tap Oroz"});
             return std::nullopt;
         }
         case Kind::flare:
             if (!live && r.action == "closed")
-                return step("TipBreakOpen", "Cev", "HelpDown", {"tool 2 tap"});
+                return step("TipBreakOpen", "Cev", "HelpDown", {"drag Cev 0 -0.8 0.1", "release"});
             if (!live)
                 return step("TipLoadChamber", "Granata", "HelpBullet",
                             {"drop Granata chamber 0.3"});
@@ -110,18 +114,23 @@ std::optional<TipStep> next_tip(int row, const rig::Readiness& r) {
         case Kind::pocket: {
             const bool lever_open = r.safety == "on (lever at open)";
             const bool need_load = r.rounds == 0;
+            // The latch lever swings down to open, and up through safe to fire.
             if (need_load && r.action == "closed" && !lever_open)
-                return step("TipLatchOpen", "Otvarac", "HelpDown", {"tool 3 tap"});
+                return step("TipLatchOpen", "Otvarac", "HelpDown",
+                            {"drag Otvarac 0 -0.8 0.1", "release"});
             if (need_load && r.action == "closed")
-                return step("TipBreakOpen", "Cev", "HelpUp", {"tool 2 tap"});
+                return step("TipBreakOpen", "Cev", "HelpUp", {"drag Cev 0 0.8 0.1", "release"});
             if (r.action == "open" && r.spent > 0 && r.rounds == 0)
-                return step("TipExtract", "extractor", "HelpDoleDesno", {"tool 9 tap"});
+                return step("TipExtract", "extractor", "HelpDoleDesno", {"tap extractor"});
+            // The cartridge goes into the upper barrel first, then the lower.
             if (r.action == "open" && r.rounds < 2)
-                return step("TipLoadChamber", "Metak1", "HelpBullet", {"tool 5 tap"});
+                return step("TipLoadChamber", "Metak1", "HelpBullet",
+                            {r.rounds == 0 ? "drop Metak1 chamber1 0.3" : "drop Metak1 chamber2 0.3"});
             if (r.action == "open")
-                return step("TipCloseBarrel", "Cev", "HelpDown", {"tool 2 tap"});
+                return step("TipCloseBarrel", "Cev", "HelpDown", {"drag Cev 0 -0.8 0.1", "release"});
             if (r.safety != "off")
-                return step("TipLatchFire", "Otvarac", "HelpDown", {"tool 3 tap"});
+                return step("TipLatchFire", "Otvarac", "HelpUp",
+                            {"drag Otvarac 0 0.8 0.1", "release"});
             if (!cocked) return step("TipCockHammer", "Oroz", "HelpDown", {"tap Oroz"});
             return std::nullopt;
         }
@@ -149,7 +158,7 @@ std::optional<TipStep> next_tip(int row, const rig::Readiness& r) {
             if (!open && r.rounds == 0)
                 return step("TipOpenCylinder", "otvarac", "HelpDown", {"tap otvarac"});
             if (open && r.spent > 0)
-                return step("TipEjector", "ejector", "HelpDown", {"tool 2 tap"});
+                return step("TipEjector", "ejector", "HelpDown", {"tap ejector"});
             if (open && r.rounds < r.capacity)
                 return step("TipLoadCylinder", "metakdummy", "HelpBullet",
                             {"drop metakdummy barel3d 0.3"});

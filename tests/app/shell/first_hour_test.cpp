@@ -100,8 +100,17 @@ TEST_P(FirstHour, TheTipsLeadFromEmptyToAShotAndThroughTheReload) {
         h.run("wait 0.5");
         for (Object* m : h.s.app->scene().find_all(std::string(rig::kGestureMarker) + "(Clone)"))
             hand = hand || (m->parent() && m->parent()->name() == step->part);
+        // The step is taken by touching the part the tip and the hand point at, never through
+        // a tool button.
         std::string lines;
-        for (const auto& l : step->lines) lines += l + "\n";
+        for (const auto& l : step->lines) {
+            lines += l + "\n";
+            if (l == "release") continue;
+            std::istringstream words(l);
+            std::string command, part;
+            words >> command >> part;
+            EXPECT_EQ(part, step->part) << w.name << ": " << step->text << " takes \"" << l << "\"";
+        }
         h.run(lines + "wait 1.2");
     }
     if (w.unload) {
