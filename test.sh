@@ -9,8 +9,10 @@ gr_install_web_tools
 BUILD=${GR_TEST_BUILD:-build/test}
 # JOBS=4 ./test.sh builds and tests with four jobs; the default is one a core.
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+# The benches are built (and so kept compiling) in the ThreadSanitizer build below, whose
+# programs are a tenth of the size: no test runs them.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGR_SANITIZE=ON -DGR_WERROR=ON \
-  -DGR_BENCH=ON >/dev/null
+  -DGR_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
@@ -26,8 +28,9 @@ ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 600
 if [ "${GR_TSAN:-1}" != 0 ]; then
   TSAN_BUILD=${GR_TSAN_BUILD:-build/tsan}
   cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGR_TSAN=ON \
-    -DGR_WERROR=ON -DGR_BENCH=OFF >/dev/null
-  cmake --build "$TSAN_BUILD" -j "$JOBS" --target gr_art test_banners test_camera test_render gunroom
+    -DGR_WERROR=ON -DGR_BENCH=ON >/dev/null
+  cmake --build "$TSAN_BUILD" -j "$JOBS" --target gr_art test_banners test_camera test_render gunroom \
+    gr_benches
   export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp}
   ctest --test-dir "$TSAN_BUILD" --output-on-failure -j "$JOBS" --timeout 600 -L '^(banners|camera|render)$'
   tests/platform/session/window_start_test.sh "$TSAN_BUILD/src/gunroom"
