@@ -148,6 +148,7 @@ SdlRenderer::SdlRenderer(Key, sdl::Surface surface, sdl::Renderer renderer, Rend
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     deferred_ = !surface_;
     track_ = cpu_ && options.track_damage;
+    list_world_quads_ = options.list_world_quads;
     if (cpu_) {
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
         pool_ = std::make_unique<BandPool>(options.raster_threads > 0 ? options.raster_threads
@@ -426,6 +427,7 @@ void SdlRenderer::draw_world(App& app, Frame& f) {
         return a.seq < b.seq;
     });
     for (const WorldItem& item : items_) {
+        if (list_world_quads_) drawing_ = item.component;
         switch (item.kind) {
             case WorldItem::sprite:
                 draw_sprite(app, f, static_cast<const SpriteRenderer&>(*item.component),
@@ -439,6 +441,7 @@ void SdlRenderer::draw_world(App& app, Frame& f) {
                 break;
         }
     }
+    drawing_ = nullptr;
 }
 
 void SdlRenderer::draw_sprite(App& app, Frame& f, const SpriteRenderer& s, const glm::mat4& m) {
@@ -764,6 +767,14 @@ PictureCache::LivePicture SdlRenderer::live_picture(const std::shared_ptr<LiveIm
 
 void SdlRenderer::quad(SDL_Texture* tex, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                        SDL_Color c, const raster::Picture* cpu, const CanvasPart* part) {
+    if (drawing_) {
+        RenderStats::WorldQuad w{drawing_, corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+        for (int i = 1; i < 4; ++i) {
+            w.x0 = std::min(w.x0, corners[i].x), w.x1 = std::max(w.x1, corners[i].x);
+            w.y0 = std::min(w.y0, corners[i].y), w.y1 = std::max(w.y1, corners[i].y);
+        }
+        stats_.world_quads.push_back(w);
+    }
     if (cpu_) {
         raster::Quad q;
         q.picture = cpu ? cpu : (tex ? pictures_.cpu_of(tex) : nullptr);

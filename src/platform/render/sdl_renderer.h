@@ -51,6 +51,9 @@ struct RenderOptions {
     // before (damage()), and leaves a frame that does not differ at all undrawn (drew()), as a
     // window's renderer does. The surface holds the whole frame all the same.
     bool track_damage = false;
+    // Each frame lists its world quads with what drew them (RenderStats::world_quads), so that
+    // a check can tell what is drawn over what.
+    bool list_world_quads = false;
 };
 
 // What the last frame drew, for benchmarks and tests.
@@ -72,6 +75,13 @@ struct RenderStats {
         int drawn_w = 0, drawn_h = 0;
     };
     std::vector<TextBox> ui_texts;
+    // With RenderOptions::list_world_quads, the world's quads in drawing order: the sprite,
+    // text or particle system that drew each and its bounds (output pixels from the top left).
+    struct WorldQuad {
+        const Component* from = nullptr;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    std::vector<WorldQuad> world_quads;
 };
 
 // Draws frames of an App into an SDL_Renderer: the main camera's background, the world (sprites,
@@ -209,6 +219,8 @@ class SdlRenderer : public RenderBackend {
     // Damage tracking (RenderOptions::track_damage, and always for a window's surface): what
     // this frame draws again, and what has been drawn and not yet shown.
     bool track_ = false;
+    bool list_world_quads_ = false;
+    const Component* drawing_ = nullptr;  // the world item being drawn, while listing quads
     raster::Damage damage_;
     raster::Damage unshown_;
     SDL_Surface* shown_on_ = nullptr;  // the window surface the last present went to
