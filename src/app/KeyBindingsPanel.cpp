@@ -67,8 +67,9 @@ bool KeyBindingsPanel::on_key(const std::string& key, bool down) {
             const std::string was = controls->bind_key(action, key);
             const std::string does = KeyControls::describe_action(app(), action);
             status_ = was.empty() ? TextManager::GetText(app(), "KeyBindingsNowOn", {does, key})
-                                  : TextManager::GetText(app(), "KeyBindingsTakenFrom",
-                                                         {does, key, KeyControls::describe_action(app(), was)});
+                                  : TextManager::GetText(
+                                        app(), "KeyBindingsTakenFrom",
+                                        {does, key, KeyControls::describe_action(app(), was)});
             swallow_up_ = key;
         }
         refresh();
@@ -123,9 +124,8 @@ void KeyBindingsPanel::refresh() {
                                           : Color(0.12f, 0.14f, 0.18f, 0.90f);
         if (Object* k = row->find_child("Keys"))
             if (auto* t = k->get<UIText>())
-                t->text =
-                    a[i] == waiting_ ? TextManager::GetText(app(), "KeyBindingsWaiting")
-                                     : keys_text(app(), controls->bindings().at(a[i]));
+                t->text = a[i] == waiting_ ? TextManager::GetText(app(), "KeyBindingsWaiting")
+                                           : keys_text(app(), controls->bindings().at(a[i]));
     }
     if (Object* s = panel->find_child("Status"))
         if (auto* t = s->get<UIText>()) t->text = status_;

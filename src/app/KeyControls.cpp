@@ -120,10 +120,10 @@ const KeyControls::Bindings& KeyControls::defaults() {
 
 std::string KeyControls::describe_action(App& app, const std::string& action) {
     // The tool buttons by number, named as their buttons are ("Button 2: Reload").
-    if (action.rfind("tool", 0) == 0 && action.size() == 5 && action[4] >= '1' &&
-        action[4] <= '9')
-        return TextManager::GetText(app, "KeyToolButton",
-                                    {action.substr(4), TextManager::GetText(app, "Tool" + action.substr(4))});
+    if (action.rfind("tool", 0) == 0 && action.size() == 5 && action[4] >= '1' && action[4] <= '9')
+        return TextManager::GetText(
+            app, "KeyToolButton",
+            {action.substr(4), TextManager::GetText(app, "Tool" + action.substr(4))});
     return TextManager::GetText(app, "Key_" + action);
 }
 
@@ -307,8 +307,9 @@ std::vector<std::pair<std::string, std::string>> KeyControls::help_lines() const
     const auto tools = visible_tools(app_);
     for (size_t i = 0; i < tools.size() && i < 9; ++i) {
         const std::string action = "tool" + std::to_string(tool_number(tools[i]));
-        out.emplace_back(keys_of(action),
-                         TextManager::GetText(app_, "KeyTool" + std::to_string(tool_number(tools[i]))));
+        out.emplace_back(
+            keys_of(action),
+            TextManager::GetText(app_, "KeyTool" + std::to_string(tool_number(tools[i]))));
     }
     static const char* kOrder[] = {"fire",        "back",       "zoom",  "settings", "effects",
                                    "tips",        "prev",       "next",  "choose",   "camera_front",

@@ -124,10 +124,12 @@ std::optional<TipStep> next_tip(int row, const rig::Readiness& r) {
                 return step("TipExtract", "extractor", "HelpDoleDesno", {"tap extractor"});
             // The cartridge goes into the upper barrel first, then the lower.
             if (r.action == "open" && r.rounds < 2)
-                return step("TipLoadChamber", "Metak1", "HelpBullet",
-                            {r.rounds == 0 ? "drop Metak1 chamber1 0.3" : "drop Metak1 chamber2 0.3"});
+                return step(
+                    "TipLoadChamber", "Metak1", "HelpBullet",
+                    {r.rounds == 0 ? "drop Metak1 chamber1 0.3" : "drop Metak1 chamber2 0.3"});
             if (r.action == "open")
-                return step("TipCloseBarrel", "Cev", "HelpDown", {"drag Cev 0 -0.8 0.1", "release"});
+                return step("TipCloseBarrel", "Cev", "HelpDown",
+                            {"drag Cev 0 -0.8 0.1", "release"});
             if (r.safety != "off")
                 return step("TipLatchFire", "Otvarac", "HelpUp",
                             {"drag Otvarac 0 0.8 0.1", "release"});

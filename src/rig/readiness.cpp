@@ -50,8 +50,8 @@ std::string readiness_text(const Readiness& r, const ReadoutWords& say) {
     };
     line("Chamber", r.chamber);
     if (r.rounds >= 0) {
-        std::string v =
-            fill_in(word("{0} of {1} live"), {std::to_string(r.rounds), std::to_string(r.capacity)});
+        std::string v = fill_in(word("{0} of {1} live"),
+                                {std::to_string(r.rounds), std::to_string(r.capacity)});
         if (r.spent > 0) v += fill_in(word(", {0} spent"), {std::to_string(r.spent)});
         std::string label = r.holder.empty() ? "Rounds" : r.holder;
         label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));

@@ -5,8 +5,8 @@
 
 #include "app/KeyBindingsPanel.h"
 #include "app/KeyControls.h"
-#include "app/localisation/TextManager.h"
 #include "app/app_module.h"
+#include "app/localisation/TextManager.h"
 #include "app/stored_settings.h"
 #include "platform/core/input.h"
 #include "platform/core/ui.h"

@@ -66,9 +66,8 @@ struct Panels {
             if (!wide && !tall && !off) continue;
             std::ostringstream m;
             m << language << ", " << where << ": " << path_of(t.text->object()) << " \""
-              << t.text->text.substr(0, 60) << "\" is " << t.drawn_w << "x" << t.drawn_h
-              << " at " << t.drawn_x << "," << t.drawn_y << " in a box of " << t.box_w << "x"
-              << t.box_h;
+              << t.text->text.substr(0, 60) << "\" is " << t.drawn_w << "x" << t.drawn_h << " at "
+              << t.drawn_x << "," << t.drawn_y << " in a box of " << t.box_w << "x" << t.box_h;
             misfits.push_back(m.str());
         }
         // The German readout says every line in German (the English one is what the weapon
@@ -124,20 +123,20 @@ void visit_every_panel(Panels& p) {
     }
     for (int row = 0; row <= 13; ++row) {
         const std::string at = "row " + std::to_string(row);
-        p.run(at + "\nwait 1\ntips off\nwait 0.2");
-        p.look(at + " tips off");
-        p.run("tips on\nwait 0.3\nswitch 1 on\nswitch 2 on\nwait 0.3");
-        p.look(at + " readout and timer");
-        p.run("key r\nwait 3\ntool 1 tap\nwait 0.5\ntool 1 tap\nwait 0.5");
-        p.look(at + " timer running");
-        p.run("key f1\nwait 0.2");
-        p.look(at + " F1 help");
-        p.run("key f1\nkey f4\nwait 0.2");
-        p.look(at + " F4 bindings");
-        p.run("key return\nwait 0.1");
-        p.look(at + " F4 asking for a key");
-        p.run("key escape\nwait 0.1");
-        p.look(at + " F4 unchanged");
+        p.run(at + "\nwait 1");
+        // What is done, then what is looked at.
+        const std::pair<const char*, const char*> views[] = {
+            {"tips off\nwait 0.2", "tips off"},
+            {"tips on\nwait 0.3\nswitch 1 on\nswitch 2 on\nwait 0.3", "readout and timer"},
+            {"key r\nwait 3\ntool 1 tap\nwait 0.5\ntool 1 tap\nwait 0.5", "timer running"},
+            {"key f1\nwait 0.2", "F1 help"},
+            {"key f1\nkey f4\nwait 0.2", "F4 bindings"},
+            {"key return\nwait 0.1", "F4 asking for a key"},
+            {"key escape\nwait 0.1", "F4 unchanged"}};
+        for (const auto& [lines, view] : views) {
+            p.run(lines);
+            p.look(at + " " + view);
+        }
         p.run("key f4\nwait 0.2");
         if (p.walk_steps) {
             // The readout in every condition the tips lead the weapon through, and a stoppage
