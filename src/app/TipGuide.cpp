@@ -9,6 +9,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/volumes.h"
 #include "rig/hint.h"
+#include "rig/shell_view.h"
 
 namespace gr {
 
@@ -57,7 +58,7 @@ bool starts(const std::string& s, const char* prefix) {
 
 }  // namespace
 
-std::optional<TipStep> next_tip(int row, const rig::Readiness& r) {
+std::optional<TipStep> next_tip(int row, const rig::Readiness& r, bool mirrored) {
     const bool live = r.chamber == "live";
     const bool cocked = r.hammer == "full cock";
     switch (kind_of(row)) {
@@ -75,12 +76,16 @@ std::optional<TipStep> next_tip(int row, const rig::Readiness& r) {
             if (r.rounds == 0 && !live && r.action != "open")
                 return step("TipLoadTube", "MetakDrag", "HelpBullet",
                             {"drop MetakDrag LoadPort 0.3"});
+            // The lever follows the finger across the screen, which the mirrored view turns
+            // about.
             if (r.action == "open")
                 return step("TipLeverClose", "rel_button", "HelpInv",
-                            {"drag rel_button -1.5 0 0.1", "release"});
+                            {mirrored ? "drag rel_button 1.5 0 0.1" : "drag rel_button -1.5 0 0.1",
+                             "release"});
             if (!live)
                 return step("TipLever", "rel_button", "HelpDown",
-                            {"drag rel_button 1.5 0 0.1", "release"});
+                            {mirrored ? "drag rel_button -1.5 0 0.1" : "drag rel_button 1.5 0 0.1",
+                             "release"});
             if (!cocked) return step("TipCockHammer", "oroz", "HelpDown", {"tap oroz"});
             return std::nullopt;
         case Kind::magazine:
@@ -95,9 +100,12 @@ std::optional<TipStep> next_tip(int row, const rig::Readiness& r) {
             if (!live)
                 return step("TipSlide", "rel_button", "HelpInv",
                             {"drag rel_button -1.5 0 0.3", "release"});
+            // The safety takes a sideways swipe (a downward one turns about in the mirrored
+            // view), the machine gun's selector a downward one.
+            if (belt && r.selector == "safe")
+                return step("TipSelector", "lock", "HelpDown", {"drag lock 0 -0.8 0.1", "release"});
             if (r.safety == "on" || r.selector == "safe")
-                return step(belt ? "TipSelector" : "TipSafety", "lock", "HelpDown",
-                            {"drag lock 0 -0.8 0.1", "release"});
+                return step("TipSafety", "lock", "HelpInv", {"drag lock -0.8 0 0.1", "release"});
             if (!r.hammer.empty() && !cocked)
                 return step("TipCockHammer", "Oroz", "HelpDown", {"tap Oroz"});
             return std::nullopt;
@@ -224,7 +232,7 @@ void TipGuide::update() {
         if (Object* h = hand_.get(); h && !h->destroying()) scene().destroy(h);
         return;
     }
-    step_ = next_tip(row, *r);
+    step_ = next_tip(row, *r, rig::shell(app()).mirrored());
     leading_ = true;
     show_text(step_ ? step_->text : std::string("TipFire"), step_.has_value());
     Object* h = hand_.get();

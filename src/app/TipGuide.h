@@ -19,8 +19,9 @@ struct TipStep {
 };
 
 // The next step for a weapon of the catalogue `row` in the condition `r`, or none when it is
-// ready to fire. Steps follow each weapon's loading order.
-std::optional<TipStep> next_tip(int row, const rig::Readiness& r);
+// ready to fire, in the plain or the `mirrored` layout. Steps follow each weapon's loading
+// order.
+std::optional<TipStep> next_tip(int row, const rig::Readiness& r, bool mirrored = false);
 
 // The gun view's tips that lead: while tips are on, the tips line shows the next step's short
 // text and the animated hand points at its part, one hand at a time (a part's own hint takes
