@@ -34,3 +34,5 @@ python3 tools/scenes/gen_content.py
 python3 tools/rigs/breakopen.py
 # The shared mechanical sound recipes.
 python3 tools/sfx/mech_recipes.py
+# The calibres' shots (plain and with the metal theme's steel target).
+python3 tools/sfx/shot_recipes.py

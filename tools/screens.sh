@@ -80,7 +80,8 @@ wait 1
 screenshot $OUT/data_sheet.png
 SCRIPT
 # The contact sheet: every weapon at rest and in the frames after its first shot, loaded by its
-# own controls, each from a fresh start.
+# own controls, each from a fresh start, taken while the flash shows (the 6 mm pop's is over
+# within three frames).
 SHEET=docs/screenshots/contact_sheet.png
 fire_steps() {  # the moves that load, ready and fire row $1, ending with the trigger pressed
     case $1 in
@@ -88,7 +89,7 @@ fire_steps() {  # the moves that load, ready and fire row $1, ending with the tr
     3) echo 'drop MetakDrag LoadPort 0.3;wait 1.4;drag rel_button 1.5 0 0.1;release;wait 0.3;drag rel_button -1.5 0 0.1;release;wait 0.3;tool 1 press;frames 3' ;;
     1 | 4 | 5 | 7 | 13) echo 'tool 4 tap;wait 0.7;tool 2 hold 0.1;wait 0.4;tool 3 tap;wait 0.3;tool 1 press;frames 3' ;;
     2) echo 'tool 2 tap;wait 0.8;drop Granata chamber 0.3;wait 1.0;tap Cev;wait 0.8;tap Oroz;wait 0.3;tool 1 press;wait 0.6' ;;
-    11) echo 'tool 3 tap;tool 2 tap;wait 0.4;drop Metak1 chamber1 0.3;wait 1.0;tool 5 tap;wait 1.7;tool 2 tap;wait 0.4;tool 3 tap;tap Oroz;tap Oroz;tool 1 press;frames 3' ;;
+    11) echo 'tool 3 tap;tool 2 tap;wait 0.4;drop Metak1 chamber1 0.3;wait 1.0;tool 5 tap;wait 1.7;tool 2 tap;wait 0.4;tool 3 tap;tap Oroz;tap Oroz;tool 1 press;frames 2' ;;
     6 | 10) echo 'tap Telo;wait 0.6;drop Barut cev 0.3;wait 5.2;drop MetakZrno cev 0.3;wait 1.2;tap Sipka;wait 2.3;tap Telo;wait 0.6;tap Oroz;wait 0.3;drop Kapisla nipple 0.3;wait 1.5;tap Oroz;wait 0.3'
         [ "$1" = 6 ] && echo ';tap SetOkidac;wait 0.2'
         echo ';tool 1 press;frames 4' ;;
@@ -96,7 +97,8 @@ fire_steps() {  # the moves that load, ready and fire row $1, ending with the tr
     9) echo 'tap otvarac;wait 0.4'; for _ in 1 2 3 4 5 6; do echo ';tool 5 tap;wait 1.5'; done
         echo ';tool 3 tap;wait 0.6;tool 1 press;frames 6' ;;
     12) echo 'tap Oroz;wait 0.3;tap otvarac;wait 0.4'; for _ in 1 2 3 4 5 6; do echo ';tap barel3d;wait 0.3;tool 5 tap;wait 1.5'; done
-        echo ';tool 3 tap;wait 0.4;tap Oroz;wait 0.3;tool 1 press;frames 6' ;;
+        # The single action's hammer falls for some frames before the shot.
+        echo ';tool 3 tap;wait 0.4;tap Oroz;wait 0.3;tool 1 press;frames 10' ;;
     esac
 }
 sheet=()

@@ -45,11 +45,19 @@ float main_init::parent_scale(float aspect) {
     return aspect - 1.7777778f + 1.0f;
 }
 
-glm::vec3 main_init::rig_scale(float aspect, glm::vec3 t) {
+glm::vec3 main_init::rig_scale(float aspect, glm::vec3 t, int row) {
     const float s = t.x;
     if (aspect >= 2.3f) return {0.58f * s, 0.56f * s, 1.0f};
     if (aspect >= 2.0f) return {0.70f * s, 0.71f * s, 1.0f};
-    if (aspect > 1.5f) return {0.83f * s, 0.85f * s, 1.0f};
+    if (aspect > 1.5f) {
+        // The long guns and the musket have room at 16:9 between the tool buttons and the
+        // sound buttons that the narrower and wider shapes do not give them (the musket a
+        // little less: stood up to be loaded, its flask stays above the tips line).
+        float k = 1.0f;
+        if (row == 0 || row == 3 || row == 4) k = 1.1f;
+        if (row == 10) k = 1.05f;
+        return {0.83f * s * k, 0.85f * s * k, 1.0f};
+    }
     return t;
 }
 
@@ -146,7 +154,7 @@ Routine main_init::setup() {
         const float aspect = cam ? cam->aspect() : 16.0f / 9.0f;
         const float ps = parent_scale(aspect);
         mp->set_local_scale({ps, ps, ps});
-        rig->set_local_scale(rig_scale(aspect, template_scale));
+        rig->set_local_scale(rig_scale(aspect, template_scale, row));
         rig->set_local_position({0.0f, 0.0f, 0.0f});
         go_GUN = Ref<Object>(rig);
     }

@@ -53,10 +53,10 @@ class main_init : public Behaviour {
     // does and its switch is on.
     void apply_range_panels();
 
-    // The scale of "MasterParent" and of the rig for a screen shape (aspect = width / height)
-    // and the template's own x scale s.
+    // The scale of "MasterParent" and of the rig of a row for a screen shape (aspect = width /
+    // height) and the template's own x scale s.
     static float parent_scale(float aspect);
-    static glm::vec3 rig_scale(float aspect, glm::vec3 template_scale);
+    static glm::vec3 rig_scale(float aspect, glm::vec3 template_scale, int row);
 
   private:
     void label_tool_key(Object* button, int tool);

@@ -1,5 +1,5 @@
-"""Pictures of the gun view's weather and effect particles: a rain streak, a fog puff, a spark
-and a leaf. Written to assets/art/fx/ (exported to PNG by the build)."""
+"""Pictures of the gun view's weather and effect particles: a rain streak, a fog puff, a smoke
+puff, a rain splash, a spark and a leaf. Written to assets/art/fx/ (exported to PNG by the build)."""
 import os, sys; sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svgkit import bare_document, linear, radial, save  # noqa: E402
 
@@ -19,6 +19,30 @@ lobes = ''.join('<ellipse cx="%d" cy="%d" rx="%d" ry="%d" fill="#d8dde2" fill-op
 save('fx/fog_puff.svg', bare_document(256, 256, '<g filter="url(#soft)">%s</g>' % lobes,
                          '<filter id="soft" x="-30%" y="-30%" width="160%" height="160%">'
                          '<feGaussianBlur stdDeviation="18"/></filter>'))
+
+# A puff of gun smoke: a billow of blurred lobes, lit from the upper left (the lobes there pale,
+# those to the lower right grey), with no edge anywhere, so that a growing, fading puff never
+# shows a disc.
+lobes = ''.join('<ellipse cx="%d" cy="%d" rx="%d" ry="%d" fill="%s" fill-opacity="%.2f"/>'
+                % l for l in [(68, 70, 40, 34, '#9c9a96', 0.55), (54, 56, 28, 24, '#f4f2ee', 0.6),
+                              (82, 56, 24, 20, '#e2e0dc', 0.5), (62, 82, 28, 20, '#b8b6b2', 0.45),
+                              (48, 50, 14, 12, '#ffffff', 0.5)])
+save('fx/smoke_puff.svg', bare_document(128, 128, '<g filter="url(#soft)">%s</g>' % lobes,
+                         '<filter id="soft" x="-40%" y="-40%" width="180%" height="180%">'
+                         '<feGaussianBlur stdDeviation="9"/></filter>'))
+
+# A splash where a drop lands: a flat crown of droplets thrown up and out, seen from the side.
+# The ground it stands on runs through the picture's middle, so that a particle's place is the
+# point where the drop hit.
+drops = ''.join('<ellipse cx="%d" cy="%d" rx="%.1f" ry="%.1f" fill="#e6f1ff" fill-opacity="%.2f"/>'
+                % d for d in [(40, 40, 3, 5, .7), (88, 40, 3, 5, .7), (28, 48, 2.2, 3.4, .55),
+                              (100, 48, 2.2, 3.4, .55), (52, 30, 2.4, 4, .6), (76, 30, 2.4, 4, .6),
+                              (64, 26, 2, 3.4, .5)])
+save('fx/rain_splash.svg', bare_document(128, 128, (
+    '<ellipse cx="64" cy="64" rx="34" ry="5" fill="url(#ring)"/>'
+    '<path d="M38 62 C44 52 50 48 56 56 M90 62 C84 52 78 48 72 56" stroke="#e6f1ff"'
+    ' stroke-opacity="0.6" stroke-width="2.2" fill="none" stroke-linecap="round"/>' + drops),
+    radial('ring', [(0, '#e6f1ff', 0), (.7, '#e6f1ff', .45), (1, '#e6f1ff', 0)], None)))
 
 # A spark: a white-hot core in an orange glow.
 save('fx/spark.svg', bare_document(32, 32, (

@@ -4,6 +4,7 @@
 import json, math, os
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 import flash  # noqa: E402
+from puff import PUFF  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 OUT = os.path.join(ROOT, 'assets/prefabs/rigs')
@@ -205,8 +206,8 @@ def pocket():
                                                      start_color=[1, 0.95, 0.7, 1], end_color=[1, 0.4, 0.08, 0], direction=[1, 0.02],
                                                      spread_degrees=30, shape_radius=0.04, order=40)]))
         e.z = -0.2
-        e.add(Node('Core', (M + 4, y), [flash.core(1.2, 41)]))
-    sm = body.add(Node('Smoke', (M + 20, 360), [particles(A('smoke'), max_particles=60, duration=0.1, burst=0,
+        e.add(Node('Core', (M + 4, y), [flash.core(1.8, 41)]))
+    sm = body.add(Node('Smoke', (M + 20, 360), [particles(A('smoke'), **PUFF, max_particles=60, duration=0.1, burst=0,
                                                           start_lifetime=[0.8, 1.6], start_speed=[0.4, 1.6], start_size=[0.2, 0.7],
                                                           start_color=[0.85, 0.85, 0.85, 0.55], end_color=[0.7, 0.7, 0.7, 0],
                                                           direction=[1, 0.35], spread_degrees=35, shape_radius=0.2, order=39)]))
@@ -332,7 +333,7 @@ def flare():
                                                  start_speed=[2, 4.6], start_size=[0.12, 0.3], start_color=[1, 0.9, 0.7, 1],
                                                  end_color=[1, 0.15, 0.05, 0], direction=[1, 0.1], spread_degrees=6,
                                                  gravity=[0, -2.5], order=39)]))
-    sm = body.add(Node('Smoke', (muzzle[0] + 30, muzzle[1]), [particles(A('smoke'), max_particles=80, duration=0.1, burst=0,
+    sm = body.add(Node('Smoke', (muzzle[0] + 30, muzzle[1]), [particles(A('smoke'), **PUFF, max_particles=80, duration=0.1, burst=0,
                                                                        start_lifetime=[1.2, 2.4], start_speed=[0.6, 2.4], start_size=[0.3, 1.1],
                                                                        start_color=[0.92, 0.88, 0.86, 0.6], end_color=[0.75, 0.72, 0.7, 0],
                                                                        direction=[1, 0.25], spread_degrees=30, shape_radius=0.25, order=39)]))

@@ -1,8 +1,8 @@
 # The layered muzzle flash every rig's spark burst carries as a child (ParticleSystem.play starts
 # it with the burst): one picture, fx/muzzle_flash (a white-hot core, a cone of petals, two side
-# jets), held at the muzzle for a few frames, its size by calibre in world units: about 1.2 for
-# the 6 mm pop, 1.8-2.3 for the .22 and 9 mm, 3.6 for the 7.62, 4.2 for the .45-70 and 5 for the
-# 12 gauge.
+# jets), held at the muzzle for a few frames, its size by calibre in world units: about 1.8 for
+# the 6 mm pop (on the pocket pistol's small rig, so that it reads at a glance), 1.8-2.3 for
+# the .22 and 9 mm, 3.6 for the 7.62, 4.2 for the .45-70 and 5 for the 12 gauge.
 
 
 def core(size, order):

@@ -6,6 +6,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import contextlib, io
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 import flash  # noqa: E402
+from puff import BLACK_POWDER, PUFF  # noqa: E402
 with contextlib.redirect_stdout(io.StringIO()):
     from rigs import Node, sprite, volume, track, r3, OUT  # the revolver generator's helpers
 
@@ -40,7 +41,7 @@ def smoke(order, **kw):
          'start_lifetime': [0.6, 1.4], 'start_speed': [0.3, 1.4], 'start_size': [0.25, 0.7],
          'start_color': [0.82, 0.82, 0.8, 0.45], 'end_color': [0.75, 0.75, 0.75, 0], 'gravity': [0, 0.6],
          'direction': [1, 0.3], 'spread_degrees': 60, 'shape_radius': 0.08, 'world_space': True,
-         'sprite': 'weapons/row08_corvan/spark', 'order': order}
+         'sprite': 'fx/smoke_puff', 'order': order, **PUFF}
     c.update(kw)
     return c
 
@@ -90,7 +91,11 @@ def build(g):
         'shape_radius': 0.06, 'world_space': True, 'sprite': 'weapons/row08_corvan/spark', 'order': 200}]))
     fx.z = -0.2
     fx.add(Node('Core', mz, [flash.core(g['flash'], 201)]))
-    root.add(Node('Smoke', mz, [smoke(190, direction=[1, 0.15], start_speed=[0.8, 2.6])])).z = -0.15
+    # Black powder leaves a bigger cloud that lingers and hangs over the muzzle.
+    muzzle_smoke = (dict(start_lifetime=[1.6, 3.4], start_speed=[0.2, 1.5], start_size=[0.5, 1.2], shape_radius=0.3, gravity=[0, 0.25],
+                         start_color=[0.92, 0.91, 0.88, 0.7], end_color=[0.8, 0.79, 0.77, 0], **BLACK_POWDER)
+                    if g.get('black_powder') else dict(start_speed=[0.8, 2.6]))
+    root.add(Node('Smoke', mz, [smoke(190, direction=[1, 0.15], **muzzle_smoke)])).z = -0.15
     root.add(Node('smoke', mz, [smoke(189, looping=False, duration=1.6, emission_rate=14, start_lifetime=[1.2, 2.2],
                                       start_speed=[0.1, 0.5], direction=[0.2, 1], start_color=[0.8, 0.8, 0.8, 0.3])])).z = -0.15
     port = g['port']
@@ -215,7 +220,7 @@ GUNS = [
      'load_port': (760, 222), 'load_port_size': [1.6, 0.7], 'round_rest': (930, 400), 'push': [0.6, 0.1], 'load_angle': 0},
     {'file': 'row03.json', 'dir': 'row03_ostra', 'root': 'rig_row03_ostra', 'canvas': (1660, 460), 'scale': 1.0, 'lever': True,
      'stack': ['stock', 'barrel', 'tube', 'chamber', 'bolt', 'receiver', 'loading_gate', 'hammer', 'trigger', 'lever'],
-     'capacity': 4, 'fireRate': 0.12, 'lockFree': True, 'shot': 'shot_4570', 'trigger_angle': -12,
+     'capacity': 4, 'fireRate': 0.12, 'lockFree': True, 'shot': 'shot_4570', 'black_powder': True, 'trigger_angle': -12,
      'trigger_vol': ([0.05, -0.2], [0.6, 0.8]), 'muzzle': (1620, 147), 'flash': 4.2, 'port': (690, 128), 'eject_dir': [-0.3, 1],
      'loose': {'round': 'cartridge', 'case': 'casing'}, 'loose_canvas': (124, 30), 'chamber_at': (652, 147),
      'xlock': -1.0, 'bolt_travel': -1.0, 'action_vol': ([-2.0, -0.7], [1.6, 1.2]), 'hammer_vol': ([-0.3, 0.35], [0.8, 0.7]),

@@ -8,6 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from magazine import Node, add3, particles, r3, rot_clip, source, sprite, track, volume  # noqa: E402
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 import flash  # noqa: E402
+from puff import PUFF  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
@@ -55,7 +56,7 @@ def build():
                                    start_size=[0.25, 0.6], direction=[1, 0.15])),
             ('Smoke1', port, dict(max_particles=20, start_lifetime=[0.3, 0.6], start_speed=[0.3, 1.0],
                                   start_size=[0.15, 0.35], direction=[0, 1]))):
-        n = pose.add(Node(name, at, [particles(A('smoke_puff'), start_color=[0.88, 0.88, 0.86, 0.4],
+        n = pose.add(Node(name, at, [particles(A('smoke_puff'), **PUFF, start_color=[0.88, 0.88, 0.86, 0.4],
                                               end_color=[0.75, 0.75, 0.75, 0], spread_degrees=35, order=58, **kw)]))
         n.z = -0.2
     csz = max(case['canvas']) / 100.0 * 0.75
@@ -71,7 +72,7 @@ def build():
     pose.add(Node('Meci', port, [particles(A('cartridge'), max_particles=10, start_lifetime=[0.7, 0.9], start_speed=[3, 4.5],
         start_size=[msz * 0.9, msz], start_rotation=[0, 360], direction=[0.6, 1], spread_degrees=12, gravity=[0, -16],
         order=56)])).z = -0.25
-    pose.add(Node('SmokeC', port, [particles(A('smoke_puff'), max_particles=30, start_lifetime=[0.3, 0.6],
+    pose.add(Node('SmokeC', port, [particles(A('smoke_puff'), **PUFF, max_particles=30, start_lifetime=[0.3, 0.6],
         start_speed=[0.3, 1.0], start_size=[0.12, 0.3], start_color=[0.9, 0.9, 0.9, 0.35], end_color=[0.8, 0.8, 0.8, 0],
         direction=[0, 1], spread_degrees=50, order=57)])).z = -0.2
     # The case and the chambered round lie inside the receiver.

@@ -5,6 +5,7 @@
 import copy, json, math, os, re
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
 import flash  # noqa: E402
+from puff import PUFF  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
@@ -179,15 +180,15 @@ def build(row):
         end_color=[1, 0.4, 0.05, 0], direction=[1, 0.02], spread_degrees=30, shape_radius=0.03, order=60)]))
     fx.z = -0.2
     fx.add(Node('Core', muzzle, [flash.core(row['flash'] * 5, 61)]))
-    bs = pose.add(Node('smoke', muzzle, [particles(A('smoke_puff'), max_particles=60, duration=1.6, emission_rate=22,
+    bs = pose.add(Node('smoke', muzzle, [particles(A('smoke_puff'), **PUFF, max_particles=60, duration=1.6, emission_rate=22,
         start_lifetime=[0.9, 1.6], start_speed=[0.3, 0.8], start_size=[0.25, 0.6], start_color=[0.85, 0.85, 0.85, 0.35],
         end_color=[0.7, 0.7, 0.7, 0], direction=[0.2, 1], spread_degrees=25, gravity=[0, 0.3], order=58)]))
     bs.z = -0.2
-    sm = pose.add(Node('Smoke', muzzle, [particles(A('smoke_puff'), max_particles=40, start_lifetime=[0.4, 0.9],
+    sm = pose.add(Node('Smoke', muzzle, [particles(A('smoke_puff'), **PUFF, max_particles=40, start_lifetime=[0.4, 0.9],
         start_speed=[0.6, 2.2], start_size=[0.2, 0.55], start_color=[0.9, 0.9, 0.9, 0.45], end_color=[0.75, 0.75, 0.75, 0],
         direction=[1, 0.15], spread_degrees=40, order=57)]))
     sm.z = -0.2
-    sc = pose.add(Node('SmokeC', port, [particles(A('smoke_puff'), max_particles=40, start_lifetime=[0.3, 0.7],
+    sc = pose.add(Node('SmokeC', port, [particles(A('smoke_puff'), **PUFF, max_particles=40, start_lifetime=[0.3, 0.7],
         start_speed=[0.3, 1.0], start_size=[0.12, 0.3], start_color=[0.9, 0.9, 0.9, 0.35], end_color=[0.8, 0.8, 0.8, 0],
         direction=[0, 1], spread_degrees=50, order=57)]))
     sc.z = -0.2

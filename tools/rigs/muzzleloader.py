@@ -9,6 +9,7 @@ import json, math, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from rigs import Node, sprite, volume, track, r3, OUT
 from counter import COUNTER_OUTLINE, COUNTER_Z  # noqa: E402
+from puff import BLACK_POWDER, PUFF  # noqa: E402
 
 SND = 'sounds/muzzleloader/'
 
@@ -69,18 +70,19 @@ def state(name, tracks, length=None, events=None):
 
 
 def smoke_fx(A, name, at, big):
+    # The shot's black-powder cloud: big, slow to clear, hanging over the muzzle.
     if big:
         ps = {'type': 'ParticleSystem', 'max_particles': 90, 'duration': 0.12, 'looping': False, 'emission_rate': 260,
-              'burst': 46, 'start_lifetime': [1.6, 3.2], 'start_speed': [0.6, 4.2], 'start_size': [0.7, 2.3],
+              'burst': 46, 'start_lifetime': [2.4, 4.4], 'start_speed': [0.2, 1.8], 'start_size': [0.4, 1.2],
               'start_rotation': [0, 360], 'start_color': [1, 1, 0.98, 0.92], 'end_color': [0.86, 0.85, 0.83, 0],
-              'gravity': [0.35, 0.55], 'direction': [1, 0.12], 'spread_degrees': 70, 'shape_radius': 0.25,
-              'world_space': True, 'sprite': A('smoke'), 'order': 60}
+              'gravity': [0.2, 0.1], 'direction': [1, 0.12], 'spread_degrees': 70, 'shape_radius': 0.25,
+              'world_space': True, 'sprite': A('smoke'), 'order': 60, **BLACK_POWDER}
     else:
         ps = {'type': 'ParticleSystem', 'max_particles': 30, 'duration': 0.05, 'looping': False, 'emission_rate': 0,
               'burst': 14, 'start_lifetime': [0.5, 1.2], 'start_speed': [0.2, 1.1], 'start_size': [0.12, 0.45],
               'start_rotation': [0, 360], 'start_color': [1, 0.98, 0.94, 0.85], 'end_color': [0.8, 0.8, 0.8, 0],
               'gravity': [0.1, 0.4], 'direction': [0, 1], 'spread_degrees': 120, 'shape_radius': 0.05,
-              'world_space': True, 'sprite': A('smoke'), 'order': 58}
+              'world_space': True, 'sprite': A('smoke'), 'order': 58, **PUFF}
     return node(name, at, [ps], z=-0.3)
 
 

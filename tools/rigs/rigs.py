@@ -116,13 +116,14 @@ def build(row):
         f = gun.add(Node(n, (muzzle[0], muzzle[1]), [sprite(A(s), (0, 60), 38, (200, 120), enabled=False)]))
         f.z = -0.15
         f.scale = [k, k, 1]
-    sm = gun.add(Node('smoke', (muzzle[0] + 20, muzzle[1]), [sprite(A('spark'), (16, 16), 37, (32, 32), color=[0.8, 0.8, 0.8, 0]),
+    # The shot's smoke: a soft puff that swells, drifts up and forward and fades.
+    sm = gun.add(Node('smoke', (muzzle[0] + 20, muzzle[1]), [sprite('fx/smoke_puff', (64, 64), 37, (128, 128), color=[0.8, 0.8, 0.8, 0]),
         {'type': 'AnimController', 'controller': '#smoke'}]))
     ctls['smoke'] = {'default': 'smokeidle', 'states': [
         {'name': 'smokeidle', 'clip': {'tracks': [track('', 'color', [[0, [0.8, 0.8, 0.8, 0]]])]}},
-        {'name': 'smokestart', 'clip': {'tracks': [track('', 'color', [[0, [0.85, 0.85, 0.85, 0.6]], [0.6, [0.8, 0.8, 0.8, 0]]]),
-                                                   track('', 'scale', [[0, [1, 1, 1]], [0.6, [5, 3, 1]]]),
-                                                   track('', 'position', [[0, [0, 0, 0]], [0.6, [0.4, 0.35, 0]]])]}}]}
+        {'name': 'smokestart', 'clip': {'tracks': [track('', 'color', [[0, [0.9, 0.9, 0.88, 0.3]], [0.15, [0.88, 0.88, 0.86, 0.6]], [1.0, [0.8, 0.8, 0.8, 0]]]),
+                                                   track('', 'scale', [[0, [0.3, 0.25, 1]], [1.0, [1.6, 1.0, 1]]]),
+                                                   track('', 'position', [[0, [0, 0, 0]], [1.0, [0.6, 0.5, 0]]])]}}]}
     sm.z = -0.15
 
     # Hammer.

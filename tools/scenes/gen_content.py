@@ -197,8 +197,10 @@ def effect_switches(panel):
 
 def effect_particles():
     """Rain, fog, sparks and leaves of the gun view, switched on by the stored switches 10 to 12.
-    The view is 17.8 by 10 units at 16:9; every system covers it and lies in front of the weapon
-    (nearer the camera at z = -10)."""
+    The view is 17.8 by 10 units at 16:9; every system covers it. The fog drifts behind the weapon
+    (the rig is at z = -3) and, fainter, in front of it; the rest lies in front (nearer the camera
+    at z = -10). Rain
+    splashes land on a ground line below the weapon."""
     def system(**kw):
         ps = {"type": "ParticleSystem", "play_on_awake": True, "looping": True,
               "world_space": True, "duration": 5}
@@ -222,17 +224,28 @@ def effect_particles():
                     start_speed=[0.8, 1.6], start_size=[0.35, 0.6], start_rotation=[0, 360],
                     direction=[0.45, -1], spread_degrees=30, shape_radius=9,
                     start_color=[1, 1, 1, 1], end_color=[1, 1, 1, 0.6], sprite="fx/leaf", order=6)
+    near_fog = system(max_particles=24, emission_rate=1.2, start_lifetime=[9, 13], start_speed=[0.3, 0.7],
+                      start_size=[4, 7], start_rotation=[0, 360], direction=[1, 0.05], spread_degrees=25,
+                      shape_radius=9, start_color=[0.85, 0.88, 0.9, 0.07], end_color=[0.85, 0.88, 0.9, 0.0],
+                      alpha_over_life=[0, 1, 1], sprite="fx/fog_puff", order=7)
+    # The splashes' node is squashed flat, so that its disc of emission is the ground line.
     splash = system(max_particles=200, emission_rate=90, start_lifetime=[0.2, 0.35],
                     start_speed=[1.0, 2.2], start_size=[0.06, 0.12], direction=[0, 1],
                     spread_degrees=60, shape_radius=9, gravity=[0, -9],
                     start_color=[0.9, 0.95, 1, 0.7], end_color=[0.9, 0.95, 1, 0], order=5)
+    crowns = system(max_particles=80, emission_rate=45, start_lifetime=[0.18, 0.28], start_speed=[0, 0],
+                    start_size=[0.5, 0.8], shape_radius=9, size_over_life=[0.5, 1.3],
+                    start_color=[0.9, 0.95, 1, 0.9], end_color=[0.9, 0.95, 1, 0.1],
+                    sprite="fx/rain_splash", order=5)
     # In the order of the view's effect list: sparks and leaves (switch 12), fog (11), and the
     # rain with its splashes (10).
     return [node("Sparks", [sparks], [node("Leaves", [leaves], position=[-3, 14, 0])],
                  active=False, position=[0, -6, -6]),
-            node("Fog", [fog], active=False, position=[-4, -1, -5]),
+            node("Fog", [fog], [node("FogNear", [near_fog], position=[4, 1, -5])],
+                 active=False, position=[-4, -1, -1]),
             node("Rain", [rain], active=False, position=[0, 7, -6]),
-            node("RainSplash", [splash], active=False, position=[0, -3, -6])]
+            node("RainSplash", [splash], [node("Crowns", [crowns])], active=False,
+                 position=[0, -3, -6], scale=[1, 0.02, 1])]
 
 
 def gun_canvas():

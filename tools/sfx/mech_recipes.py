@@ -19,10 +19,24 @@ def r(v):
     return round(v, 6)
 
 
+# The ring of hardened steel struck hard (a slide, bolt, lever or pump meeting its stop): a bank of
+# modes over 2-8 kHz whose 60 dB decay is this long at 2 kHz, so that the band falls 30 dB over
+# about 30-80 ms after the impact (the sound gate's impact rule).
+STEEL = 0.12
+
+
+def steel_ring(t, gain, decay, name):
+    return [{'name': name + ' steel', 'start': r(t),
+             'source': {'type': 'modes', 'freq': 2000, 'count': 18, 'spread': 4, 'decay': decay,
+                        'tilt': 0.35, 'rolloff': -1, 'excite': 0.0003},
+             'envelope': {'attack': 0, 'hold': r(decay), 'decay': 0.02, 'release': 0.003}, 'gain_db': r(gain)}]
+
+
 def strike(t, freq, gain=0.0, count=20, spread=5.0, decay=0.05, knock=1200.0, click=2200.0, name='strike',
-           knock_decay=0.015, knock_db=-3.0, ring_db=-5.0):
-    """A part hitting a stop: a sharp click, a knock of the part's body, its metal ringing briefly."""
-    return [
+           knock_decay=0.015, knock_db=-3.0, ring_db=-5.0, steel=0.0, steel_db=-4.0):
+    """A part hitting a stop: a sharp click, a knock of the part's body, its metal ringing briefly;
+    with `steel` (a decay, s), hardened steel ringing on over 2-8 kHz as well."""
+    return (steel_ring(t, gain + steel_db, steel, name) if steel else []) + [
         {'name': name + ' click', 'start': r(t), 'source': {'type': 'click', 'shape': 'impulse'},
          'filters': [{'type': 'highpass', 'freq': click, 'q': 0.707}],
          'envelope': {'attack': 0, 'hold': 0, 'decay': 0.002, 'release': 0.0005}, 'gain_db': r(gain)},
@@ -84,20 +98,20 @@ def recipe(seed, length, layers, room=0.3, wet=0.09, fade=0.04):
 
 SOUNDS = {
     # Pistol slide: drawn back over the hammer to its stop; let go, it slams into battery.
-    'slide_back': recipe(5101, 0.3, strike(0, 1500, -4, decay=0.03, name='sear lets go')
+    'slide_back': recipe(5101, 0.3, strike(0, 1500, -4, decay=0.03, name='sear lets go', steel=STEEL)
                          + scrape(0.002, 0.06, 1800, 3200, -12, name='slide over the hammer')
-                         + strike(0.062, 1300, 0, count=24, decay=0.05, knock=1000, name='slide stop')),
+                         + strike(0.062, 1300, 0, count=24, decay=0.05, knock=1000, name='slide stop', steel=STEEL)),
     'slide_forward': recipe(5102, 0.3, scrape(0, 0.025, 3000, 1600, -10, name='slide runs home')
-                            + strike(0.004, 1200, -6, decay=0.02, knock=2000, name='round strips')
-                            + strike(0.026, 1100, 0, count=26, decay=0.07, knock=900, name='into battery')),
+                            + strike(0.004, 1200, -6, decay=0.02, knock=2000, name='round strips', steel=STEEL)
+                            + strike(0.026, 1100, 0, count=26, decay=0.07, knock=900, name='into battery', steel=STEEL)),
     # Rifle bolt: the handle lifts (cocking cam), the bolt draws back; pushed home, it turns down.
-    'bolt_open': recipe(5103, 0.35, strike(0, 1700, 0, decay=0.03, name='handle lifts')
-                        + scrape(0.03, 0.09, 1400, 2600, -9, name='bolt draws back')
-                        + strike(0.12, 1400, -3, count=22, decay=0.05, name='bolt stop')),
+    'bolt_open': recipe(5103, 0.35, strike(0, 1700, -14, decay=0.03, knock_db=6, name='handle lifts')
+                        + scrape(0.03, 0.09, 1400, 2600, -13, name='bolt draws back')
+                        + strike(0.12, 1400, 0, count=22, decay=0.05, name='bolt stop', steel=STEEL), wet=0.06),
     'bolt_close': recipe(5104, 0.35, scrape(0, 0.07, 2600, 1400, -9, name='bolt runs forward')
-                         + strike(0.004, 2000, -8, decay=0.02, name='bolt lifts the round')
-                         + strike(0.075, 1300, 0, count=24, decay=0.05, knock=1000, name='bolt face home')
-                         + strike(0.13, 1800, -4, decay=0.03, name='handle turns down')),
+                         + strike(0.004, 2000, -8, decay=0.02, name='bolt lifts the round', steel=STEEL)
+                         + strike(0.075, 1300, 0, count=24, decay=0.05, knock=1000, name='bolt face home', steel=STEEL)
+                         + strike(0.13, 1800, -4, decay=0.03, name='handle turns down', steel=STEEL)),
     # Detachable box magazine: release pressed, the magazine drops out; pushed in, it latches.
     'mag_out': recipe(5105, 0.3, strike(0, 2600, 0, count=14, spread=3, decay=0.015, knock=2200, name='release')
                       + scrape(0.008, 0.05, 1200, 700, -8, name='magazine slides out')
@@ -113,20 +127,20 @@ SOUNDS = {
                          fade=0.02),
     # Pump shotgun: the fore-end racked back (wood and steel, the shell lifted), then forward.
     'pump_back': recipe(5109, 0.35, thud(0, 500, -2, name='fore-end grip')
-                        + strike(0.002, 1000, -2, count=24, decay=0.04, knock=800, name='action unlocks')
+                        + strike(0.002, 1000, -2, count=24, decay=0.04, knock=800, name='action unlocks', steel=STEEL)
                         + scrape(0.01, 0.06, 900, 1800, -6, name='bars slide', rattle=90)
-                        + strike(0.07, 900, 0, count=26, decay=0.06, knock=700, name='fore-end stop')),
+                        + strike(0.07, 900, 0, count=26, decay=0.06, knock=700, name='fore-end stop', steel=0.15)),
     'pump_forward': recipe(5110, 0.35, scrape(0, 0.055, 1800, 900, -6, name='bars slide', rattle=90)
-                           + strike(0.004, 1400, -8, decay=0.02, name='shell lifter')
-                           + strike(0.06, 950, 0, count=26, decay=0.06, knock=650, name='bolt locks')),
+                           + strike(0.004, 1400, -8, decay=0.02, name='shell lifter', steel=STEEL)
+                           + strike(0.06, 950, 0, count=26, decay=0.06, knock=650, name='bolt locks', steel=STEEL)),
     # Lever action: the lever swung down (bolt out, carrier up) and closed again.
-    'lever_open': recipe(5111, 0.35, strike(0, 1600, -2, decay=0.03, name='lever unlatches')
+    'lever_open': recipe(5111, 0.35, strike(0, 1600, -2, decay=0.03, name='lever unlatches', steel=STEEL)
                          + scrape(0.006, 0.07, 1500, 2500, -10, name='bolt draws back')
-                         + strike(0.08, 1250, 0, count=24, decay=0.05, knock=900, name='lever stop')
-                         + strike(0.09, 2600, -10, count=12, spread=3, decay=0.02, name='carrier')),
+                         + strike(0.08, 1250, 0, count=24, decay=0.05, knock=900, name='lever stop', steel=STEEL)
+                         + strike(0.09, 2600, -10, count=12, spread=3, decay=0.02, name='carrier', steel=STEEL)),
     'lever_close': recipe(5112, 0.35, scrape(0, 0.06, 2500, 1400, -10, name='bolt runs home')
-                          + strike(0.004, 2200, -8, count=12, spread=3, decay=0.02, name='carrier drops')
-                          + strike(0.065, 1200, 0, count=26, decay=0.05, knock=900, name='lever latches')),
+                          + strike(0.004, 2200, -8, count=12, spread=3, decay=0.02, name='carrier drops', steel=STEEL)
+                          + strike(0.065, 1200, 0, count=26, decay=0.05, knock=900, name='lever latches', steel=STEEL)),
     # Tube magazine: a round thumbed past the loading gate, the gate snaps shut behind it.
     'tube_load': recipe(5113, 0.3, strike(0, 1900, -4, decay=0.02, name='gate opens')
                         + scrape(0.004, 0.05, 1300, 900, -8, name='round pushed in')

@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "sfx/sfx_measure.hpp"
 #include "sfx/sfx_recipe.hpp"
+#include "sfx/sfx_spectrogram.hpp"
+#include "sfx/sfx_voices.hpp"
 
 namespace gr::sfx {
 namespace {
@@ -28,9 +31,10 @@ std::string pct(double share) {
 const char* kHeader =
     "| sound | kind | ms | peak dBFS | onset ms | end dBFS | DC dBFS | <200 % | 200-800 % | "
     "0.8-2k % | 2-6k % | >6k % | centroid Hz | >2k % | HP400 loss dB | blast ms | tail tone dB "
-    "| loop join × | nearest version dB | gate |\n"
+    "| loop join × | nearest version dB | voice <200 % | voice centroid Hz | voice dBFS | hiss dB "
+    "| reach ms | echoes | tail centroid Hz | ring ms | gate |\n"
     "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
-    "---|\n";
+    "---:|---:|---:|---:|---:|---:|---:|---:|---|\n";
 
 // `nearest`: the difference to the most alike other version of the same recipe, dB (none: a
 // recipe with one version, or a file measured on its own).
@@ -44,7 +48,11 @@ std::string row(const std::string& name, SoundKind kind, const Figures& f, bool 
     s << " | " << num(f.centroid_hz, 0) << " | " << pct(f.above2k) << " | "
       << num(f.hp400_loss_db, 1) << " | " << num(f.blast_ms, 0) << " | " << num(f.tail_tone_db, 1)
       << " | " << (kind == SoundKind::Loop ? num(f.join_jump, 1) : "") << " | "
-      << (nearest ? num(*nearest, 1) : "") << " | " << (pass ? "pass" : "FAIL") << " |\n";
+      << (nearest ? num(*nearest, 1) : "") << " | " << pct(f.low200) << " | "
+      << num(f.voice_centroid_hz, 0) << " | " << num(f.voice_rms_dbfs, 1) << " | "
+      << num(f.hiss_db, 1) << " | " << num(f.reach_ms, 0) << " | " << f.echoes << " | "
+      << num(f.tail_centroid_hz, 0) << " | " << num(f.ring_ms, 0) << " | "
+      << (pass ? "pass" : "FAIL") << " |\n";
     return s.str();
 }
 
@@ -79,6 +87,7 @@ int measure_files(const std::vector<std::string>& args, std::ostream& out, std::
             const std::string& k = args[++i];
             kind = k == "shot"         ? SoundKind::Shot
                    : k == "mechanical" ? SoundKind::Mechanical
+                   : k == "impact"     ? SoundKind::Impact
                    : k == "loop"       ? SoundKind::Loop
                                        : SoundKind::Other;
         } else {
@@ -91,13 +100,35 @@ int measure_files(const std::vector<std::string>& args, std::ostream& out, std::
     }
     bool pass = true;
     out << kHeader;
+    std::vector<std::pair<std::string, Figures>> shots;
     for (const std::string& f : files) {
         const std::string stem = fs::path(f).stem().string();
         const SoundKind k =
             kind.value_or(stem.rfind("shot_", 0) == 0 ? SoundKind::Shot : SoundKind::Other);
         const Checked c = check_file(f, k, err);
         pass = pass && c.pass;
-        if (c.figures) out << row(fs::path(f).filename().string(), k, *c.figures, c.pass, {});
+        if (!c.figures) continue;
+        out << row(fs::path(f).filename().string(), k, *c.figures, c.pass, {});
+        if (k == SoundKind::Shot) shots.emplace_back(fs::path(f).filename().string(), *c.figures);
+    }
+    // How far apart the shots' voices lie, every pair (the calibre rule wants 5 dB).
+    if (shots.size() > 1) out << "\n| shots | voice distance dB |\n|---|---:|\n";
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        for (std::size_t j = i + 1; j < shots.size(); ++j)
+            out << "| " << shots[i].first << " / " << shots[j].first << " | "
+                << num(voice_distance_db(shots[i].second, shots[j].second), 1) << " |\n";
+    // The voices' third-octave levels (dB against the whole of 50 Hz-16 kHz).
+    if (!shots.empty()) {
+        out << "\n| shot |";
+        for (int b = 0; b < kThirdOctaves; ++b) out << " " << num(third_octave_hz(b), 0) << " |";
+        out << "\n|---|";
+        for (int b = 0; b < kThirdOctaves; ++b) out << "---:|";
+        out << "\n";
+        for (const auto& [name, f] : shots) {
+            out << "| " << name << " |";
+            for (double l : f.third_db) out << " " << num(l, 0) << " |";
+            out << "\n";
+        }
     }
     return pass ? kGatePass : kGateFail;
 }
@@ -106,9 +137,21 @@ int measure_files(const std::vector<std::string>& args, std::ostream& out, std::
 
 int run_gate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0] == "--measure") return measure_files(args, out, err);
+    if (!args.empty() && args[0] == "--spectrogram") {
+        if (args.size() != 3) {
+            err << "usage: gr_sfx_gate --spectrogram FILE.wav OUT.png\n";
+            return kGateUsage;
+        }
+        const WavRead w = read_wav16(args[1]);
+        const std::string error =
+            w.audio ? write_png(spectrogram(*w.audio), args[2]) : args[1] + ": " + w.error;
+        if (!error.empty()) err << error << "\n";
+        return error.empty() ? kGatePass : kGateBadInput;
+    }
     if (args.size() != 3) {
         err << "usage: gr_sfx_gate RECIPES_DIR SOUNDS_DIR TABLE.md\n"
-               "       gr_sfx_gate --measure [--kind K] FILE.wav...\n";
+               "       gr_sfx_gate --measure [--kind K] FILE.wav...\n"
+               "       gr_sfx_gate --spectrogram FILE.wav OUT.png\n";
         return kGateUsage;
     }
     const fs::path recipes = args[0], sounds = args[1], table = args[2];
@@ -126,6 +169,7 @@ int run_gate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     bool pass = true, bad_input = false;
     std::string rows;
     int count = 0;
+    std::map<std::string, std::vector<Figures>> measured;  // sound path without .wav
     for (const fs::path& recipe_file : files) {
         const ParseResult parsed = load_recipe(recipe_file);
         if (!parsed.recipe) {
@@ -162,6 +206,10 @@ int run_gate(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 }
             }
         }
+        std::string sound = rel.generic_string();
+        sound.resize(sound.size() - 4);
+        for (const Checked& c : versions)
+            if (c.figures) measured[sound].push_back(*c.figures);
         for (std::size_t v = 0; v < n; ++v) {
             if (!versions[v].figures) continue;
             rows += row(variant_file(rel.generic_string(), static_cast<int>(v)), kind,
@@ -169,6 +217,11 @@ int run_gate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
     if (bad_input) return kGateBadInput;
+    // The calibres against their own bounds and against each other.
+    for (const std::string& broken : check_calibres(measured)) {
+        err << (sounds / broken).string() << "\n";
+        pass = false;
+    }
     const fs::path part = table.string() + ".part";
     fs::remove(table, ec);
     if (!pass) {

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "sfx/sfx_dsp.hpp"
+#include "sfx/sfx_voices.hpp"
 
 namespace gr::sfx {
 namespace {
@@ -89,7 +90,166 @@ std::vector<double> welch(const std::vector<double>& x, std::size_t from, std::s
     return p;
 }
 
+std::vector<double> band2to8k(std::vector<double> x) {
+    for (int s = 0; s < 2; ++s) {
+        Biquad hp, lp;
+        hp.design(FilterType::Highpass, 2000.0, 0.7071, 0.0);
+        lp.design(FilterType::Lowpass, 8000.0, 0.7071, 0.0);
+        for (double& v : x) v = lp.process(hp.process(v));
+    }
+    return x;
+}
+
+// Power spectrum of x[from, to) through a Hann window over the whole span, zero-padded to a
+// power of two; bin k is k * sr / size Hz.
+std::vector<double> hann_power(const std::vector<double>& x, std::size_t from, std::size_t to,
+                               std::size_t& size) {
+    const std::size_t len = to > from ? to - from : 0;
+    size = 1;
+    while (size < 2 * std::max<std::size_t>(len, 1)) size <<= 1;
+    std::vector<std::complex<double>> buf(size);
+    for (std::size_t i = 0; i < len; ++i) {
+        const double w =
+            len > 1 ? 0.5 - 0.5 * std::cos(2.0 * 3.141592653589793 * i / (len - 1)) : 1.0;
+        buf[i] = {x[from + i] * w, 0.0};
+    }
+    fft(buf, false);
+    std::vector<double> p(size / 2 + 1);
+    for (std::size_t k = 0; k < p.size(); ++k) p[k] = std::norm(buf[k]);
+    return p;
+}
+
+// The voice figures of Figures (see there).
+void measure_voice(const std::vector<double>& m, Figures& f) {
+    const double sr = kSampleRate;
+    const std::size_t n = m.size();
+    double peak = 0.0;
+    for (double v : m) peak = std::max(peak, std::abs(v));
+    std::size_t onset = 0;
+    while (onset < n && std::abs(m[onset]) <= 0.01 * peak) ++onset;
+    if (onset >= n) return;
+    f.voice_onset_ms = 1000.0 * static_cast<double>(onset) / sr;
+    const std::size_t end = std::min(n, onset + static_cast<std::size_t>(0.1 * sr));
+    const double e = energy(m, onset, end);
+    f.voice_rms_dbfs = e > 0.0 ? 10.0 * std::log10(e / static_cast<double>(end - onset)) : -200.0;
+    std::size_t size = 0;
+    const std::vector<double> p = hann_power(m, onset, end, size);
+    const double hz_per_bin = sr / static_cast<double>(size);
+    double total = 0.0, low = 0.0, weighted = 0.0;
+    std::array<double, kThirdOctaves> bands{};
+    const double lo_edge = third_octave_hz(0) * std::pow(2.0, -1.0 / 6.0);
+    for (std::size_t k = 1; k < p.size(); ++k) {
+        const double hz = static_cast<double>(k) * hz_per_bin;
+        total += p[k];
+        weighted += p[k] * hz;
+        if (hz < 200.0) low += p[k];
+        if (hz < lo_edge) continue;
+        const int b = static_cast<int>(std::floor(3.0 * std::log2(hz / lo_edge)));
+        if (b < kThirdOctaves) bands[static_cast<std::size_t>(b)] += p[k];
+    }
+    double in_bands = 0.0;
+    for (double b : bands) in_bands += b;
+    if (total > 0.0) {
+        f.low200 = low / total;
+        f.voice_centroid_hz = weighted / total;
+    }
+    for (std::size_t b = 0; b < bands.size(); ++b)
+        f.third_db[b] =
+            in_bands > 0.0 && bands[b] > 0.0 ? 10.0 * std::log10(bands[b] / in_bands) : -200.0;
+
+    // The hiss after the report: above 2 kHz, 150-650 ms after the onset.
+    {
+        std::vector<double> hi = m;
+        for (double q : {0.5412, 1.3066}) {
+            Biquad b;
+            b.design(FilterType::Highpass, 2000.0, q, 0.0);
+            for (double& v : hi) v = b.process(v);
+        }
+        const std::size_t from = onset + static_cast<std::size_t>(0.15 * sr);
+        const std::size_t to = std::min(n, onset + static_cast<std::size_t>(0.65 * sr));
+        if (to > from && e > 0.0) {
+            const double eh = energy(hi, from, to) / static_cast<double>(to - from);
+            f.hiss_db =
+                eh > 0.0 ? 10.0 * std::log10(eh * static_cast<double>(end - onset) / e) : -200.0;
+        }
+    }
+
+    // The tail in 10 ms frames.
+    const auto frame = static_cast<std::size_t>(0.01 * sr);
+    std::vector<double> level;
+    for (std::size_t at = onset; at + frame <= n; at += frame) {
+        const double fe = energy(m, at, at + frame);
+        level.push_back(fe > 0.0 ? 10.0 * std::log10(fe) : -200.0);
+    }
+    if (!level.empty()) {
+        const double top = *std::max_element(level.begin(), level.end());
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < level.size(); ++i)
+            if (level[i] >= top - 40.0) last = i;
+        f.reach_ms = 10.0 * static_cast<double>(last + 1);
+        // Echoes on the level smoothed over 50 ms, so that the grain of a noisy tail does not
+        // count: each rises 6 dB over the lowest point since the one before.
+        std::vector<double> smooth(level.size(), -200.0);
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            double sum = 0.0;
+            int count = 0;
+            for (std::size_t j = i >= 2 ? i - 2 : 0; j <= i + 2 && j < level.size(); ++j, ++count)
+                sum += std::pow(10.0, level[j] / 10.0);
+            smooth[i] = sum > 0.0 ? 10.0 * std::log10(sum / count) : -200.0;
+        }
+        double trough = 200.0;
+        bool rising = false;
+        for (std::size_t i = 25; i <= last && i < smooth.size(); ++i) {
+            trough = std::min(trough, smooth[i]);
+            if (!rising && smooth[i] >= trough + 6.0) {
+                ++f.echoes;
+                rising = true;
+            }
+            // The echo has peaked once the level falls again; look for the next trough.
+            if (rising && smooth[i] < smooth[i - 1] - 1.0) {
+                rising = false;
+                trough = smooth[i];
+            }
+        }
+    }
+    const std::size_t tail_from = onset + static_cast<std::size_t>(0.3 * sr);
+    if (tail_from + 1024 < n) {
+        std::size_t tsize = 0;
+        const std::vector<double> tp = hann_power(m, tail_from, n, tsize);
+        double tt = 0.0, tw = 0.0;
+        for (std::size_t k = 1; k < tp.size(); ++k) {
+            tt += tp[k];
+            tw += tp[k] * static_cast<double>(k) * sr / static_cast<double>(tsize);
+        }
+        f.tail_centroid_hz = tt > 0.0 ? tw / tt : 0.0;
+    }
+
+    // The ring of a struck part: 2-8 kHz in 1 ms frames, from the loudest to 30 dB below it.
+    const std::vector<double> ring = band2to8k(m);
+    const auto ms = static_cast<std::size_t>(0.001 * sr);
+    std::vector<double> env;
+    for (std::size_t at = 0; at + ms <= n; at += ms) env.push_back(energy(ring, at, at + ms));
+    if (!env.empty()) {
+        const auto top = std::max_element(env.begin(), env.end());
+        auto below = std::find_if(top, env.end(), [&](double v) { return v < *top * 1e-3; });
+        f.ring_ms = static_cast<double>(below - top);
+    }
+}
+
 }  // namespace
+
+double third_octave_hz(int band) {
+    return 1000.0 * std::pow(2.0, static_cast<double>(band - 13) / 3.0);
+}
+
+double voice_distance_db(const Figures& a, const Figures& b) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < a.third_db.size(); ++i) {
+        const double d = std::max(a.third_db[i], -60.0) - std::max(b.third_db[i], -60.0);
+        sum += d * d;
+    }
+    return std::sqrt(sum / static_cast<double>(a.third_db.size()));
+}
 
 WavRead read_wav16(const std::filesystem::path& file) {
     WavRead out;
@@ -276,6 +436,7 @@ Figures measure(const Audio& a) {
         }
         f.tail_tone_db = worst;
     }
+    measure_voice(m, f);
     return f;
 }
 
@@ -295,7 +456,8 @@ std::vector<Rule> check(const Figures& f, SoundKind kind) {
         out.push_back({"no fade", "last 10 ms at " + fixed(f.last_dbfs, 1) + " dBFS RMS",
                        "at most " + fixed(kMaxLastDbfs, 0) + " dBFS"});
     }
-    if ((kind == SoundKind::Shot || kind == SoundKind::Mechanical) && f.onset_ms > kMaxOnsetMs)
+    if ((kind == SoundKind::Shot || kind == SoundKind::Mechanical || kind == SoundKind::Impact) &&
+        f.onset_ms > kMaxOnsetMs)
         out.push_back({"late onset", fixed(f.onset_ms, 1) + " ms",
                        "at most " + fixed(kMaxOnsetMs, 0) + " ms"});
     if (kind == SoundKind::Shot) {
@@ -308,14 +470,22 @@ std::vector<Rule> check(const Figures& f, SoundKind kind) {
                            "loses " + fixed(f.hp400_loss_db, 1) + " dB",
                            "at most " + fixed(kShotMaxHp400LossDb, 0) + " dB"});
     }
+    if (kind == SoundKind::Impact && (f.ring_ms < kImpactMinRingMs || f.ring_ms > kImpactMaxRingMs))
+        out.push_back({"impact ring", "2-8 kHz falls 30 dB in " + fixed(f.ring_ms, 0) + " ms",
+                       fixed(kImpactMinRingMs, 0) + " to " + fixed(kImpactMaxRingMs, 0) + " ms"});
     return out;
 }
 
 SoundKind kind_of(const Recipe& r, const std::string& stem) {
-    if (r.kind != SoundKind::Unset) return r.kind;
-    if (r.loop) return SoundKind::Loop;
-    if (stem.rfind("shot_", 0) == 0) return SoundKind::Shot;
-    return SoundKind::Mechanical;
+    // A mechanism sound named after a steel part striking (slide, pump, lever, bolt, hammer) is
+    // an impact, whether its recipe says mechanical or nothing.
+    SoundKind k = r.kind;
+    if (k == SoundKind::Unset) {
+        if (r.loop) return SoundKind::Loop;
+        if (stem.rfind("shot_", 0) == 0) return SoundKind::Shot;
+        k = SoundKind::Mechanical;
+    }
+    return k == SoundKind::Mechanical && is_impact(stem) ? SoundKind::Impact : k;
 }
 
 const char* kind_name(SoundKind k) {
@@ -324,6 +494,8 @@ const char* kind_name(SoundKind k) {
             return "shot";
         case SoundKind::Mechanical:
             return "mechanical";
+        case SoundKind::Impact:
+            return "impact";
         case SoundKind::Loop:
             return "loop";
         case SoundKind::Other:

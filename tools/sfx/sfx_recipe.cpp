@@ -180,6 +180,7 @@ constexpr std::pair<const char*, ReverbType> kReverbTypes[] = {{"freeverb", Reve
                                                                {"room", ReverbType::Room}};
 constexpr std::pair<const char*, SoundKind> kKinds[] = {{"shot", SoundKind::Shot},
                                                         {"mechanical", SoundKind::Mechanical},
+                                                        {"impact", SoundKind::Impact},
                                                         {"loop", SoundKind::Loop},
                                                         {"other", SoundKind::Other}};
 

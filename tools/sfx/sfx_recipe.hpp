@@ -194,7 +194,7 @@ struct Limiter {
 };
 
 // What the sound gate checks a sound against (see README); empty: inferred from the name.
-enum class SoundKind { Unset, Shot, Mechanical, Loop, Other };
+enum class SoundKind { Unset, Shot, Mechanical, Impact, Loop, Other };
 
 struct Recipe {
     int channels = 1;

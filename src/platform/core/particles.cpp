@@ -10,12 +10,21 @@ namespace gr {
 
 namespace {
 constexpr int kMaxRunsPerStep = 1000;
+
+// A curve of values spaced evenly over t in [0, 1], joined by straight lines.
+float curve_at(const std::vector<float>& c, float t) {
+    if (c.size() == 1) return c[0];
+    const float x = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(c.size() - 1);
+    const size_t i = std::min(static_cast<size_t>(x), c.size() - 2);
+    return glm::mix(c[i], c[i + 1], x - static_cast<float>(i));
 }
+}  // namespace
 
 void ParticleSystem::describe(ClassBuilder<ParticleSystem>& c) {
     GR_FIELDS(c, max_particles, duration, looping, play_on_awake, emission_rate, burst,
               start_lifetime, start_speed, start_size, start_rotation, start_color, end_color,
-              gravity, direction, spread_degrees, shape_radius, world_space, sprite, order);
+              size_over_life, alpha_over_life, gravity, direction, spread_degrees, shape_radius,
+              world_space, sprite, order);
 }
 
 ParticleSystem::~ParticleSystem() {
@@ -110,10 +119,12 @@ void ParticleSystem::spawn() {
     }
     p.position = pos;
     p.velocity = vel;
-    p.size = draw(start_size);
+    p.start_size = draw(start_size);
     p.rotation = draw(start_rotation);
     p.lifetime = std::max(draw(start_lifetime), 1e-4f);
+    p.size = size_over_life.empty() ? p.start_size : p.start_size * curve_at(size_over_life, 0);
     p.color = start_color;
+    if (!alpha_over_life.empty()) p.color.a *= curve_at(alpha_over_life, 0);
     particles_.push_back(p);
 }
 
@@ -134,7 +145,10 @@ void ParticleSystem::simulate(float dt) {
     for (auto& p : particles_) {
         p.velocity += g * dt;
         p.position += p.velocity * dt;
-        p.color = glm::mix(start_color, end_color, std::clamp(p.age / p.lifetime, 0.0f, 1.0f));
+        const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        p.color = glm::mix(start_color, end_color, t);
+        if (!size_over_life.empty()) p.size = p.start_size * curve_at(size_over_life, t);
+        if (!alpha_over_life.empty()) p.color.a *= curve_at(alpha_over_life, t);
     }
 
     float left = dt;

@@ -1,6 +1,7 @@
 #pragma once
 // Particle systems: small sprites (sparks, smoke, shells' dust) emitted from an object, moved by
-// their speed and gravity, fading from a start to an end colour over their lifetime. Stepped
+// their speed and gravity, fading from a start to an end colour over their lifetime, and
+// optionally growing and fading by curves over that lifetime (a puff of smoke). Stepped
 // with the scaled delta at frame step 7, after clips. Leaving the active hierarchy (or being
 // disabled) stops the system and removes its particles.
 #include <memory>
@@ -18,7 +19,8 @@ struct Particle {
     // World coordinates for world-space systems, else the system object's local ones.
     glm::vec3 position{0.0f};
     glm::vec3 velocity{0.0f};
-    float size = 0;
+    float size = 0;        // as drawn now: the start size times the size curve at this age
+    float start_size = 0;  // drawn at birth
     Color color{1.0f};
     float rotation = 0;  // degrees about Z
     float age = 0;
@@ -47,6 +49,12 @@ class ParticleSystem : public Component {
     glm::vec2 start_rotation{0.0f, 0.0f};
     Color start_color{1.0f};
     Color end_color{1.0f};
+    // Curves over a particle's life, as values spaced evenly from birth (first) to death (last)
+    // and joined by straight lines: the size is the start size times size_over_life, the alpha
+    // the colour's alpha times alpha_over_life. Empty: the size stays and the alpha is the
+    // colour's. A single value holds for the whole life.
+    std::vector<float> size_over_life;
+    std::vector<float> alpha_over_life;
     glm::vec2 gravity{0.0f, 0.0f};  // world units / s^2
     // Emission direction in the object's frame and the full width of the cone around it.
     glm::vec2 direction{0.0f, 1.0f};

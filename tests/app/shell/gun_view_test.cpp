@@ -7,6 +7,7 @@
 #include "platform/core/audio.h"
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
+#include "platform/core/particles.h"
 #include "platform/core/ui.h"
 #include "rig/bulletsNo.h"
 #include "shell_support.h"
@@ -28,15 +29,21 @@ struct GunView {
 
 TEST(GunView, RigScaleFollowsTheScreenShape) {
     struct Case {
-        int w, h;
+        int row, w, h;
         float parent, rx, ry, cam;
     };
-    const Case cases[] = {{1920, 1080, 1.0f, 0.83f, 0.85f, 5.0f},
-                          {1024, 768, 0.5556f, 1.0f, 1.0f, 4.1f},
-                          {2100, 1000, 1.3222f, 0.70f, 0.71f, 5.0f},
-                          {2400, 1000, 1.6222f, 0.58f, 0.56f, 5.0f}};
+    // The long guns and the musket are drawn larger at 16:9 only.
+    const Case cases[] = {{12, 1920, 1080, 1.0f, 0.83f, 0.85f, 5.0f},
+                          {12, 1024, 768, 0.5556f, 1.0f, 1.0f, 4.1f},
+                          {12, 2100, 1000, 1.3222f, 0.70f, 0.71f, 5.0f},
+                          {12, 2400, 1000, 1.6222f, 0.58f, 0.56f, 5.0f},
+                          {0, 1920, 1080, 1.0f, 0.913f, 0.935f, 5.0f},
+                          {3, 1920, 1080, 1.0f, 0.913f, 0.935f, 5.0f},
+                          {0, 1024, 768, 0.5556f, 1.0f, 1.0f, 4.1f},
+                          {4, 2100, 1000, 1.3222f, 0.70f, 0.71f, 5.0f}};
     for (const auto& c : cases) {
-        GunView v(12, c.w, c.h);
+        SCOPED_TRACE(c.row);
+        GunView v(c.row, c.w, c.h);
         Object* mp = v.find("MasterParent");
         EXPECT_NEAR(mp->local_scale().x, c.parent, 1e-3) << c.w;
         EXPECT_EQ(mp->local_position(), glm::vec3(-0.5f, 0, -3));
@@ -155,6 +162,48 @@ TEST(GunView, TheEffectsPanelSwitchesAndStoresTheEffectsAtOnce) {
     for (auto& p : init->Particle_Media_Effect)
         if (Object* o = p.get()) rain_shown |= o->active_self();
     EXPECT_TRUE(rain_shown);
+}
+
+// Fog drifts on both sides of the weapon, the far layer behind it and a fainter one in front;
+// the rain's splashes and their crowns land on one ground line below it, across the view.
+TEST(GunView, FogOnBothSidesOfTheWeaponAndSplashesOnTheGroundLine) {
+    GunView v(0);
+    v.s.set_switch(10, true);
+    v.s.set_switch(11, true);
+    v.s.seconds(3.0);
+    const float rig_z = v.rig()->position().z;
+    auto system = [&](const char* name) -> const ParticleSystem* {
+        for (Object* o : v.s.app->scene().find_all(name))
+            if (o->active_in_hierarchy())
+                if (auto* p = o->get<ParticleSystem>()) return p;
+        return nullptr;
+    };
+    const ParticleSystem* far = system("Fog");
+    const ParticleSystem* near = system("FogNear");
+    ASSERT_TRUE(far && near);
+    EXPECT_GT(far->object()->position().z, rig_z) << "the fog is behind the weapon";
+    EXPECT_LT(near->object()->position().z, rig_z) << "and in front of it";
+    EXPECT_GT(near->particle_count(), 0);
+    EXPECT_LT(near->start_color.a, far->start_color.a) << "the near fog is the fainter";
+
+    const ParticleSystem* drops = system("RainSplash");
+    const ParticleSystem* crowns = system("Crowns");
+    ASSERT_TRUE(drops && crowns);
+    const float ground = drops->object()->position().y;
+    EXPECT_LT(ground, v.rig()->position().y - 1.0f) << "the ground is below the weapon";
+    float left = 1e9f, right = -1e9f;
+    int seen = 0;
+    for (int frame = 0; frame < 30; ++frame, v.s.frames(1))
+        for (const Particle& p : crowns->particles()) {
+            EXPECT_NEAR(crowns->world_position(p).y, ground, 0.2f);
+            left = std::min(left, p.position.x), right = std::max(right, p.position.x);
+            ++seen;
+        }
+    EXPECT_GT(seen, 100);
+    EXPECT_GT(right - left, 8.0f) << "the splashes spread across the view";
+    // The droplets leap from the line and fall back to it within their short lives.
+    for (const Particle& p : drops->particles())
+        EXPECT_NEAR(drops->world_position(p).y, ground, 0.35f);
 }
 
 TEST(GunView, SettingsOpenedRightAfterEnteringStayOpenThroughTheSettingsRefresh) {

@@ -71,6 +71,41 @@ TEST_F(ParticlesTest, ColourFadesToEndColour) {
     EXPECT_FLOAT_EQ(c.r, 1.0f);
 }
 
+TEST_F(ParticlesTest, SizeAndAlphaFollowTheirCurvesOverALife) {
+    struct Case {
+        std::vector<float> size, alpha;
+        float born_size, half_size, late_size;     // at ages 0, 0.5 and 0.75 of a 1 s life
+        float born_alpha, half_alpha, late_alpha;  // times the colour's own alpha
+    };
+    // No curve leaves a particle as it was born; one value holds for the whole life; a curve of
+    // three values has its middle at half the life.
+    for (const Case& c : {Case{{}, {}, 0.2f, 0.2f, 0.2f, 0.8f, 0.5f, 0.35f},
+                          Case{{2}, {0.5f}, 0.4f, 0.4f, 0.4f, 0.4f, 0.25f, 0.175f},
+                          Case{{1, 4}, {}, 0.2f, 0.5f, 0.65f, 0.8f, 0.5f, 0.35f},
+                          Case{{1, 3, 2}, {0, 1, 0}, 0.2f, 0.6f, 0.5f, 0.0f, 0.5f, 0.175f}}) {
+        SCOPED_TRACE(c.size.size() * 10 + c.alpha.size());
+        App a;
+        auto* p = make(a.scene().create("Puff"));
+        p->start_lifetime = {1, 1};
+        p->set_start_size(0.2f);
+        p->start_color = {1, 1, 1, 0.8f};
+        p->end_color = {1, 1, 1, 0.2f};
+        p->size_over_life = c.size;
+        p->alpha_over_life = c.alpha;
+        p->emit(1);
+        const Particle& born = p->particles()[0];
+        EXPECT_NEAR(born.size, c.born_size, 1e-5f);
+        EXPECT_NEAR(born.color.a, c.born_alpha, 1e-5f);
+        a.run_seconds(0.5);
+        EXPECT_NEAR(p->particles()[0].size, c.half_size, 0.02f);
+        EXPECT_NEAR(p->particles()[0].color.a, c.half_alpha, 0.02f);
+        a.run_seconds(0.25);
+        EXPECT_NEAR(p->particles()[0].size, c.late_size, 0.02f);
+        EXPECT_NEAR(p->particles()[0].color.a, c.late_alpha, 0.02f);
+        EXPECT_FLOAT_EQ(p->particles()[0].start_size, 0.2f);
+    }
+}
+
 TEST_F(ParticlesTest, StopLetsLiveParticlesFinish) {
     ps->emission_rate = 60;
     ps->start_lifetime = {0.5f, 0.5f};

@@ -22,6 +22,12 @@ DEFS['woodfig'] = ('<filter id="woodfig" x="0" y="0" width="1" height="1" color-
     '<feColorMatrix in="w" type="matrix" values="0 0 0 0 0.95  0 0 0 0 0.62  0 0 0 0 0.3  1.1 0 0 0 -.35" result="wl"/>'
     '<feMerge result="m"><feMergeNode in="SourceGraphic"/><feMergeNode in="wl"/><feMergeNode in="g"/></feMerge>'
     '<feComposite in="m" in2="SourceGraphic" operator="in"/></filter>')
+# Moulded plastic's own skin: a faint matte stipple over the whole piece (finer than the grip's
+# pebbling), so that a flat side reads as moulded, not painted.
+DEFS['matte'] = ('<filter id="matte" x="0" y="0" width="1" height="1" color-interpolation-filters="sRGB">'
+                 '<feTurbulence type="fractalNoise" baseFrequency="0.9" numOctaves="1" seed="11" result="n"/>'
+                 '<feDiffuseLighting in="n" surfaceScale="0.9" lighting-color="#fff" result="l"><feDistantLight azimuth="225" elevation="60"/></feDiffuseLighting>'
+                 '<feComposite in="l" in2="SourceGraphic" operator="arithmetic" k1="1" k2="0" k3="0" k4="0"/></filter>')
 DEFS['blur1'] = '<filter id="blur1" x="-.1" y="-.1" width="1.2" height="1.2"><feGaussianBlur stdDeviation="1.2"/></filter>'
 lin('walnut_dk', [(0, '#7a4524'), (.5, '#5a2f17'), (1, '#3a1c0a')], 0, 0, 1, 1)
 lin('walnut_md', [(0, '#a8683a'), (.45, '#7a4524'), (1, '#5a2f17')], 0, 0, 1, 1)
@@ -63,6 +69,20 @@ def solid(ids, d, fill, hi=.45, lo=.5, sheen=.5, sw=1.3, rule='nonzero', bw=3.0)
     s += bevel(ids(), d, hi, lo, bw, rule=rule)
     s += P(d, 'none', '#000', sw, .8, extra=fr)
     return s
+
+
+def moulded(ids, d, tone, box, seams=(), pins=(), op=.3, rule='nonzero'):
+    """The skin of a plastic moulding laid over a piece: the matte stipple in tone across box
+    (x, y, w, h), the mould's parting seams (thin lines with a lit lip below) and the round
+    marks its ejector pins leave."""
+    x, y, bw, bh = box
+    inner = f'<rect x="{x}" y="{y}" width="{bw}" height="{bh}" fill="{tone}" filter="url(#matte)" opacity="{op}"/>'
+    for sd in seams:
+        inner += P(sd, 'none', '#000', 1.1, .45) + f'<path d="{sd}" fill="none" stroke="#fff" stroke-opacity=".14" stroke-width="1" transform="translate(.6 1.2)"/>'
+    for px, py, r in pins:
+        inner += (f'<circle cx="{px}" cy="{py}" r="{r}" fill="#000" fill-opacity=".12" stroke="#000" stroke-opacity=".35" stroke-width="1"/>'
+                  f'<path d="M{px - r * .7:.1f} {py + r * .7:.1f}A{r} {r} 0 0 0 {px + r * .7:.1f} {py + r * .7:.1f}" fill="none" stroke="#fff" stroke-opacity=".18" stroke-width="1"/>')
+    return clip(ids(), d, inner, rule)
 
 
 def wood(ids, d, ang, cx, cy, size=900, grad='walnut_md', hi=.35, lo=.55, filt='woodfig'):

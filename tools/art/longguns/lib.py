@@ -130,6 +130,16 @@ def pin(wp, x, y, r, kind='steel'):
                                (1, '#1d2127' if kind == 'steel' else '#4a320a')], .5, .5, .6, .35, .3)
     return circle(x, y, r + .7, '#07080a', 'opacity="0.6"') + circle(x, y, r, g)
 
+def grain_ink(rnd, pal, inks):
+    """A grain line's colour, opacity and width: inks are (share up to, palette index, opacity
+    range, width range), and the first whose share a random draw falls under is taken."""
+    r = rnd.random()
+    for upto, k, op, w in inks:
+        if r < upto:
+            return pal[k], rnd.uniform(*op), rnd.uniform(*w)
+    upto, k, op, w = inks[-1]
+    return pal[k], rnd.uniform(*op), rnd.uniform(*w)
+
 def wood(wp, d, bbox, angle=0, seed=1, tone='walnut', density=1.0, shade=True, stroke=True):
     """Wood: base colour, grain curves along `angle`, soft top light and bottom shadow."""
     rnd = random.Random(seed)
@@ -162,13 +172,8 @@ def wood(wp, d, bbox, angle=0, seed=1, tone='walnut', density=1.0, shade=True, s
             pts.append((cx + t * math.cos(a) - v * math.sin(a), cy + t * math.sin(a) + v * math.cos(a)))
         dd = 'M%s %s' % (f(pts[0][0]), f(pts[0][1])) + ''.join(
             ' L%s %s' % (f(x), f(y)) for x, y in pts[1:])
-        r = rnd.random()
-        if r < .55:
-            col, op, w = pal[3], rnd.uniform(.12, .35), rnd.uniform(.5, 1.6)
-        elif r < .8:
-            col, op, w = pal[2], rnd.uniform(.2, .45), rnd.uniform(1.5, 4)
-        else:
-            col, op, w = pal[4], rnd.uniform(.12, .3), rnd.uniform(.6, 2.2)
+        col, op, w = grain_ink(rnd, pal, ((.55, 3, (.12, .35), (.5, 1.6)), (.8, 2, (.2, .45), (1.5, 4)),
+                                          (1, 4, (.12, .3), (.6, 2.2))))
         g.append('<path d="%s" fill="none" stroke="%s" stroke-width="%s" opacity="%s"/>' % (dd, col, f(w), f(op)))
     out.append('<g clip-path="%s">%s' % (cp, ''.join(g)))
     if shade:
@@ -219,3 +224,141 @@ def sheen(wp, d, name='sheen'):
     """Soft horizontal reflection band across a flat metal side."""
     g = wp.lin(name, [(0, '#ffffff', 0), (.3, '#ffffff', .07), (.45, '#ffffff', .16), (.55, '#ffffff', .05), (.8, '#000000', .1), (1, '#000000', .25)], 0, 0, 1, 0)
     return path(d, g, extra='fill-rule="evenodd"')
+
+
+# ---- shaped stocks ------------------------------------------------------------------------
+# A buttstock is not a board: its grain runs from the butt along the wrist into the grip, its
+# edges are rounded, the comb is a rounded ridge on top and the wrist or pistol grip swells out
+# of the side. `stock` draws all of that from the stock's outline and two of its lines, the top
+# (butt to wrist, along the comb) and the bottom (butt to the toe line and down the grip).
+def _along(pts, n):
+    """n + 1 points spaced evenly along a polyline."""
+    segs = [math.hypot(x1 - x0, y1 - y0) for (x0, y0), (x1, y1) in zip(pts, pts[1:])]
+    total = sum(segs)
+    out, i, acc = [], 0, 0.0
+    for k in range(n + 1):
+        s = total * k / n
+        while i < len(segs) - 1 and acc + segs[i] < s:
+            acc += segs[i]
+            i += 1
+        t = (s - acc) / segs[i] if segs[i] else 0
+        (x0, y0), (x1, y1) = pts[i], pts[i + 1]
+        out.append((x0 + (x1 - x0) * t, y0 + (y1 - y0) * t))
+    return out
+
+
+def _extend(pts, by):
+    """The polyline lengthened at both ends along its end segments (the clip trims it)."""
+    def out(a, b):
+        d = math.hypot(a[0] - b[0], a[1] - b[1]) or 1
+        return (a[0] + (a[0] - b[0]) / d * by, a[1] + (a[1] - b[1]) / d * by)
+    return [out(pts[0], pts[1])] + list(pts) + [out(pts[-1], pts[-2])]
+
+
+def _polyline(pts):
+    return 'M%s %s' % (f(pts[0][0]), f(pts[0][1])) + ''.join(' L%s %s' % (f(x), f(y)) for x, y in pts[1:])
+
+
+def stock(wp, d, top, bottom, seed=1, tone='walnut', comb=None, swell=(), density=1.0):
+    """A shaped wooden stock with outline d. top and bottom are its upper and lower lines from the
+    butt forward (a few points each; the grain is drawn between them, so it bends down into a
+    pistol grip where the bottom line does); comb is the comb's ridge line from the heel to its
+    nose (a rounded highlight with the cheek's flat below it); swell is a list of ellipses
+    (cx, cy, rx, ry, degrees) where the wrist or the grip rounds out towards the light."""
+    rnd = random.Random(seed)
+    pal = {
+        'walnut': ('#7a4524', '#a8683a', '#5a2f17', '#3b1d0c', '#c98a52'),
+        'oil':    ('#8a5128', '#b87a43', '#663718', '#41200c', '#d89a5c'),
+    }[tone]
+    base = wp.lin('stock_' + tone, [(0, pal[1]), (.45, pal[0]), (1, pal[2])])
+    cp = wp.clip(d, 'sclip')
+    K = 48
+    tp, bt = _along(_extend(top, 40), K), _along(_extend(bottom, 40), K)
+    out = [path(d, base), '<g clip-path="%s">' % cp]
+    # Grain: lines between the top and bottom lines at a share of the width that wanders a
+    # little, so that some lines run together into the long flames of figured wood.
+    n = int(34 * density)
+    g = []
+    for i in range(n):
+        s0 = (i + rnd.uniform(.1, .9)) / n
+        amp, fr, ph = rnd.uniform(.01, .05), rnd.uniform(1.5, 4.5), rnd.uniform(0, 6.3)
+        wob, wfr = rnd.uniform(.4, 2.2), rnd.uniform(9, 22)
+        pts = []
+        for k in range(K + 1):
+            u = k / K
+            s = min(1.04, max(-.04, s0 + amp * math.sin(u * fr + ph)))
+            (x0, y0), (x1, y1) = tp[k], bt[k]
+            w = math.hypot(x1 - x0, y1 - y0) or 1
+            px, py = x0 + (x1 - x0) * s, y0 + (y1 - y0) * s
+            # The wobble moves the line across the stock, towards the top or the bottom line.
+            e = wob * math.sin(u * wfr + ph * 3)
+            pts.append((px + (x1 - x0) / w * e, py + (y1 - y0) / w * e))
+        col, op, sw = grain_ink(rnd, pal, ((.5, 3, (.15, .35), (.5, 1.4)), (.78, 2, (.2, .4), (1.6, 3.6)),
+                                           (1, 4, (.12, .28), (.6, 2))))
+        g.append(path(_polyline(pts), 'none', col, sw, 'opacity="%s" stroke-linecap="round"' % f(op)))
+    # Pores: short dark ticks along the grain.
+    for _ in range(int(140 * density)):
+        k = rnd.randrange(2, K - 2)
+        s = rnd.uniform(.05, .95)
+        (x0, y0), (x1, y1) = tp[k], bt[k]
+        (x2, y2), (x3, y3) = tp[k + 1], bt[k + 1]
+        a = (x0 + (x1 - x0) * s, y0 + (y1 - y0) * s)
+        b = (x2 + (x3 - x2) * s, y2 + (y3 - y2) * s)
+        t = rnd.uniform(.2, .5)
+        g.append(line(a[0], a[1], a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, pal[3], .8,
+                      'opacity="%s" stroke-linecap="round"' % f(rnd.uniform(.2, .45))))
+    out += g
+    fid = wp.add_def(wp.key + '_soft', '<filter id="%s_soft" x="-5%%" y="-5%%" width="110%%" height="110%%">'
+                     '<feGaussianBlur stdDeviation="4"/></filter>' % wp.key)
+    soft = 'filter="url(#%s)"' % fid
+    # The swell of the wrist or grip: a soft round light, a darker falling-off around it.
+    for cx, cy, rx, ry, ang in swell:
+        sw = wp.rad('swell', [(0, '#fff0d8', .3), (.5, '#ffe2b8', .08), (.78, '#000000', .12), (1, '#000000', 0)], .5, .5, .5, .38, .34)
+        out.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s" transform="rotate(%s %s %s)" %s/>'
+                   % (f(cx), f(cy), f(rx), f(ry), sw, f(ang), f(cx), f(cy), soft))
+    # The comb: its rounded top catches the key light, the cheek's flat below it is in shade.
+    if comb:
+        ridge = _polyline([(x, y + 9) for x, y in comb])
+        cheek = _polyline([(x, y + 30) for x, y in comb])
+        out += [path(ridge, 'none', '#fff0d8', 10, 'opacity="0.3" stroke-linecap="round" ' + soft),
+                path(cheek, 'none', '#1a0a04', 9, 'opacity="0.3" stroke-linecap="round" ' + soft)]
+    # Rounded edges: the outline darkened inwards, a lit bevel on the edges that face the light
+    # (the outline moved down and right shows only along the upper and left edges) and a dark one
+    # on those that face away.
+    out += [path(d, 'none', '#1a0a04', 18, 'opacity="0.5" ' + soft),
+            path(d, 'none', '#ffe6c4', 3, 'opacity="0.45" transform="translate(2.5 3)"'),
+            path(d, 'none', '#1a0a04', 4, 'opacity="0.45" transform="translate(-2.5 -3)"'),
+            '</g>',
+            path(d, 'none', '#24120a', 1.4, 'stroke-opacity="0.85" stroke-linejoin="round"')]
+    return out
+
+
+def buttplate(wp, d, face, kind='pad', spacer=None):
+    """The butt's end: a rubber pad (ribbed, with a white-line spacer) or a steel plate, its face
+    line (top to toe) lit along the upper edge; spacer is the spacer's outline for a pad."""
+    if kind == 'pad':
+        fill = wp.lin('bpad', [(0, '#34302c'), (.35, '#1c1a18'), (1, '#060505')], 0, 0, 1, 0)
+    else:
+        fill = wp.lin('bsteel', [(0, '#2a2e33'), (.3, '#c9cfd6'), (.5, '#f2f4f6'), (.7, '#8d949d'), (1, '#2a2e33')], 0, 0, 1, 0)
+    out = [path(d, fill)]
+    cp = wp.clip(d, 'bclip')
+    (x0, y0), (x1, y1) = face[0], face[-1]
+    g = ['<g clip-path="%s">' % cp]
+    if kind == 'pad':
+        for i in range(1, 12):
+            t = i / 12
+            y = y0 + (y1 - y0) * t
+            g.append(line(x0 - 40, y, x0 + 40, y - 1, '#000', 1.6, 'opacity="0.5"'))
+            g.append(line(x0 - 40, y + 1.6, x0 + 40, y + .6, '#6a625a', .7, 'opacity="0.45"'))
+    else:
+        # Worn steel: the heel and toe rubbed bright, a little pitting along the face.
+        rnd = random.Random(len(face))
+        for _ in range(40):
+            t = rnd.random()
+            g.append(circle(x0 + (x1 - x0) * t + rnd.uniform(-6, 6), y0 + (y1 - y0) * t, rnd.uniform(.4, 1.1), '#1b1e22', 'opacity="0.35"'))
+        g.append(circle(x0, y0 + 6, 10, '#ffffff', 'opacity="0.2"'))
+    g.append('</g>')
+    out += g + [path(d, 'none', '#000', 1.2, 'stroke-linejoin="round"'), hl(_polyline(face), .28, 1.6)]
+    if spacer:
+        out.append(path(spacer, '#e8e2d4', extra='opacity="0.9"'))
+    return out

@@ -8,20 +8,16 @@ FLAT = W.lin('flat', [(0, '#6d7886'), (.08, '#3b4450'), (.5, '#1f252d'), (1, '#0
 
 # ---- stock (straight grip: the wrist runs straight back from the tang, the lever's loop hangs
 # free below it, no pistol grip) ----------------------------------------------------------
-stock_d = ('M560 139 L510 142 C482 144 456 152 430 168 L72 196 L68 404 '
+stock_d = ('M560 139 L510 142 C486 144 466 156 448 166 C440 170 432 168 426 164 L72 196 L68 404 '
            'C196 364 352 294 446 262 C484 250 520 240 548 235 L552 214 L560 214 Z')
-st = wood(W, stock_d, (50, 140, 560, 410), angle=-11, seed=31, tone='oil')
+st = stock(W, stock_d, top=[(72, 196), (250, 182), (426, 164), (448, 166), (486, 144), (560, 139)],
+           bottom=[(68, 404), (196, 364), (352, 294), (446, 262), (548, 235)],
+           seed=31, tone='oil', comb=[(80, 196), (250, 182), (420, 165)], swell=[(492, 200, 62, 32, -16)])
 pad_d = 'M72 194 L32 198 C26 199 24 204 24 210 L22 396 C22 402 26 406 34 406 L68 406 Z'
-st += [path(pad_d, W.lin('pad', [(0, '#3a2a22'), (.5, '#1c1410'), (1, '#080504')], 0, 0, 1, 0)),
-       path('M68 196 L72 196 L68 406 L64 406 Z', '#111', extra='opacity="0.9"'), path(pad_d, 'none', '#000', 1.2)]
-for i in range(9):
-    st.append(line(27, 218 + i * 21, 64, 217 + i * 21, '#4a3a30', 1.3, 'opacity="0.6"'))
+st += buttplate(W, pad_d, [(28, 201), (25, 402)], 'steel')
 # Checkering on both sides of the wrist, and the tang screw through it.
 st += checkering(W, 'M446 176 C474 170 504 162 534 158 L536 232 C506 238 476 246 448 256 Z', 4.0, 30, '#2a1408')
 st += [screw(W, 522, 196, 2.6, 30)]
-st += [hl('M504 146 C480 150 456 158 432 170 L88 198', .3, 1.5, '#ffe2b8'),
-       hl('M96 392 C210 356 352 292 444 264', .12, 1.2, '#ffe2b8'),
-       path('M68 404 C196 364 352 294 446 262 C484 250 520 240 548 235', 'none', '#000', 3, 'opacity="0.35"')]
 W.part('stock', st, pivot=[70, 300], moves='static')
 
 # ---- barrel, magazine tube, fore-end, sights --------------------------------
