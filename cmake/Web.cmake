@@ -20,6 +20,14 @@ endforeach()
 file(GLOB_RECURSE found CONFIGURE_DEPENDS ${S}/weapons/*.cpp)
 list(APPEND GR_WEB_SOURCES ${found})
 list(APPEND GR_WEB_SOURCES
+  ${S}/platform/render/band_pool.cpp
+  ${S}/platform/render/cpu_renderer.cpp
+  ${S}/platform/render/cpu_scaled_cache.cpp
+  ${S}/platform/render/damage.cpp
+  ${S}/platform/render/font_raster.cpp
+  ${S}/platform/render/scene_renderer.cpp
+  ${S}/platform/render/soft_raster.cpp
+  ${S}/platform/render/text_request.cpp
   ${S}/platform/prefs/prefs_codec.cpp
   ${S}/platform/net/http_common.cpp
   ${S}/platform/capture/capture.cpp
@@ -32,7 +40,9 @@ add_executable(gunroom_wasm ${GR_WEB_SOURCES})
 set_target_properties(gunroom_wasm PROPERTIES OUTPUT_NAME gunroom SUFFIX ".wasm")
 target_include_directories(gunroom_wasm PRIVATE ${S})
 # The asset folders as the module sees them: the page preopens these two paths (docs/web.md).
+# The fonts beside them are the desktop's DejaVu Sans (tools/web/assemble.mjs packs them).
 target_compile_definitions(gunroom_wasm PRIVATE GR_SOURCE_DIR="/gunroom"
-                                                GR_BINARY_DIR="/gunroom/build")
+                                                GR_BINARY_DIR="/gunroom/build"
+                                                GR_FONT_DIR="/gunroom/fonts")
 target_link_options(gunroom_wasm PRIVATE -mexec-model=reactor -Wl,-z,stack-size=4194304
                     -Wl,--strip-debug)

@@ -58,11 +58,19 @@ export function unpack(bytes, base, name = 'assets.pack') {
   const root = new Dir(false);
   const apart = [];
   for (const entry of index.files ?? []) {
-    const [path, off, size] = entry;
+    const [path, off, size, head] = entry;
     if (typeof path !== 'string' || !(size >= 0)) throw bad('its index is not a list of files');
     if (off === -1) {
       const url = new URL(`files/${path}`, base);
-      const file = new LazyFile(size, () => fetchNow(url, path));
+      let first = null;
+      if (typeof head === 'string') {
+        try {
+          first = Uint8Array.from(atob(head), (c) => c.charCodeAt(0));
+        } catch {
+          throw bad(`${path}'s first bytes do not read`);
+        }
+      }
+      const file = new LazyFile(size, () => fetchNow(url, path), first);
       file.url = url;
       addFile(root, path, file);
       apart.push([path, file]);

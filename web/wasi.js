@@ -46,11 +46,13 @@ export class File {
 // A read-only file whose bytes come when first read: from `fill()` if something fetched them
 // since, else from `load()`, which returns them at once or throws.
 export class LazyFile extends File {
-  constructor(size, load) {
+  // `head`: the file's first bytes, known without fetching it (optional).
+  constructor(size, load, head = null) {
     super(new Uint8Array(0));
     this.size = size;
     this.load = load;
     this.loaded = false;
+    this.head = head;
   }
   fill(bytes) {
     if (this.loaded) return;
@@ -219,7 +221,9 @@ export class Wasi {
       let total = 0;
       let src;
       try {
-        src = f.node.bytes();
+        // A file not fetched yet whose first bytes are known answers a read of them (a
+        // picture's header, read for its size) with those alone: a short read, as a pipe gives.
+        src = f.node.head && !f.node.loaded && pos < f.node.head.length ? f.node.head : f.node.bytes();
       } catch (e) {
         w.onReadError(e);
         return E.IO;

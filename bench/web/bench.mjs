@@ -176,7 +176,7 @@ try {
     times.sort((x, y) => x - y);
     // What the game says it is doing: the weapon and its counter, from its own dump.
     await page.evaluate(() => gunroom.game.g.mem.with('dump\n', (p, n) => gunroom.game.g.exports.gr_run_script(p, n)));
-    const texts = JSON.parse((await page.evaluate(() => gunroom.log.at(-1)))).texts;
+    const texts = JSON.parse((await page.evaluate(() => gunroom.log.findLast((l) => l.startsWith('{'))))).texts;
     console.log(`fire: ${texts.txt_gun_name} at ${texts.txt_bullets_num} after the burst`);
     const shot = path.join(process.env.TMPDIR || '/tmp', 'gr-bench-fire.png');
     await page.screenshot({ path: shot });

@@ -1,6 +1,7 @@
 #include "app/TipGuide.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "app/localisation/tx_LOC.h"
@@ -9,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/volumes.h"
 #include "rig/hint.h"
+#include "rig/malfunction.h"
 #include "rig/shell_view.h"
 
 namespace gr {
@@ -202,6 +204,24 @@ std::optional<TipStep> next_tip(int row, const rig::Readiness& r, bool mirrored)
     return std::nullopt;
 }
 
+std::optional<TipStep> drill_tip(App& app) {
+    if (!rig::in_malfunction(app)) return std::nullopt;
+    const auto& st = rig::malfunctions(app);
+    if (st.done >= st.drill.size()) return std::nullopt;
+    // "TipDrill" and the step's words run together: "lock back" is "TipDrillLockBack".
+    std::string key = "TipDrill";
+    bool up = true;
+    for (char c : st.drill[st.done].step) {
+        if (c == ' ' || c == '-') {
+            up = true;
+            continue;
+        }
+        key += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        up = false;
+    }
+    return TipStep{key, st.drill[st.done].part, "HelpDown", {}};
+}
+
 void TipGuide::show_text(const std::string& key, bool on) {
     auto* m = object()->get<main_init>();
     Object* t = m ? m->Tips.get() : nullptr;
@@ -233,6 +253,8 @@ void TipGuide::update() {
         return;
     }
     step_ = next_tip(row, *r, rig::shell(app()).mirrored());
+    // A stoppage's drill comes before anything else (its own marker shows the part).
+    if (auto drill = drill_tip(app())) step_ = drill;
     leading_ = true;
     show_text(step_ ? step_->text : std::string("TipFire"), step_.has_value());
     Object* h = hand_.get();

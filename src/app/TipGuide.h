@@ -22,6 +22,9 @@ struct TipStep {
 // ready to fire, in the plain or the `mirrored` layout. Steps follow each weapon's loading
 // order.
 std::optional<TipStep> next_tip(int row, const rig::Readiness& r, bool mirrored = false);
+// While a stoppage holds (rig/malfunction.h): its drill's next step ("TipDrillRack" on the
+// part the step is done on), which the tips lead through before any loading step.
+std::optional<TipStep> drill_tip(App& app);
 
 // The gun view's tips that lead: while tips are on, the tips line shows the next step's short
 // text and the animated hand points at its part, one hand at a time (a part's own hint takes

@@ -37,8 +37,7 @@ struct Adapters {
 
 template <class T>
 T& service(App& app) {
-    if (auto* s = app.service<T>()) return *s;
-    return app.set_service(std::make_shared<T>());
+    return stoppage_record<T>(app);
 }
 
 void drop_hint(App& app, MalfunctionState& s) {
@@ -112,6 +111,7 @@ void begin_malfunction(App& app, Malfunction m, std::vector<DrillStep> drill) {
     s.done = 0;
     s.began = app.time();
     s.clearing_timed = false;
+    s.round_in_chamber = m == Malfunction::dud;
     s.stoppages += 1;
     if (s.drill.empty()) s.drill.push_back({"rack", ""});
     point_at_next(app, s);

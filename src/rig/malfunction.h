@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,25 @@ struct DrillStep {
     std::string part;  // the rig object the step is done on
 };
 
+// A family's own record of what a stoppage left in its weapon: one App service of type T,
+// made on first use.
+template <class T>
+T& stoppage_record(App& app) {
+    if (auto* s = app.service<T>()) return *s;
+    return app.set_service(std::make_shared<T>());
+}
+
+// The active, enabled part of class T in the view (the family's trigger), or none.
+template <class T>
+T* active_part(App& app) {
+    T* found = nullptr;
+    app.scene().for_each([&](Object& o) {
+        if (found || !o.active_in_hierarchy() || o.destroying()) return;
+        if (auto* c = o.get<T>(); c && c->is_active_and_enabled()) found = c;
+    });
+    return found;
+}
+
 // The stoppage the weapon on screen is in (an App service).
 struct MalfunctionState {
     Malfunction forced = Malfunction::none;  // the next draw's, set by `malfunction NAME`
@@ -56,6 +76,7 @@ struct MalfunctionState {
     bool clearing_timed = false;             // the next shot ends a clear time
     int stoppages = 0;                       // stoppages begun since the program started
     int refused = 0;                         // wrong steps refused since the program started
+    bool round_in_chamber = false;           // a live round the clearing stroke throws out
     Ref<Object> hint;                        // the marker on the next step's part
 };
 MalfunctionState& malfunctions(App& app);
@@ -69,12 +90,7 @@ void add_malfunction_adapter(App& app, MalfunctionAdapter adapter);
 template <class T>
 void add_malfunction_kinds_for(App& app, std::vector<Malfunction> kinds) {
     add_malfunction_adapter(app, [kinds](App& a) -> std::optional<std::vector<Malfunction>> {
-        bool found = false;
-        a.scene().for_each([&](Object& o) {
-            if (found || !o.active_in_hierarchy() || o.destroying()) return;
-            if (auto* c = o.get<T>(); c && c->is_active_and_enabled()) found = true;
-        });
-        if (!found) return std::nullopt;
+        if (!active_part<T>(a)) return std::nullopt;
         return kinds;
     });
 }

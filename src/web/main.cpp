@@ -19,8 +19,10 @@
 #include "host/desktop_host.h"
 #include "host/host.h"
 #include "platform/core/app.h"
+#include "platform/core/files.h"
 #include "platform/core/prefabs.h"
 #include "platform/core/quote.h"
+#include "platform/render/cpu_renderer.h"
 #include "platform/session/listing.h"
 #include "platform/session/options.h"
 #include "platform/session/session.h"
@@ -37,6 +39,10 @@ namespace {
 struct Program {
     gr::Options options;
     std::unique_ptr<gr::App> app;
+    // The frames a person sees (drawn only where they change) and the script's screenshots.
+    std::unique_ptr<gr::CpuRenderer> screen;
+    std::unique_ptr<gr::CpuRenderer> shots;
+    std::vector<uint8_t> rgba;  // the screen's last frame as the page takes it
     gr::WebInput input;
     double last_ms = -1;
     bool quit = false;
@@ -89,6 +95,29 @@ std::unique_ptr<gr::App> build(const gr::Options& o, const fs::path& data) {
     return app;
 }
 
+// The fonts the page serves beside the assets (the desktop's are the system's).
+gr::CpuRenderer::Options render_options(bool track_damage) {
+    gr::CpuRenderer::Options o;
+    o.fonts.regular = GR_FONT_DIR "/DejaVuSans.ttf";
+    o.fonts.bold = GR_FONT_DIR "/DejaVuSans-Bold.ttf";
+    o.track_damage = track_damage;
+    return o;
+}
+
+// A script's screenshot: the App's current frame drawn whole, as the desktop's headless run
+// draws it, through one renderer kept from shot to shot.
+std::string screenshot(Program& p, const std::string& path) {
+    gr::App& app = *p.app;
+    if (!p.shots)
+        p.shots = std::make_unique<gr::CpuRenderer>(app.screen_width(), app.screen_height(),
+                                                    render_options(false));
+    p.shots->resize(app.screen_width(), app.screen_height());
+    p.shots->draw(app);
+    const fs::path file(path);
+    if (file.has_parent_path()) gr::files::make_folders(file.parent_path());
+    return p.shots->save_png(file);
+}
+
 std::string text(const char* p, size_t len) {
     return p && len ? std::string(p, len) : std::string();
 }
@@ -134,6 +163,11 @@ GR_EXPORT(gr_start) int gr_start(const char* args, size_t len) {
         say("there is no scene " + gr::quote(p->options.scene) + " (" + why + ")");
         return 2;
     }
+    if (!p->options.headless) {
+        p->screen = std::make_unique<gr::CpuRenderer>(
+            p->app->screen_width(), p->app->screen_height(), render_options(true));
+        p->app->set_renderer(p->screen.get());
+    }
     program = p.release();
     program->app->open_scene(program->options.scene);
     return 0;
@@ -148,9 +182,7 @@ GR_EXPORT(gr_run_script) int gr_run_script(const char* script, size_t len) {
     gr::Session session(app, std::cout);
     gr::add_listing_commands(session);
     gr::add_app_commands(session);
-    session.set_screenshot([](const std::string&) {
-        return std::string("screenshots are not drawn by this build yet");
-    });
+    session.set_screenshot([](const std::string& path) { return screenshot(*program, path); });
     std::istringstream in(text(script, len));
     const int rc = session.run(in, std::cerr);
     // The desktop's run ends here, and its settings are saved as its App goes.
@@ -164,19 +196,33 @@ GR_EXPORT(gr_frame) int gr_frame(double now_ms) {
     if (!program || program->quit) return 0;
     const double dt = program->last_ms < 0 ? 1.0 / 60.0 : (now_ms - program->last_ms) / 1000.0;
     program->last_ms = now_ms;
+    gr::CpuRenderer* screen = program->screen.get();
+    if (screen) screen->resize(program->app->screen_width(), program->app->screen_height());
     program->app->step(dt > 0 ? dt : 0.0);
     std::fflush(stderr);
-    return 0;
+    if (!screen || !screen->drew()) return 0;
+    // Only what was drawn again changes in the page's copy.
+    const gr::FrameImage& img = screen->image();
+    const gr::raster::Damage& d = screen->damage();
+    if (d.whole || program->rgba.size() != img.px.size() * 4)
+        img.to_rgba(program->rgba);
+    else
+        for (const gr::raster::Rect& r : d.rects)
+            img.to_rgba(program->rgba, r.x0, r.y0, r.x1, r.y1);
+    return 1;
 }
 
+// The last frame drawn, as R G B A bytes (what gr_frame answered 1 for).
 GR_EXPORT(gr_framebuffer) const uint8_t* gr_framebuffer() {
-    return nullptr;
+    return program && !program->rgba.empty() ? program->rgba.data() : nullptr;
 }
 GR_EXPORT(gr_width) int gr_width() {
-    return program ? program->app->screen_width() : 0;
+    if (!program) return 0;
+    return program->screen ? program->screen->image().w : program->app->screen_width();
 }
 GR_EXPORT(gr_height) int gr_height() {
-    return program ? program->app->screen_height() : 0;
+    if (!program) return 0;
+    return program->screen ? program->screen->image().h : program->app->screen_height();
 }
 
 GR_EXPORT(gr_resize) void gr_resize(int w, int h, float dpr) {

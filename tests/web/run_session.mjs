@@ -2,11 +2,12 @@
 // `gunroom --headless --script FILE` runs it natively:
 //
 //   node tests/web/run_session.mjs --wasm gunroom.wasm --assets DIR --built DIR
-//        [--store FILE] [--data DIR] [--seed N] [--size WxH] [--scene NAME] FILE
+//        [--store FILE] [--data DIR] [--files DIR] [--seed N] [--size WxH] [--scene NAME] FILE
 //
 // --assets is the repository's assets folder, --built a desktop build's assets folder (the
 // pictures and sounds); they are preopened where the module looks for them (docs/web.md).
-// --data DIR is preopened as /data. --store FILE keeps the stored settings (the page's
+// --data DIR is preopened as /data; --files DIR as / (where a relative `screenshot PATH`
+// lands, as the desktop's lands in its working folder). --store FILE keeps the stored settings (the page's
 // localStorage) in a JSON file across runs; without it they start empty; --no-storage answers
 // as a browser whose storage is switched off. The session's lines
 // go to standard output, the log and errors to standard error; the exit code is the session's.
@@ -34,6 +35,7 @@ for (let i = 0; i < args.length; ++i) {
   else if (a === '--store') opt.store = value();
   else if (a === '--no-storage') opt.noStorage = true;
   else if (a === '--data') opt.data = value();
+  else if (a === '--files') opt.files = value();
   else if (['--seed', '--size', '--scene'].includes(a)) opt.passthrough.push(a, value());
   else if (a.startsWith('--')) usage(`unknown option ${a}`);
   else if (opt.script === undefined) opt.script = a;
@@ -44,8 +46,11 @@ for (const k of ['wasm', 'assets', 'built', 'script']) if (!opt[k]) usage(`--${k
 const preopens = {
   '/gunroom/assets': path.resolve(opt.assets),
   '/gunroom/build/assets': path.resolve(opt.built),
+  // The fonts the page packs (tools/web/assemble.mjs).
+  '/gunroom/fonts': '/usr/share/fonts/truetype/dejavu',
 };
 const words = ['--headless', ...opt.passthrough];
+if (opt.files) preopens['/'] = path.resolve(opt.files);
 if (opt.data) {
   preopens['/data'] = path.resolve(opt.data);
   words.push('--data', '/data');

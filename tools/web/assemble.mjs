@@ -4,7 +4,8 @@
 // exported pictures, the rendered sounds) under "build/assets/", every file but the SVG sources.
 // The small ones (prefabs, scenes, languages, trims) go in assets.pack, fetched before the game
 // starts; pictures and sounds stay single files under files/, fetched when first read (the pack's
-// index lists them with their sizes). web/module.js reads this layout.
+// index lists them with their sizes). The two fonts the texts are set in, the desktop's DejaVu
+// Sans (fonts-dejavu-core), go in the pack under "fonts/". web/module.js reads this layout.
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -41,7 +42,15 @@ for (const [what, p] of [['module', wasm], ['build assets', buildAssets]]) {
   }
 }
 
-const files = [...walk(path.join(root, 'assets'), 'assets', []), ...walk(buildAssets, 'build/assets', [])];
+const fontDir = '/usr/share/fonts/truetype/dejavu';
+const fonts = ['DejaVuSans.ttf', 'DejaVuSans-Bold.ttf'].map((f) => [`fonts/${f}`, path.join(fontDir, f)]);
+for (const [, f] of fonts) {
+  if (!fs.existsSync(f)) {
+    console.error(`assemble: the font ${f} is not there (scripts/deps.sh installs fonts-dejavu-core)`);
+    process.exit(1);
+  }
+}
+const files = [...walk(path.join(root, 'assets'), 'assets', []), ...walk(buildAssets, 'build/assets', []), ...fonts];
 const lazy = (rel) => /\.(png|wav)$/.test(rel);
 fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(out, { recursive: true });
@@ -55,7 +64,10 @@ for (const [rel, full] of files) {
     fs.mkdirSync(path.dirname(dest), { recursive: true });
     fs.copyFileSync(full, dest);
     const size = fs.statSync(dest).size;
-    index.push([rel, -1, size]);
+    // A picture's header (signature and IHDR: its size) in the index, so that the game learns
+    // every picture's size at start without fetching the picture.
+    if (rel.endsWith('.png')) index.push([rel, -1, size, fs.readFileSync(dest).subarray(0, 33).toString('base64')]);
+    else index.push([rel, -1, size]);
     lazyBytes += size;
     continue;
   }

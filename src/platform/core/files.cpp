@@ -97,4 +97,12 @@ bool rename(const fs::path& from, const fs::path& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool make_folders(const fs::path& dir) {
+    // Qualified: std::filesystem's own would be found by the argument's type too.
+    if (dir.empty() || files::is_directory(dir)) return !dir.empty();
+    const fs::path up = dir.parent_path();
+    if (!up.empty() && up != dir && !files::is_directory(up)) make_folders(up);
+    return ::mkdir(dir.c_str(), 0777) == 0 || files::is_directory(dir);
+}
+
 }  // namespace gr::files

@@ -27,5 +27,7 @@ void walk(const std::filesystem::path& root,
 // True when the file is gone afterwards (or was never there).
 bool remove(const std::filesystem::path& file);
 bool rename(const std::filesystem::path& from, const std::filesystem::path& to);
+// Makes the folder and those above it that are missing; true when it is a folder afterwards.
+bool make_folders(const std::filesystem::path& dir);
 
 }  // namespace gr::files

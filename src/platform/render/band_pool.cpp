@@ -4,6 +4,13 @@
 
 namespace gr {
 
+#if GR_ONE_THREAD
+BandPool::BandPool(int) {}
+BandPool::~BandPool() = default;
+void BandPool::run(int bands, const std::function<void(int)>& job) {
+    for (int b = 0; b < bands; ++b) job(b);
+}
+#else
 BandPool::BandPool(int threads) {
     const int extra = std::clamp(threads, 1, 64) - 1;
     workers_.reserve(static_cast<size_t>(extra));
@@ -62,5 +69,7 @@ void BandPool::work() {
         done_.notify_one();
     }
 }
+
+#endif
 
 }  // namespace gr

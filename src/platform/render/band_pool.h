@@ -1,16 +1,20 @@
 #pragma once
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+#include "platform/core/threads.h"
+#if !GR_ONE_THREAD
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <vector>
+#endif
 
 namespace gr {
 
 // A few threads that share out the bands of one frame. The thread that calls run() works too, so
-// a pool of one thread runs everything in the caller.
+// a pool of one thread (and every pool of a one-thread build) runs everything in the caller.
 class BandPool {
   public:
     explicit BandPool(int threads);
@@ -20,7 +24,15 @@ class BandPool {
 
     // job(band) for every band in [0, bands), each exactly once; returns when all are done.
     void run(int bands, const std::function<void(int)>& job);
-    int threads() const { return static_cast<int>(workers_.size()) + 1; }
+#if GR_ONE_THREAD
+    int threads() const {
+        return 1;
+    }
+};
+#else
+    int threads() const {
+        return static_cast<int>(workers_.size()) + 1;
+    }
 
   private:
     void work();
@@ -37,5 +49,6 @@ class BandPool {
     bool stop_ = false;
     std::vector<std::thread> workers_;
 };
+#endif
 
 }  // namespace gr

@@ -10,8 +10,19 @@
 #include <vector>
 
 #include "platform/core/live_image.h"
+#include "platform/render/scene_renderer.h"
 
 namespace gr {
+
+raster::Picture raster::from_surface(const SDL_Surface* s, bool nearest, bool mips) {
+    if (!s || s->w <= 0 || s->h <= 0) return {};
+    // SDL_ConvertSurfaceFormat only reads its source.
+    sdl::Surface rgba(
+        SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(s), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return {};
+    return from_rgba(rgba->w, rgba->h, static_cast<const uint8_t*>(rgba->pixels), nearest, mips,
+                     rgba->pitch);
+}
 
 PictureCache::LivePicture PictureCache::live(const std::shared_ptr<LiveImage>& image) {
     if (!image || image->width() <= 0 || image->height() <= 0) return {};
@@ -201,17 +212,8 @@ sdl::Texture PictureCache::from_pixels(int w, int h, const uint8_t* rgba, SDL_Sc
 
 SDL_Texture* PictureCache::placeholder() {
     if (!placeholder_) {
-        constexpr int n = 8;
-        std::vector<uint8_t> px(n * n * 4);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                uint8_t* p = &px[static_cast<size_t>((y * n + x) * 4)];
-                const bool magenta = ((x + y) & 1) == 0;
-                p[0] = magenta ? 255 : 0;
-                p[1] = 0;
-                p[2] = magenta ? 255 : 0;
-                p[3] = 255;
-            }
+        constexpr int n = kPlaceholderSide;
+        const std::vector<uint8_t> px = placeholder_pixels();
         // Nearest scaling keeps the squares sharp at any size.
         placeholder_ = from_pixels(n, n, px.data(), SDL_ScaleModeNearest, placeholder_cpu_);
     }
@@ -220,19 +222,8 @@ SDL_Texture* PictureCache::placeholder() {
 
 SDL_Texture* PictureCache::soft_dot() {
     if (!soft_dot_) {
-        constexpr int n = 32;
-        std::vector<uint8_t> px(n * n * 4);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                const float dx = (x + 0.5f) / n * 2.0f - 1.0f, dy = (y + 0.5f) / n * 2.0f - 1.0f;
-                const float r = std::sqrt(dx * dx + dy * dy);
-                // Solid core, then a smooth fall to nothing at the rim.
-                const float t = std::clamp((1.0f - r) / 0.6f, 0.0f, 1.0f);
-                const float a = t * t * (3.0f - 2.0f * t);
-                uint8_t* p = &px[static_cast<size_t>((y * n + x) * 4)];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
-            }
+        constexpr int n = kSoftDotSide;
+        const std::vector<uint8_t> px = soft_dot_pixels();
         soft_dot_ = from_pixels(n, n, px.data(), SDL_ScaleModeLinear, soft_dot_cpu_);
     }
     return soft_dot_.get();

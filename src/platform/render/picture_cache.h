@@ -23,6 +23,12 @@ struct DecodedPicture {
 std::vector<DecodedPicture> decode_pictures(const std::vector<std::filesystem::path>& files);
 class LiveImage;
 
+namespace raster {
+// Any surface SDL can convert, as the CPU rasterizer samples it; an empty picture when it
+// cannot. `mips`: also the smaller levels, for a picture that may be drawn smaller than it is.
+Picture from_surface(const SDL_Surface* s, bool nearest, bool mips = true);
+}  // namespace raster
+
 // A texture for the pictures of `s`; with `cpu` (the CPU rasterizer draws from its own copy) a
 // texel that only stands for the picture.
 SDL_Texture* texture_for(SDL_Renderer* renderer, SDL_Surface* s, bool cpu);

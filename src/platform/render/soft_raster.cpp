@@ -7,8 +7,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/render/sdl_handles.h"
-
 namespace gr::raster {
 
 namespace {
@@ -335,26 +333,11 @@ const Level& Picture::level(size_t i) const {
     return levels[i];
 }
 
-Picture from_rgba(int w, int h, const uint8_t* rgba, bool nearest) {
+Picture from_rgba(int w, int h, const uint8_t* rgba, bool nearest, bool mips, int pitch) {
+    if (w <= 0 || h <= 0 || !rgba) return {};
     Picture p;
     p.nearest = nearest;
-    if (w <= 0 || h <= 0 || !rgba) return p;
-    start_levels(p, level_from_rgba(w, h, rgba, w * 4), true);
-    return p;
-}
-
-Picture from_surface(const SDL_Surface* s, bool nearest, bool mips) {
-    if (!s || s->w <= 0 || s->h <= 0) return {};
-    // SDL_ConvertSurfaceFormat only reads its source.
-    sdl::Surface rgba(
-        SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(s), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) return {};
-    Picture p;
-    p.nearest = nearest;
-    start_levels(
-        p,
-        level_from_rgba(rgba->w, rgba->h, static_cast<const uint8_t*>(rgba->pixels), rgba->pitch),
-        mips);
+    start_levels(p, level_from_rgba(w, h, rgba, pitch > 0 ? pitch : w * 4), mips);
     return p;
 }
 

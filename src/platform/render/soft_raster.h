@@ -1,9 +1,8 @@
 #pragma once
 // The CPU rasterizer of the offscreen renderer: textured quads under an affine map, drawn
-// straight into a 32-bit ARGB surface a band of rows at a time. A pixel's value depends only on
+// straight into a 32-bit ARGB image a band of rows at a time. A pixel's value depends only on
 // the quads and its own position, never on which band or thread drew it.
-#include <SDL.h>
-
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,11 +30,10 @@ struct Picture {
     const Level& level(size_t i) const;
 };
 
-// Any surface SDL can convert; an empty picture when it cannot. `mips`: also the smaller levels,
-// for a picture that may be drawn smaller than it is.
-Picture from_surface(const SDL_Surface* s, bool nearest, bool mips = true);
-// `rgba`: w * h pixels, four bytes each in that order, straight alpha.
-Picture from_rgba(int w, int h, const uint8_t* rgba, bool nearest);
+// `rgba`: w * h pixels, four bytes each in that order, straight alpha, `pitch` bytes from one
+// row to the next (0: w * 4). `mips`: also the smaller levels, for a picture that may be drawn
+// smaller than it is.
+Picture from_rgba(int w, int h, const uint8_t* rgba, bool nearest, bool mips = true, int pitch = 0);
 
 struct Quad {
     const Picture* picture = nullptr;  // null: a flat colour

@@ -7,29 +7,6 @@
 
 namespace gr {
 
-// The fonts have no glyph for a tab: it is drawn as the space up to the next stop of four.
-std::string without_tabs(const std::string& text) {
-    if (text.find('\t') == std::string::npos) return text;
-    std::string out;
-    size_t column = 0;
-    for (char c : text) {
-        if (c == '\t') {
-            const size_t n = 4 - column % 4;
-            out.append(n, ' ');
-            column += n;
-        } else {
-            out += c;
-            column = c == '\n' ? 0 : column + 1;
-        }
-    }
-    return out;
-}
-
-namespace {
-constexpr int kMinPixelSize = 4;
-constexpr int kMaxPixelSize = 400;
-}  // namespace
-
 TextCache::TextCache(SDL_Renderer* renderer, Fonts fonts, Limits limits, bool cpu)
     : renderer_(renderer), fonts_(std::move(fonts)), limits_(limits), cpu_(cpu) {}
 
@@ -57,37 +34,16 @@ TTF_Font* TextCache::font(bool bold, int size, Log& log) {
     return font_cache_.emplace(key, std::move(f)).first->second.get();
 }
 
-// What one text may cost to draw: SDL_ttf's wrapping grows faster than the text, so a text is
-// cut after kMaxLines lines or kMaxBytes bytes (at a character boundary) before it is drawn.
 std::string_view TextCache::bounded(std::string_view text) {
-    size_t lines = 1, n = 0;
-    for (; n < text.size() && n < kMaxBytes; ++n)
-        if (text[n] == '\n' && ++lines > kMaxLines) break;
-    while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return text.substr(0, n);
+    return bounded_text(text);
 }
 
 const TextCache::Image* TextCache::get(const Request& request, Log& log) {
     if (request.text.empty()) return nullptr;
-    Request cut;
-    const bool long_text = request.text.size() > kMaxBytes ||
-                           std::count(request.text.begin(), request.text.end(), '\n') >=
-                               static_cast<std::ptrdiff_t>(kMaxLines);
-    if (long_text) {
-        cut = request;
-        cut.text = std::string(bounded(request.text));
-    }
-    const Request& r = long_text ? cut : request;
-    const int size = std::clamp(r.pixel_size, kMinPixelSize, kMaxPixelSize);
-    const int wrap = std::max(0, r.wrap_width);
-    std::string key;
-    key.reserve(r.text.size() + 24);
-    key += std::to_string(size);
-    key += r.bold ? 'b' : 'r';
-    key += std::to_string(wrap);
-    key += static_cast<char>('0' + static_cast<int>(r.align));
-    key += '|';
-    key += r.text;
+    const Request r = bounded_request(request);
+    const int size = r.pixel_size;
+    const int wrap = r.wrap_width;
+    std::string key = text_key(r);
 
     if (auto it = entries_.find(key); it != entries_.end()) {
         Entry& e = it->second;

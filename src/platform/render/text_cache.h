@@ -10,18 +10,15 @@
 
 #include "platform/render/sdl_handles.h"
 #include "platform/render/soft_raster.h"
+#include "platform/render/text_request.h"
 
 namespace gr {
 
 class Log;
 
-enum class TextAlign { left, center, right };
-
 // Lines of text rendered white with SDL_ttf; the caller tints them with vertex colour, so a
 // colour fade reuses one texture. Entries unused for a while are dropped once the cache holds
 // more than its limits.
-// The text as it is drawn: each tab becomes the spaces up to the next stop of four columns.
-std::string without_tabs(const std::string& text);
 
 class TextCache {
   public:
@@ -33,13 +30,7 @@ class TextCache {
         size_t entries = 512;
         size_t bytes = 64u << 20;
     };
-    struct Request {
-        std::string text;
-        int pixel_size = 18;  // the font's em in output pixels
-        bool bold = false;
-        int wrap_width = 0;  // pixels; 0: break at newlines only
-        TextAlign align = TextAlign::center;
-    };
+    using Request = TextRequest;
     struct Image {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -58,8 +49,8 @@ class TextCache {
     // font or text that fails is reported once through `log`.
     const Image* get(const Request& r, Log& log);
     // The most of one text that is drawn (see bounded()).
-    static constexpr size_t kMaxBytes = 8192;
-    static constexpr size_t kMaxLines = 200;
+    static constexpr size_t kMaxBytes = kMaxTextBytes;
+    static constexpr size_t kMaxLines = kMaxTextLines;
     static std::string_view bounded(std::string_view text);
     // Drops the least recently used entries beyond the limits, keeping those of this frame.
     void end_frame();

@@ -7,6 +7,7 @@
 #include "weapons/breakopen/bo_util.h"
 #include "weapons/breakopen/derr_poses.h"
 #include "weapons/breakopen/lockDerr.h"
+#include "weapons/breakopen/stoppages.h"
 #include "weapons/breakopen/tilt_steps.h"
 #include "weapons/breakopen/triggerDerr.h"
 
@@ -79,6 +80,7 @@ void barrelDerr::open() {
     auto& s = shared<barrelDerr>();
     if (s.barOpened) return;
     s.barOpened = true;
+    BreakOpenStoppages::derringer_opened(app());  // malfunctions: a drill's step
     start_routine(opening_shake());
 }
 
@@ -86,6 +88,7 @@ void barrelDerr::close() {
     if (!may_move()) return;
     auto& s = shared<barrelDerr>();
     if (!s.barOpened) return;
+    if (BreakOpenStoppages::derringer_closing(*this)) return;  // malfunctions: not yet
     bo::play_state(BA, "BarrelClosed");
     bo::place(app(), RainGO, derr::kClosed);
     start_routine(closing_shake());
@@ -100,6 +103,7 @@ void barrelDerr::ReloadBack() {
         close();
     } else {
         s.barOpened = true;
+        BreakOpenStoppages::derringer_opened(app());  // malfunctions: a drill's step
         start_routine(opening_shake());
     }
 }

@@ -3,6 +3,7 @@
 #include "rig/shell_view.h"
 #include "weapons/breakopen/bo_util.h"
 #include "weapons/breakopen/derr_poses.h"
+#include "weapons/breakopen/stoppages.h"
 #include "weapons/breakopen/tilt_steps.h"
 #include "weapons/breakopen/triggerS.h"
 #include "weapons/longgun/DragObject.h"
@@ -75,7 +76,7 @@ void barrelS::toggle() {
         s.barOpened = true;
         bo::play_state(otvA, "otvOtv");
         if (drag.grIn) bo::set_drawn(find(kgPart), true);
-        if (t.fired) {
+        if (t.fired && BreakOpenStoppages::flare_case_out(*this)) {  // malfunctions: stuck
             start_routine("shellOut", shell_out());
             s.animRun = true;
             t.fired = false;
@@ -89,6 +90,7 @@ void barrelS::toggle() {
         start_routine("latchClose", latch_close());
         rig::one_shot(sr2, barClosed);
         s.barOpened = false;
+        BreakOpenStoppages::flare_closed(app());  // malfunctions: a drill's step
     }
 }
 

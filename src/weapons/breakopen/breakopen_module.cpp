@@ -8,6 +8,7 @@
 #include "weapons/breakopen/lockDerr.h"
 #include "weapons/breakopen/orozDerr.h"
 #include "weapons/breakopen/readiness_adapter.h"
+#include "weapons/breakopen/stoppages.h"
 #include "weapons/breakopen/triggerDerr.h"
 #include "weapons/breakopen/triggerS.h"
 #include "weapons/longgun/DragObject.h"
@@ -26,10 +27,14 @@ void register_breakopen_classes(App& app) {
     // The flare cartridge (a long-gun class) asks the flare pistol's barrel and trigger whether
     // it may go in.
     auto& gate = DragObject::flare_gate(app);
-    gate.barrel_open = [](App& a) { return a.shared<barrelS>().barOpened; };
+    // A case stuck in the chamber leaves no room for a flare.
+    gate.barrel_open = [](App& a) {
+        return a.shared<barrelS>().barOpened && !BreakOpenStoppages::chamber_blocked(a);
+    };
     gate.barrel_busy = [](App& a) { return a.shared<barrelS>().animRun; };
     gate.trigger_busy = [](App& a) { return a.shared<triggerS>().animRun; };
     add_breakopen_readiness(app);
+    BreakOpenStoppages::add_adapter(app);
 }
 
 }  // namespace gr

@@ -5,6 +5,7 @@
 #include "weapons/breakopen/DragDerr.h"
 #include "weapons/breakopen/barrelDerr.h"
 #include "weapons/breakopen/bo_util.h"
+#include "weapons/breakopen/stoppages.h"
 #include "weapons/breakopen/triggerDerr.h"
 
 namespace gr {
@@ -48,6 +49,7 @@ void extractorDerr::TouchBegan() {
     }
     auto& d = app().shared<DragDerr>();
     if (shared<extractorDerr>().animRun || d.animRun) return;
+    if (BreakOpenStoppages::extracting(*this)) return;  // malfunctions: a stuck case worked free
     const bool full1 = !d.poz1free, full2 = !d.poz2free;
     if (!full1 && !full2) {
         t.fired = false;
@@ -55,8 +57,9 @@ void extractorDerr::TouchBegan() {
         return;
     }
     int cartridges = 0, cases = 0;
-    if (full1) {
-        if (t.metak1Puknut) {
+    // malfunctions: a stuck case stays; a dud leaves as the cartridge it still is
+    if (full1 && BreakOpenStoppages::extracts(app(), 1)) {
+        if (t.metak1Puknut && !BreakOpenStoppages::struck(app(), 1)) {
             bo::play_clip(find(kCaura1), "caura1out");
             ++cases;
         } else {
@@ -64,8 +67,8 @@ void extractorDerr::TouchBegan() {
             ++cartridges;
         }
     }
-    if (full2) {
-        if (t.metak2Puknut) {
+    if (full2 && BreakOpenStoppages::extracts(app(), 2)) {
+        if (t.metak2Puknut && !BreakOpenStoppages::struck(app(), 2)) {
             bo::play_clip(find(kCaura2), "caura2out");
             ++cases;
         } else {
@@ -105,6 +108,7 @@ Routine extractorDerr::fall_sounds(int cartridges, int cases) {
     d.poz1free = d.poz2free = true;
     t.metak1Puknut = t.metak2Puknut = false;
     app().shared<bulletsNo>().Bullets = 0;
+    BreakOpenStoppages::after_extraction(app());  // malfunctions: a stuck case keeps its chamber
 }
 
 }  // namespace gr

@@ -12,6 +12,7 @@
 #include "weapons/breakopen/derr_poses.h"
 #include "weapons/breakopen/lockDerr.h"
 #include "weapons/breakopen/orozDerr.h"
+#include "weapons/breakopen/stoppages.h"
 
 namespace gr {
 
@@ -45,6 +46,7 @@ void triggerDerr::start() {
     s.metak1Puknut = s.metak2Puknut = s.fired = s.animRun = false;
     s.prvi = true;
     pressed = false;
+    BreakOpenStoppages::reset(app());  // malfunctions: nothing drawn waits from another rig
 }
 
 void triggerDerr::TouchHeld() {
@@ -62,7 +64,8 @@ void triggerDerr::TouchHeld() {
     const int n = app().shared<bulletsNo>().Bullets;
     if (rig::shell(app()).unlimited_ammo()) {
         if (closed && h.cocked) shot_then_release();
-    } else if (closed && at_fire && n > 0 && h.cocked) {
+    } else if (closed && at_fire && n > 0 && h.cocked &&
+               !BreakOpenStoppages::derringer_pull(*this)) {  // malfunctions: a dud, or held
         shot_then_release();
     }
     const bool could_fire = !s.fired && closed && n > 0 && h.cocked;
@@ -139,6 +142,8 @@ Routine triggerDerr::shot() {
     } else if (full1) {
         s.metak1Puknut = true;
     }
+    // malfunctions: a stuck case drawn for this shot stays in the barrel that fired
+    if (!unlimited && fx) BreakOpenStoppages::derringer_fired(app(), fx[9] == '2' ? 2 : 1);
 
     co_await seconds(0.03f);
     s.fired = true;

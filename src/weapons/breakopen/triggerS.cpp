@@ -8,6 +8,7 @@
 #include "weapons/breakopen/barrelS.h"
 #include "weapons/breakopen/bo_util.h"
 #include "weapons/breakopen/derr_poses.h"
+#include "weapons/breakopen/stoppages.h"
 #include "weapons/longgun/DragObject.h"
 #include "weapons/magazine/orozS.h"
 
@@ -52,6 +53,7 @@ void triggerS::start() {
     s.P = 0;
     s.fired = s.animRun = false;
     pressed = false;
+    BreakOpenStoppages::reset(app());  // malfunctions: nothing drawn waits from another rig
     counter(rig::shell(app()).unlimited_ammo() ? "1/1" : "0/1");
 }
 
@@ -68,7 +70,8 @@ void triggerS::TouchHeld() {
     const bool in = app().shared<DragObject>().grIn;
     Object* oroz = find("Oroz");
     if (!rig::shell(app()).unlimited_ammo()) {
-        if (closed && in && hammer.cocked) {
+        if (closed && in && hammer.cocked &&
+            !BreakOpenStoppages::flare_pull(*this)) {  // malfunctions: a dud, or held
             start_routine(hammer_release());
             start_routine("shot", shot());
         }

@@ -9,6 +9,7 @@
 #include "weapons/longgun/lg_util.h"
 #include "weapons/longgun/orozShotgun.h"
 #include "weapons/longgun/shotguntrigger.h"
+#include "weapons/longgun/stoppages.h"
 #include "weapons/magazine/mguntrigger.h"
 
 namespace gr {
@@ -68,6 +69,7 @@ void gizmoShotgun::start() {
     // A magazine gun's slide held back on its last round belongs to that gun's view: left set,
     // it would turn this gun's tool button 2 into a slide release for a slide that is not here.
     app().shared<mguntrigger>().zadnjiMetak = false;
+    LongGunStoppages::reset(app());  // malfunctions: nothing drawn waits from another rig
 }
 
 float gizmoShotgun::x() const {
@@ -125,6 +127,7 @@ glm::vec3 gizmoShotgun::pointer_local() const {
 // ---- strokes -----------------------------------------------------------------------------
 
 void gizmoShotgun::ReloadBackReflect() {
+    if (LongGunStoppages::opening(*this)) return;  // malfunctions: a drill's stroke
     if (auto* a = repetA.get()) a->set_enabled(false);
     if (!desno) return;
     auto& s = shared<gizmoShotgun>();
@@ -153,9 +156,11 @@ void gizmoShotgun::ReloadBackReflect() {
         t.Shooted = false;
     }
     if (count() > 0 && s.reloaded) s.OnceReloaded = true;
+    LongGunStoppages::opened(*this);  // malfunctions: one drawn for the last shot holds now
 }
 
 void gizmoShotgun::ReloadFwdReflect() {
+    if (LongGunStoppages::closing(*this)) return;  // malfunctions: the action will not close
     if (desno) return;
     auto& s = shared<gizmoShotgun>();
     if (auto* p = relAnim.get()) p->play(kFwd);
@@ -216,6 +221,8 @@ void gizmoShotgun::TouchDragged() {
     if (leverAction) return;
     const glm::vec3 w = pointer_local();
     object()->set_local_position({w.x + offset.x, 0.0f, 0.0f});
+    // malfunctions: held short of closing
+    object()->set_local_position({LongGunStoppages::pump_rest(*this, x(), true), 0.0f, 0.0f});
     const float px = x();
     const int n = count();
     auto& zm = app().shared<mguntrigger>();
@@ -249,21 +256,24 @@ void gizmoShotgun::TouchDragged() {
         rig::one_shot_at(aud, Gun_Reload_Back, 0.7f);
         s.isOn = false;
         lg::tilt(app(), 1.1f, 0.03f);
-        if (count() > 0 && !s.reloaded) s.reloaded = true;
-        if (Transp) tube_sprites(*this, count());
-        if (count() > 0 && s.OnceReloaded && gatling && !metakOut) {
-            metakOut = true;
-            start_routine("MeciAnim", MeciAnim());
-            start_routine(RoundLanding());
-            dec_count();
-            s.OnceReloaded = false;
+        if (!LongGunStoppages::opening(*this, false)) {  // malfunctions: a drill's stroke
+            if (count() > 0 && !s.reloaded) s.reloaded = true;
+            if (Transp) tube_sprites(*this, count());
+            if (count() > 0 && s.OnceReloaded && gatling && !metakOut) {
+                metakOut = true;
+                start_routine("MeciAnim", MeciAnim());
+                start_routine(RoundLanding());
+                dec_count();
+                s.OnceReloaded = false;
+            }
+            auto& t = app().shared<shotguntrigger>();
+            if (t.Shooted) {
+                start_routine("CaureAnim", CaureAnim());
+                t.Shooted = false;
+            }
+            if (count() > 0 && s.reloaded) s.OnceReloaded = true;
+            LongGunStoppages::opened(*this);  // malfunctions
         }
-        auto& t = app().shared<shotguntrigger>();
-        if (t.Shooted) {
-            start_routine("CaureAnim", CaureAnim());
-            t.Shooted = false;
-        }
-        if (count() > 0 && s.reloaded) s.OnceReloaded = true;
     }
     if (px > XlockMin) {
         lg::tilt(app(), 0.0f, 0.03f);
@@ -284,7 +294,7 @@ void gizmoShotgun::TouchDragged() {
 void gizmoShotgun::update() {
     if (leverAction) return;
     auto& s = shared<gizmoShotgun>();
-    const float px = x();
+    const float px = LongGunStoppages::pump_rest(*this, x(), false);  // malfunctions: held short
     if (XlockMax / 2.61f < px && px < XlockMin - 0.05f && s.isOn) {
         only(false, true, false);
         s.isOn = false;
@@ -315,6 +325,10 @@ void gizmoShotgun::TouchEnded() {
         const float len = glm::length(d);
         currentSwipe = len <= 0.00001f ? glm::vec2(0.0f) : d / len;
         const glm::vec2 sw = currentSwipe;
+        // malfunctions: a stoppage takes the lever's swipes
+        if (sw.x != 0 && -0.9f < sw.y && sw.y < 0.9f && !vertical &&
+            LongGunStoppages::lever_swiped(*this, (sw.x > 0) != invert))
+            return;
         if (sw.x > 0 && -0.9f < sw.y && sw.y < 0.9f) {
             if (invert) {
                 if (done) {
@@ -333,6 +347,7 @@ void gizmoShotgun::TouchEnded() {
         }
         return;
     }
+    LongGunStoppages::pump_released(*this);  // malfunctions: nothing chambered on the way
     const float px = x();
     if (px < XlockMin - 0.12f) s.isOn = false;
     s.prstDole = false;

@@ -11,6 +11,7 @@
 #include "weapons/longgun/gizmoShotgun.h"
 #include "weapons/longgun/lg_util.h"
 #include "weapons/longgun/shotguntrigger.h"
+#include "weapons/longgun/stoppages.h"
 #include "weapons/magazine/mguntrigger.h"
 
 namespace gr {
@@ -149,6 +150,7 @@ void gizmoShotgunTest::TouchEnded() {
 // ---- tool button 2 -------------------------------------------------------------------------
 
 void gizmoShotgunTest::ReloadBackReflect() {
+    if (LongGunStoppages::opening(*this)) return;  // malfunctions: a drill's stroke
     if (auto* a = repetA.get()) a->set_enabled(false);
     auto& own = shared<gizmoShotgunTest>();
     auto& g = app().shared<gizmoShotgun>();
@@ -166,9 +168,11 @@ void gizmoShotgunTest::ReloadBackReflect() {
         t.Shooted = false;
     }
     if (count() > 0 && g.reloaded) g.OnceReloaded = true;
+    LongGunStoppages::opened(*this);  // malfunctions: one drawn for the last shot holds now
 }
 
 void gizmoShotgunTest::ReloadFwdReflect() {
+    if (LongGunStoppages::closing(*this)) return;  // malfunctions: the action will not close
     auto& own = shared<gizmoShotgunTest>();
     if (auto* p = relAnim.get()) p->play(kFwd);
     rig::one_shot(aud, Gun_Reload_Fwd);

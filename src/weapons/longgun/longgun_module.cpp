@@ -7,6 +7,7 @@
 #include "weapons/longgun/orozShotgun.h"
 #include "weapons/longgun/readiness_adapter.h"
 #include "weapons/longgun/shotguntrigger.h"
+#include "weapons/longgun/stoppages.h"
 #include "weapons/longgun/swipeLockShotgun.h"
 
 namespace gr {
@@ -21,6 +22,7 @@ void register_longgun_classes(App& app) {
     app.register_class<leverActionToggle>();
     app.register_class<LeverLink>();
     add_longgun_readiness(app);
+    LongGunStoppages::add_adapter(app);
 }
 
 }  // namespace gr

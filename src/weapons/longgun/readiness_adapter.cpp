@@ -9,6 +9,7 @@
 #include "weapons/longgun/gizmoShotgunTest.h"
 #include "weapons/longgun/orozShotgun.h"
 #include "weapons/longgun/shotguntrigger.h"
+#include "weapons/longgun/stoppages.h"
 #include "weapons/longgun/swipeLockShotgun.h"
 
 namespace gr {
@@ -46,10 +47,13 @@ std::optional<rig::Readiness> read(App& app) {
     rig::Readiness r;
     r.weapon = p.action->leverAction ? "Lever-action rifle" : "Pump-action shotgun";
     // The counter holds the chambered round as well as the tube's.
-    r.chamber = g.OnceReloaded ? "live" : app.shared<shotguntrigger>().Shooted ? "spent" : "empty";
+    const bool hull =
+        app.shared<shotguntrigger>().Shooted || LongGunStoppages::hull_in_chamber(app);
+    r.chamber = g.OnceReloaded ? "live" : hull ? "spent" : "empty";
     r.holder = "tube";
     r.capacity = b.max_bullets;
-    r.rounds = std::max(0, b.Bullets - (g.OnceReloaded ? 1 : 0));
+    // A shell a stoppage left on the lifter is out of the tube.
+    r.rounds = std::max(0, b.Bullets - (g.OnceReloaded ? 1 : 0) - LongGunStoppages::on_lifter(app));
     if (p.hammer) {
         r.hammer = app.shared<orozShotgun>().cocked ? "full cock"
                    : p.hammer->halfCocked           ? "half cock"
@@ -61,7 +65,7 @@ std::optional<rig::Readiness> read(App& app) {
         const auto& t = app.shared<gizmoShotgunTest>();
         open = open || t.reloaded || t.MaxLeftPos;
     }
-    r.action = open ? "open" : "closed";
+    r.action = open || LongGunStoppages::holding_open(app) ? "open" : "closed";
     return r;
 }
 

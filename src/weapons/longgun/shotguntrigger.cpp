@@ -11,6 +11,7 @@
 #include "weapons/longgun/gizmoShotgun.h"
 #include "weapons/longgun/lg_util.h"
 #include "weapons/longgun/orozShotgun.h"
+#include "weapons/longgun/stoppages.h"
 #include "weapons/longgun/swipeLockShotgun.h"
 
 namespace gr {
@@ -89,14 +90,16 @@ void shotguntrigger::start() {
 // The see-through tube shows the rounds that are in it: the count less the chambered round.
 void shotguntrigger::show_tube() {
     if (!Transp) return;
-    const int tube =
-        app().shared<bulletsNo>().Bullets - (app().shared<gizmoShotgun>().OnceReloaded ? 1 : 0);
+    const int tube = app().shared<bulletsNo>().Bullets -
+                     (app().shared<gizmoShotgun>().OnceReloaded ? 1 : 0) -
+                     LongGunStoppages::on_lifter(app());
     const Ref<Object>* rounds[] = {&MetakIn1, &MetakIn2, &MetakIn3, &MetakIn4};
     for (int k = 0; k < 4; ++k) lg::set_drawn(*rounds[k], k < tube);
 }
 
 void shotguntrigger::update() {
     show_tube();
+    LongGunStoppages::keep_picture(*this);  // malfunctions
 }
 
 void shotguntrigger::rain_placement() {
@@ -167,7 +170,7 @@ void shotguntrigger::Pucaj() {
     auto& b = app().shared<bulletsNo>();
     const int n = b.Bullets;
     if (!g.OnceReloaded || g.reloaded || g.MaxLeftPos || n <= 0 ||
-        app().shared<swipeLockShotgun>().locked) {
+        app().shared<swipeLockShotgun>().locked || rig::in_malfunction(app())) {
         opalio_cekaj = false;
         return;
     }
@@ -201,6 +204,7 @@ void shotguntrigger::Pucaj() {
         if (Object* gui = find("gui_bullets"))
             if (auto* counter = gui->get<bulletsNo>()) counter->dec_bulets();
     }
+    LongGunStoppages::after_shot(*this, n);  // malfunctions: drawn now, held at the next stroke
     opalio_cekaj = false;
 }
 

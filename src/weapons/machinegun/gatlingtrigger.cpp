@@ -9,6 +9,7 @@
 #include "rig/finger.h"
 #include "rig/parts.h"
 #include "rig/shell_view.h"
+#include "weapons/machinegun/stoppages.h"
 #include "weapons/magazine/clip_script.h"
 #include "weapons/magazine/gizmo.h"
 #include "weapons/magazine/kalasLock.h"
@@ -120,6 +121,7 @@ void gatlingtrigger::start() {
     clipA = Ref<ClipPlayer>(clip ? clip->get<ClipPlayer>() : nullptr);
     show_belt(13, 23, false);
     redenikOn();
+    MachineGunStoppages::reset(app());  // malfunctions: nothing waits from another rig
 }
 
 void gatlingtrigger::update() {
@@ -214,7 +216,8 @@ void gatlingtrigger::Pucaj() {
     opalio_cekaj = true;
     auto& b = app().shared<bulletsNo>();
     auto& g = app().shared<gizmo>();
-    if (g.OnceReloaded && b.Bullets > 0 && !app().shared<swipeHoriz>().locked) {
+    if (g.OnceReloaded && b.Bullets > 0 && !app().shared<swipeHoriz>().locked &&
+        !MachineGunStoppages::stops(*this)) {  // malfunctions: the bolt stops forward
         const int n = b.Bullets;
         one_shot(GunShot);
         emit(smokeEff, 2);

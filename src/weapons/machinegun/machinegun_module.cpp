@@ -3,6 +3,7 @@
 #include "platform/core/app.h"
 #include "weapons/machinegun/gatlingtrigger.h"
 #include "weapons/machinegun/readiness_adapter.h"
+#include "weapons/machinegun/stoppages.h"
 #include "weapons/magazine/clip_script.h"
 
 namespace gr {
@@ -13,6 +14,7 @@ void register_machinegun_classes(App& app) {
     clip_script::belt(app).shot_counters.push_back(
         [](App& a) -> int& { return a.shared<gatlingtrigger>().P; });
     add_machinegun_readiness(app);
+    MachineGunStoppages::add_adapter(app);
 }
 
 }  // namespace gr

@@ -1,4 +1,5 @@
 #include "weapons/magazine/readiness_adapter.h"
+#include "weapons/magazine/stoppages.h"
 
 #include <algorithm>
 
@@ -34,8 +35,12 @@ std::optional<rig::Readiness> read(App& app) {
     r.weapon = t->Pistol ? "Magazine pistol" : "Magazine rifle";
     read_magazine_feed(app, r);
     if (t->Oroz) r.hammer = app.shared<orozS>().cocked ? "full cock" : "down";
-    if (app.shared<mguntrigger>().zadnjiMetak)
+    // A stoppage holds the slide where the readout must say it is, not closed.
+    const std::string held = MagazineStoppages::slide_held(app);
+    if (app.shared<mguntrigger>().zadnjiMetak || held == "locked back")
         r.action = t->Pistol ? "slide locked back" : "bolt locked back";
+    else if (!held.empty())
+        r.action = held;
     else
         r.action = "closed";
     return r;

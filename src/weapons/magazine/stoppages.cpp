@@ -43,8 +43,17 @@ struct Action {
 };
 
 Action& action(App& app) {
-    if (auto* a = app.service<Action>()) return *a;
-    return app.set_service(std::make_shared<Action>());
+    return rig::stoppage_record<Action>(app);
+}
+
+// What a gun sharing these parts adds (an App service).
+struct Sharers {
+    std::vector<std::function<void(App&)>> cleared;
+    std::function<void(App&)> refusal;
+};
+
+Sharers& sharers(App& app) {
+    return rig::stoppage_record<Sharers>(app);
 }
 
 std::vector<rig::DrillStep> drill_of(Malfunction m) {
@@ -71,8 +80,11 @@ std::vector<rig::DrillStep> drill_of(Malfunction m) {
 // The trigger's refusal: the click the weapon makes when it will not fire.
 void refuse(Behaviour& part) {
     Object* t = part.find(clip_script::kTrigger);
-    if (auto* trig = t ? t->get<mguntrigger>() : nullptr)
+    if (auto* trig = t ? t->get<mguntrigger>() : nullptr) {
         if (auto* a = trig->aud.get()) a->play_one_shot(trig->Locked);
+    } else if (const auto& other = sharers(part.app()).refusal) {
+        other(part.app());
+    }
 }
 
 void draw_part(Object* o, bool drawn, float angle) {
@@ -212,14 +224,16 @@ bool MagazineStoppages::racked(gizmo& g) {
     const std::string step =
         rig::next_drill_step(app) == "lock back" ? "lock back" : std::string("rack");
     const Malfunction m = rig::malfunctions(app).active;
+    const bool round_kept = rig::malfunctions(app).round_in_chamber;
     const DrillResult r = rig::drill_step(app, step);
     if (r == DrillResult::refused) {
         refuse(g);
         g.shared<gizmo>().reloaded = false;
         return true;
     }
-    if (r == DrillResult::cleared && m == Malfunction::dud) {
-        // The dud is thrown out like any live round the slide extracts: its round is used.
+    if (r == DrillResult::cleared && (m == Malfunction::dud || round_kept)) {
+        // The dud (or a failed round) is thrown out like any live round the slide extracts:
+        // its round is used.
         auto& s = g.shared<gizmo>();
         s.OnceReloaded = false;
         g.start_routine("MeciAnim", g.MeciAnim());
@@ -229,6 +243,8 @@ bool MagazineStoppages::racked(gizmo& g) {
                 if (auto* b = gui->get<bulletsNo>()) b->dec_bulets();
     }
     stroke(g, r);
+    if (r == DrillResult::cleared)
+        for (const auto& f : sharers(app).cleared) f(app);
     return true;
 }
 
@@ -243,7 +259,10 @@ void MagazineStoppages::keep_chamber(gizmo& g) {
 float MagazineStoppages::slide_rest(gizmo& g, float x) {
     App& app = g.app();
     const auto& st = rig::malfunctions(app);
-    if (st.active == Malfunction::none || st.active == Malfunction::dud) return x;
+    // A dud and a belt-fed gun's stoppage leave the slide forward.
+    if (st.active == Malfunction::none || st.active == Malfunction::dud ||
+        st.active == Malfunction::stoppage)
+        return x;
     draw_stoppage(g);
     if (g.shared<gizmo>().prstDole) return x;
     if (auto* clip = g.relAnim.get(); clip && clip->is_playing()) return x;
@@ -262,11 +281,34 @@ float MagazineStoppages::slide_rest(gizmo& g, float x) {
     return share * g.XlockMax;
 }
 
+std::string MagazineStoppages::slide_held(App& app) {
+    const auto& st = rig::malfunctions(app);
+    switch (st.active) {
+        case Malfunction::double_feed:
+            if (st.done == 1 || st.done == 2) return "locked back";
+            return "out of battery";
+        case Malfunction::stovepipe:
+        case Malfunction::feed:
+            return "out of battery";
+        default:
+            return {};
+    }
+}
+
 bool MagazineStoppages::magazine_touched(clip_script& c) {
     App& app = c.app();
     if (!rig::in_malfunction(app)) return false;
     const bool in = app.shared<clip_script>().clip;
     const std::string next = rig::next_drill_step(app);
+    if (in && (next == kOpenCover || next == kReseatBelt)) {
+        // The belt box's cover opened, or the belt laid back in it: the box stays, and so does
+        // the belt's count.
+        const bool open = next == kOpenCover;
+        rig::drill_step(app, next);
+        rig::play_state(c.animator, open ? "clip_down" : "clip_up");
+        rig::one_shot(c.aud, open ? c.clip_out : c.clip_in);
+        return true;
+    }
     if (in && next == "tap") {
         rig::drill_step(app, "tap");
         // Seated with the heel of the hand: the magazine's seating sound and shake.
@@ -285,6 +327,14 @@ bool MagazineStoppages::magazine_touched(clip_script& c) {
 
 void MagazineStoppages::add_adapter(App& app) {
     rig::add_malfunction_kinds_for<mguntrigger>(app, kinds());
+}
+
+void MagazineStoppages::on_cleared(App& app, std::function<void(App&)> f) {
+    sharers(app).cleared.push_back(std::move(f));
+}
+
+void MagazineStoppages::refuse_with(App& app, std::function<void(App&)> f) {
+    sharers(app).refusal = std::move(f);
 }
 
 }  // namespace gr

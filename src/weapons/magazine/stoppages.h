@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/app.h"
@@ -21,6 +23,10 @@ class clip_script;
 // The trigger, slide and magazine call these hooks; a wrong step is refused with the trigger's
 // own "Locked" click. A friend of the three parts, as it plays their sounds and clips.
 struct MagazineStoppages {
+    // The belt box's own steps, on a belt-fed gun that shares these parts.
+    static constexpr const char* kOpenCover = "open cover";
+    static constexpr const char* kReseatBelt = "re-seat belt";
+
     // The kinds the weapon on screen can have.
     static std::vector<rig::Malfunction> kinds();
 
@@ -37,11 +43,18 @@ struct MagazineStoppages {
     static void keep_chamber(gizmo& g);
     // The slide's place at rest: short of battery while a stoppage holds it.
     static float slide_rest(gizmo& g, float x);
+    // Where a stoppage holds the slide, for the readout: "locked back" (a double feed's slide
+    // held open for its racks), "out of battery" (short of closing), or empty (in battery).
+    static std::string slide_held(App& app);
     // A touch on the magazine: true when the drill takes it (a tap) or refuses it.
     static bool magazine_touched(clip_script& c);
 
     // The family's adapter for `malfunction NAME` (from register_magazine_classes).
     static void add_adapter(App& app);
+    // For a gun that shares these parts: what follows a drill cleared by the slide, and the
+    // refusal sound where the trigger is not the magazine weapons' own.
+    static void on_cleared(App& app, std::function<void(App&)> f);
+    static void refuse_with(App& app, std::function<void(App&)> f);
 };
 
 }  // namespace gr

@@ -1,4 +1,5 @@
 #include "weapons/muzzleloader/DragCap.h"
+#include "weapons/muzzleloader/stoppages.h"
 
 #include "platform/core/volumes.h"
 #include "rig/hint.h"
@@ -88,6 +89,7 @@ void DragCap::place() {
     }
     MousePress = false;
     s.capOn = true;
+    MuzzleStoppages::capped(app());  // malfunctions: a misfire's new cap
     mz::volume_on(object(), false);
     entered = false;
     start_routine("settle", settle());

@@ -1,4 +1,5 @@
 #include "weapons/muzzleloader/muzzleloader_module.h"
+#include "weapons/muzzleloader/stoppages.h"
 
 #include "platform/core/app.h"
 #include "weapons/muzzleloader/DragBall.h"
@@ -23,6 +24,7 @@ void register_muzzleloader_classes(App& app) {
     app.register_class<setTrigger>();
     app.register_class<triggerFlint>();
     add_muzzleloader_readiness(app);
+    MuzzleStoppages::add_adapter(app);
 }
 
 }  // namespace gr

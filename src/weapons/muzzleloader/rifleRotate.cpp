@@ -1,4 +1,5 @@
 #include "weapons/muzzleloader/rifleRotate.h"
+#include "weapons/muzzleloader/stoppages.h"
 
 #include "rig/parts.h"
 #include "weapons/muzzleloader/DragBall.h"
@@ -60,6 +61,7 @@ void rifleRotate::ReloadBack() {
 }
 
 void rifleRotate::turn() {
+    if (MuzzleStoppages::turn_refused(*this)) return;  // malfunctions: kept on target
     if (app().shared<DragBarut>().animRun) return;
     auto& s = shared<rifleRotate>();
     auto* src = rifleSrc.get();

@@ -14,6 +14,7 @@
 #include "weapons/muzzleloader/orozFlint.h"
 #include "weapons/muzzleloader/setTrigger.h"
 #include "weapons/muzzleloader/sipkaFlint.h"
+#include "weapons/muzzleloader/stoppages.h"
 
 namespace gr {
 
@@ -87,7 +88,8 @@ void triggerFlint::TouchHeld() {
         start_routine(release_hammer());
     } else {
         const mz::Charge c = mz::charge(app());
-        if (h.cocked && c.ball && c.powder && c.rammed && c.cap && st.isSet) {
+        if (h.cocked && c.ball && c.powder && c.rammed && c.cap && st.isSet &&
+            !MuzzleStoppages::charge_fails(*this)) {  // malfunctions: a misfire or a hangfire
             start_routine(release_hammer());
             start_routine("shot", shot());
         }

@@ -52,6 +52,7 @@ class triggerFlint : public Behaviour, public rig::ThemeSounds {
     void SmokeEndAnim();
 
   private:
+    friend struct MuzzleStoppages;  // malfunctions: the late charge plays the trigger's parts
     void fx(const char* name);
     Routine release_hammer();
     Routine shot();

@@ -165,6 +165,7 @@ void guncontrol::start() {
         set_drawn(shell(k), false);
     }
     for (int k = 1; k <= 6; ++k) s.state(k) = 0;
+    RevolverStoppages::ejected(app());  // malfunctions: nothing struck in a new cylinder
     s.barell = false;
 }
 
@@ -325,6 +326,11 @@ void guncontrol::ugaoSingle() {
             brojacmetkova -= 1;
             s.metakint -= 1;
             start_routine(BulletFall());
+        } else if (st == 2 && RevolverStoppages::struck(app(), k)) {
+            // malfunctions: the struck round at the gate falls as a round, its count gone
+            s.metakint -= 1;
+            RevolverStoppages::ejected(app(), k);
+            start_routine(BulletFall());
         } else if (st == 2) {
             s.metakint -= 1;
             start_routine(ShellFall());
@@ -379,6 +385,7 @@ Routine guncontrol::emptywait() {
     set_drawn(metak(6), false);
     set_drawn(buletUsed(6), false);
     for (int k = 1; k <= 6; ++k) s.state(k) = 0;
+    RevolverStoppages::ejected(app());  // malfunctions: the struck rounds are out
     for (int k = 1; k <= 6; ++k) set_drawn(shell(k), false);
     s.barell = false;
     s.metakint = 0;

@@ -1,4 +1,5 @@
 #include "weapons/revolver/gunempty.h"
+#include "weapons/revolver/stoppages.h"
 
 #include "platform/core/camera.h"
 #include "rig/parts.h"
@@ -148,8 +149,9 @@ Routine gunempty::gunwait() {
 Routine gunempty::shellwait() {
     auto& s = shared<gunempty>();
     const auto& g = app().shared<guncontrol>();
+    // malfunctions: a struck round falls as the round it still is
     for (int k = 1; k <= 6; ++k)
-        if (g.state(k) == 2) s.brojac += 1;
+        if (g.state(k) == 2 && !RevolverStoppages::struck(app(), k)) s.brojac += 1;
     co_await seconds(0.37f);
     const int n = s.brojac;
     for (int i = 0; i < n; ++i) {
@@ -162,7 +164,8 @@ Routine gunempty::bulletwait() {
     auto& s = shared<gunempty>();
     const auto& g = app().shared<guncontrol>();
     for (int k = 1; k <= 6; ++k)
-        if (g.state(k) == 1) s.brojac2 += 1;
+        if (g.state(k) == 1 || (g.state(k) == 2 && RevolverStoppages::struck(app(), k)))
+            s.brojac2 += 1;
     co_await seconds(0.25f);
     const int n = s.brojac2;
     for (int i = 0; i < n; ++i) {

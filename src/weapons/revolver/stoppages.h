@@ -15,6 +15,11 @@ struct RevolverStoppages {
     static bool dud(guncontrol& g, int k);
     // A pull that turns the cylinder on: the dud's drill.
     static void pulled(App& app);
+    // Chamber `k` holds a struck, unfired round (it leaves with the others as a round, not a
+    // case); the ejection empties them all.
+    static bool struck(App& app, int k);
+    static void ejected(App& app);
+    static void ejected(App& app, int k);
     // The family's adapter for `malfunction NAME` (from register_revolver_classes).
     static void add_adapter(App& app);
 };

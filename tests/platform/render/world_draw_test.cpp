@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <glm/gtc/constants.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/core/particles.h"
+#include "platform/render/cpu_renderer.h"
 #include "render_fixture.h"
 
 namespace gr::test {
@@ -246,17 +248,15 @@ class MissingPictures : public RenderTest {
         out.write(reinterpret_cast<const char*>(head), sizeof head);
         out << "garbage garbage garbage";
     }
-};
-
-TEST_F(MissingPictures, DrawTheCheckerAndAreLoggedOnce) {
-    for (const std::string name : {"nowhere", "broken"}) {
-        open(200, 100);
+    // Picture `name` drawn for a few frames shows the magenta and black checker, and one log
+    // line names it.
+    void expect_checker(const std::string& name, const std::function<Rgba(int, int)>& pixel) {
         sprite("m", name, {0, 0, 0}, {4, 4});
         for (int i = 0; i < 5; ++i) frame();
         int magenta = 0, black = 0;
         for (int y = 32; y < 68; ++y)
             for (int x = 82; x < 118; ++x) {
-                const Rgba p = renderer->pixel(x, y);
+                const Rgba p = pixel(x, y);
                 magenta += p == kMagenta;
                 black += p == kBlack;
             }
@@ -266,6 +266,25 @@ TEST_F(MissingPictures, DrawTheCheckerAndAreLoggedOnce) {
         for (const auto& l : app->log().lines())
             lines += l.find("'" + name + "'") != std::string::npos;
         EXPECT_EQ(lines, 1) << name;
+    }
+};
+
+TEST_F(MissingPictures, DrawTheCheckerAndAreLoggedOnce) {
+    for (const std::string name : {"nowhere", "broken"}) {
+        open(200, 100);
+        expect_checker(name, [&](int x, int y) { return renderer->pixel(x, y); });
+    }
+}
+
+// The same in the browser's renderer, whose pictures come through the engine's own PNG codec.
+TEST_F(MissingPictures, DrawTheCheckerAndAreLoggedOnceWithoutSdl) {
+    for (const std::string name : {"nowhere", "broken"}) {
+        open(200, 100);
+        const TextCache::Fonts fonts;
+        CpuRenderer web(200, 100, {{fonts.regular, fonts.bold}});
+        app->set_renderer(&web);
+        expect_checker(name, [&](int x, int y) { return web.image().pixel(x, y); });
+        app->set_renderer(nullptr);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "bo_fixture.h"
+#include "rig/malfunction.h"
 
 namespace gr::test {
 namespace {
@@ -19,6 +20,7 @@ struct Soak {
     // A step a user who wants to shoot would take next (a tool button or a part); some of the
     // random hand's moves are these, so that whole cycles happen among the noise.
     std::function<std::string()> purpose;
+    double seconds = 600.0;  // simulated
     int rnd(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
     void frames(int n) {
         for (int i = 0; i < n && !::testing::Test::HasFatalFailure(); ++i) {
@@ -28,7 +30,7 @@ struct Soak {
     }
     void run(const std::vector<std::string>& parts, const std::vector<int>& buttons,
              const std::vector<std::string>& targets) {
-        const double end = b.app().time() + 600.0;
+        const double end = b.app().time() + seconds;
         Input& in = b.app().input();
         while (b.app().time() < end && !::testing::Test::HasFatalFailure()) {
             const int kind = rnd(0, 11);
@@ -86,16 +88,24 @@ struct Soak {
     }
 };
 
-TEST(BreakOpenRandomTouch, TenMinutesOfThePocketPistol) {
+// Stoppages at the training rate for the runs that have them.
+void with_malfunctions(Bo& b, bool on) {
+    if (!on) return;
+    b.set_switch(rig::kMalfunctionSwitch, true);
+    b.set_switch(rig::kTrainingRateSwitch, true);
+}
+
+void pocket_pistol(double seconds, bool malfunctions) {
     Bo b(11);
     b.app().events().set_enabled(false);
+    with_malfunctions(b, malfunctions);
     int prevP = 0, prevBullets = 0, shots = 0, loads = 0;
     auto live = [&] {
         const auto& d = b.sh<DragDerr>();
         const auto& t = b.sh<triggerDerr>();
         return (!d.poz1free && !t.metak1Puknut) + (!d.poz2free && !t.metak2Puknut);
     };
-    Soak soak{b, std::mt19937(1111), {}};
+    Soak soak{b, std::mt19937(1111), {}, {}, seconds};
     soak.check = [&] {
         const int n = b.sh<bulletsNo>().Bullets, P = b.sh<triggerDerr>().P;
         ASSERT_EQ(n, live()) << "t=" << b.app().time();
@@ -132,16 +142,20 @@ TEST(BreakOpenRandomTouch, TenMinutesOfThePocketPistol) {
     EXPECT_FALSE(b.sh<DragDerr>().animRun || b.sh<triggerDerr>().animRun ||
                  b.sh<extractorDerr>().animRun);
     // The random hand must have done the real thing a fair number of times.
-    EXPECT_GT(loads, 20);
-    EXPECT_GT(shots, 3);
+    EXPECT_GT(loads, 20 * seconds / 600.0);
+    EXPECT_GT(shots, 3 * seconds / 600.0);
+    if (malfunctions) {
+        EXPECT_GT(rig::malfunctions(b.app()).stoppages, 0);
+    }
 }
 
-TEST(BreakOpenRandomTouch, TenMinutesOfTheFlarePistol) {
+void flare_pistol(double seconds, bool malfunctions) {
     Bo b(2);
     b.app().events().set_enabled(false);
+    with_malfunctions(b, malfunctions);
     int prevP = 0, shots = 0, loads = 0;
     bool prevIn = false;
-    Soak soak{b, std::mt19937(2222), {}};
+    Soak soak{b, std::mt19937(2222), {}, {}, seconds};
     soak.check = [&] {
         const bool in = b.sh<DragObject>().grIn;
         const int P = b.sh<triggerS>().P;
@@ -164,8 +178,26 @@ TEST(BreakOpenRandomTouch, TenMinutesOfTheFlarePistol) {
     soak.run({"trigger", "Oroz", "Cev", "Granata"}, {1, 2, 3, 5}, {"chamber", "Cev", "trigger"});
     soak.frames(120);
     EXPECT_FALSE(b.sh<barrelS>().animRun || b.sh<triggerS>().animRun || b.sh<DragObject>().animRun);
-    EXPECT_GT(loads, 20);
-    EXPECT_GT(shots, 10);
+    EXPECT_GT(loads, 20 * seconds / 600.0);
+    EXPECT_GT(shots, 10 * seconds / 600.0);
+    if (malfunctions) {
+        EXPECT_GT(rig::malfunctions(b.app()).stoppages, 0);
+    }
+}
+
+TEST(BreakOpenRandomTouch, TenMinutesOfThePocketPistol) {
+    pocket_pistol(600.0, false);
+}
+
+TEST(BreakOpenRandomTouch, TenMinutesOfTheFlarePistol) {
+    flare_pistol(600.0, false);
+}
+
+// Duds and stuck cases at the training rate: the counts hold through every one and its drill.
+// The random hand fires these pistols seldom, so the runs are as long as the plain ones.
+TEST(BreakOpenRandomTouch, TenMinutesOfEachWithMalfunctions) {
+    pocket_pistol(600.0, true);
+    flare_pistol(600.0, true);
 }
 
 }  // namespace

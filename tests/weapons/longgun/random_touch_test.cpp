@@ -8,6 +8,8 @@
 #include <random>
 
 #include "lg_fixture.h"
+#include "rig/malfunction.h"
+#include "weapons/longgun/stoppages.h"
 
 namespace gr::test {
 namespace {
@@ -30,8 +32,12 @@ Ledger frame_events(App& app) {
     return l;
 }
 
-void ten_random_minutes(int row) {
+void random_minutes(int row, double seconds = 600.0, bool malfunctions = false) {
     LongGun g(row);
+    if (malfunctions) {
+        g.s.set_switch(rig::kMalfunctionSwitch, true);
+        g.s.set_switch(rig::kTrainingRateSwitch, true);
+    }
     std::mt19937 rng(static_cast<unsigned>(2000 + row));
     auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     std::vector<std::string> parts = {"trigger", "rel_button", "MetakDrag", "LoadPort"};
@@ -56,7 +62,12 @@ void ten_random_minutes(int row) {
         inserts += l.inserted;
         const int n = g.bullets();
         const bool chambered = g.action().OnceReloaded;
-        const int tube = n - (chambered ? 1 : 0);
+        // A shell a stoppage left on the lifter is out of the tube and not chambered.
+        const int lifter = LongGunStoppages::on_lifter(g.app());
+        const int tube = n - (chambered ? 1 : 0) - lifter;
+        if (lifter) {
+            ASSERT_FALSE(chambered) << "row " << row << " frame " << frame;
+        }
         ASSERT_EQ(n, last + l.inserted - l.fired) << "row " << row << " frame " << frame;
         ASSERT_EQ(g.counter(), std::to_string(n) + "/" + std::to_string(max))
             << "row " << row << " frame " << frame;
@@ -79,7 +90,7 @@ void ten_random_minutes(int row) {
     };
 
     auto& in = g.app().input();
-    const double end = g.app().time() + 600.0;
+    const double end = g.app().time() + seconds;
     while (g.app().time() < end) {
         const int kind = uni(0, 9);
         glm::vec2 from{}, to{};
@@ -130,16 +141,27 @@ void ten_random_minutes(int row) {
     ::testing::Test::RecordProperty("shots", shots);
     ::testing::Test::RecordProperty("rounds_in", inserts);
     // The soak exercised the gun: rounds went in and shots went off.
-    EXPECT_GT(inserts, 30) << "row " << row;
-    EXPECT_GT(shots, 30) << "row " << row;
+    const double per_minute = seconds / 60.0;
+    EXPECT_GT(inserts, 3 * per_minute) << "row " << row;
+    EXPECT_GT(shots, 3 * per_minute) << "row " << row;
+    if (malfunctions) {
+        EXPECT_GT(rig::malfunctions(g.app()).stoppages, 0) << "row " << row;
+    }
 }
 
 TEST(LongGunRandomTouches, TenMinutesBraskCounterMatchesTubeAndChamber) {
-    ten_random_minutes(kBrask);
+    random_minutes(kBrask);
 }
 
 TEST(LongGunRandomTouches, TenMinutesOstraCounterMatchesTubeAndChamber) {
-    ten_random_minutes(kOstra);
+    random_minutes(kOstra);
+}
+
+// Stoppages at the training rate: the same counts through every one and its drill (random
+// touches seldom finish a drill, so three minutes see both kinds begin on each gun).
+TEST(LongGunRandomTouches, ThreeMinutesOfEachWithMalfunctions) {
+    random_minutes(kBrask, 180.0, true);
+    random_minutes(kOstra, 180.0, true);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/core/sprite.h"
+#include "rig/malfunction.h"
 #include "support/session_run.h"
 #include "weapons/machinegun/gatlingtrigger.h"
 #include "weapons/magazine/kalasLock.h"
@@ -234,9 +235,14 @@ TEST(MachineGun, ScriptedSessionFiresTheBeltInBurstsAndReloads) {
 
 // Random presses, swipes and tool buttons for ten simulated minutes, checking every frame that
 // the belt drawn ends at the count (the display may trail the count by one frame).
-TEST(MachineGun, RandomTouchTenMinutesBeltMatchesTheCount) {
+void random_belts(double seconds, bool malfunctions) {
     MG m;
     m.app().events().set_enabled(false);
+    if (malfunctions) {
+        m.set_switch(rig::kMalfunctionSwitch, true);
+        m.set_switch(rig::kTrainingRateSwitch, true);
+        m.ready();  // box in, charged, off safe: the random presses fire from the first
+    }
     int lag = 0, fired = 0, last = 0;
     bool was_in = false;
     double out_at = -1.0;
@@ -258,12 +264,28 @@ TEST(MachineGun, RandomTouchTenMinutesBeltMatchesTheCount) {
             lag = ok ? 0 : lag + 1;
             ASSERT_LE(lag, 1) << "count " << c << " belt top " << m.belt_top() << " at "
                               << m.app().time();
+            // The bolt stopped forward has nothing live chambered.
+            if (rig::in_malfunction(m.app())) {
+                ASSERT_FALSE(m.slide().OnceReloaded) << m.app().time();
+            }
         }
     };
     // The trigger three times as often as the other parts: the soak is to fire whole belts.
-    m.random_touch(1313, {"trigger", "rel_button", "lock", "clip", "trigger", "trigger"}, 600.0,
+    m.random_touch(1313, {"trigger", "rel_button", "lock", "clip", "trigger", "trigger"}, seconds,
                    frames);
-    EXPECT_GT(fired, 100) << "the soak fires whole belts";
+    EXPECT_GT(fired, 100 * seconds / 600.0) << "the soak fires whole belts";
+    if (malfunctions) {
+        EXPECT_GT(rig::malfunctions(m.app()).stoppages, 0);
+    }
+}
+
+TEST(MachineGun, RandomTouchTenMinutesBeltMatchesTheCount) {
+    random_belts(600.0, false);
+}
+
+// Stoppages at the training rate: the belt and the count hold through every one.
+TEST(MachineGun, RandomTouchThreeMinutesWithMalfunctions) {
+    random_belts(180.0, true);
 }
 
 }  // namespace

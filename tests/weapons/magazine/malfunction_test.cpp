@@ -95,6 +95,9 @@ void run_case(const MagRow& r, const Case& c) {
     EXPECT_NE(readout.find("Malfunction: " + std::string(rig::malfunction_label(c.kind))),
               std::string::npos)
         << readout;
+    // Where the slide is: in battery on a dud, short of it otherwise.
+    EXPECT_EQ(rig::read_readiness(m.app())->action,
+              c.kind == Malfunction::dud ? "closed" : "out of battery");
 
     // Blocked: the trigger only clicks.
     const int held = m.count();
@@ -118,6 +121,11 @@ void run_case(const MagRow& r, const Case& c) {
     for (size_t i = 0; i < c.drill.size(); ++i) {
         ASSERT_EQ(st.active, c.kind) << "before step " << i;
         step(m, c.drill[i]);
+        if (c.kind == Malfunction::double_feed && (i == 0 || i == 1)) {
+            // Locked back for the magazine to come out: the readout says so, not "closed".
+            EXPECT_EQ(rig::read_readiness(m.app())->action,
+                      r.pistol ? "slide locked back" : "bolt locked back");
+        }
         EXPECT_GE(m.count(), 0);
         if (!m.mag().clip) {
             EXPECT_LE(m.count(), 1);

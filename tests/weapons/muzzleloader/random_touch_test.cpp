@@ -11,6 +11,7 @@
 #include "app/_toolScript.h"
 #include "app/_toolScript_ButtonsReflection.h"
 #include "mz_fixture.h"
+#include "rig/malfunction.h"
 
 namespace gr::test {
 namespace {
@@ -30,9 +31,13 @@ int next_button(Mz& m) {
     return 1;
 }
 
-void ten_random_minutes(int row) {
+void random_minutes(int row, double seconds = 600.0, bool malfunctions = false) {
     Mz m(row);
     m.app().events().set_enabled(false);
+    if (malfunctions) {
+        m.set_switch(rig::kMalfunctionSwitch, true);
+        m.set_switch(rig::kTrainingRateSwitch, true);
+    }
     std::mt19937 rng(static_cast<unsigned>(7000 + row));
     auto parts_of = [](int r) {
         std::vector<std::string> p = {"trigger", "Oroz",      "Telo",   "Sipka",
@@ -93,10 +98,17 @@ void ten_random_minutes(int row) {
             was_running = running;
         }
     };
-    const double end = m.app().time() + 600.0;
+    const double end = m.app().time() + seconds;
     int reentries = 0;
+    int forced = 0;
     while (m.app().time() < end) {
         const int kind = between(0, 9);
+        // These weapons fire seldom (a whole charge each): now and then the next shot is
+        // forced to stop, the two kinds in turn, besides the training rate's own draws.
+        auto& st = rig::malfunctions(m.app());
+        if (malfunctions && st.active == rig::Malfunction::none &&
+            st.forced == rig::Malfunction::none && between(0, 9) == 0)
+            st.forced = ++forced % 2 ? rig::Malfunction::misfire : rig::Malfunction::hangfire;
         if (between(0, 39) == 0) {
             // Back to the menu and into a muzzle-loader again, half the time with a finger held
             // on a part; the rig is made anew, so the charge starts again from nothing.
@@ -170,16 +182,26 @@ void ten_random_minutes(int row) {
         step(between(1, 40));
         if (::testing::Test::HasFatalFailure()) return;
     }
-    std::cout << "row " << row << ": " << shots << " shots and " << reentries
-              << " re-entries in ten random minutes\n";
+    std::cout << "row " << row << ": " << shots << " shots and " << reentries << " re-entries in "
+              << seconds << " random seconds\n";
+    if (malfunctions) {
+        EXPECT_GT(rig::malfunctions(m.app()).stoppages, 0) << row;
+    }
 }
 
 TEST(MuzzleLoaderRandomTouch, PistolTenMinutes) {
-    ten_random_minutes(kPistol);
+    random_minutes(kPistol);
 }
 
 TEST(MuzzleLoaderRandomTouch, MusketTenMinutes) {
-    ten_random_minutes(kMusket);
+    random_minutes(kMusket);
+}
+
+// Misfires and hangfires at the training rate: the same checks through every one (a hangfire's
+// shot starts on the charge that was complete at the pull).
+TEST(MuzzleLoaderRandomTouch, TenMinutesOfEachWithMalfunctions) {
+    random_minutes(kPistol, 600.0, true);
+    random_minutes(kMusket, 600.0, true);
 }
 
 }  // namespace

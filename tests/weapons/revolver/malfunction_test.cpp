@@ -3,6 +3,7 @@
 #include "rig/malfunction.h"
 #include "rev_fixture.h"
 #include "rig/readiness.h"
+#include "weapons/revolver/stoppages.h"
 
 namespace gr::test {
 namespace {
@@ -52,6 +53,32 @@ TEST(RevolverMalfunction, ADudClicksStaysStruckAndTheNextPullFires) {
         r.s.frames(2);
         EXPECT_EQ(r.counter(), "4/" + std::to_string(r.ctl()->bulletnumberInt));
     }
+}
+
+// Ejected with the others, the dud falls as the unfired round it is (the ejector's round drop,
+// not a case's), and the next cylinder has nothing struck in it.
+TEST(RevolverMalfunction, TheEjectedDudFallsAsARound) {
+    Rev r(8);
+    r.load({1, 1, 1, 1, 1, 1});
+    rig::malfunctions(r.app()).forced = Malfunction::dud;
+    r.pull();  // the dud
+    r.pull();  // a shot
+    ASSERT_EQ(count_state(r, 2), 2);
+    r.open_latch();
+    r.sounds();
+    r.msg("ejector", "ReloadBack");
+    r.msg("ejector", "ReloadFwd");
+    r.wait(1.7);
+    int shells = 0, rounds = 0;
+    for (const auto& e : r.sounds()) {
+        shells += e.sound == "Prazni";
+        rounds += e.sound == "Puni" && e.object == "ejector";
+    }
+    EXPECT_EQ(shells, 1) << "the one fired case";
+    EXPECT_EQ(rounds, 5) << "four live rounds and the struck one";
+    EXPECT_EQ(r.g().metakint, 0);
+    EXPECT_FALSE(RevolverStoppages::struck(r.app(), 1) || RevolverStoppages::struck(r.app(), 2) ||
+                 RevolverStoppages::struck(r.app(), 6));
 }
 
 TEST(RevolverMalfunction, OnlyADudIsOffered) {

@@ -32,10 +32,24 @@ function native(args, script, cwd = tmp) {
   return { rc: r.status, stdout: r.stdout, stderr: r.stderr };
 }
 
-// The same session in both: standard output equal byte for byte, and the exit code.
+// How close the browser's picture of a frame is to the desktop's. Everything but the text is drawn
+// by the same rasterizer from the same pictures and is the same to the byte; the texts are set by
+// the engine's own font rasteriser in the browser and by SDL_ttf (FreeType, hinted) on the
+// desktop: the same sizes, lines and places, but FreeType hints the glyphs (edges snapped to the
+// grid, a glyph's first column a pixel over now and then). A gun view with its tip text shows
+// about 2 % of its pixels that way, so at most 2.5 % may differ by more than 8 in a channel.
+const TEXT_TOLERANCE = 0.025;
+function samePicture(want, got) {
+  const diff = execFileSync(process.env.GR_PNG_DIFF, [want, got], { encoding: 'utf8' }).trim();
+  const [, all, differ, big] = diff.match(/(\d+) pixels, (\d+) differ, (\d+) by more than 8/).map(Number);
+  assert.ok(big <= all * TEXT_TOLERANCE, `${path.basename(got)}: ${big} of ${all} pixels differ by more than 8 (${differ} at all)`);
+  return { all, differ, big };
+}
+
+// The same session in both: standard output equal byte for byte, the exit code, and each
+// screenshot as close as samePicture() asks.
 async function sameSession(file, ...words) {
-  // The module draws no pictures yet: both runs go without the screenshot lines.
-  const script = fs.readFileSync(file, 'utf8').replace(/^\s*screenshot\s.*$/gm, '');
+  const script = fs.readFileSync(file, 'utf8');
   // Each run in a folder of its own, for the screenshots the session writes.
   const dirs = ['native', 'browser'].map((d) => fs.mkdirSync(path.join(tmp, d), { recursive: true }) ?? path.join(tmp, d));
   const want = native(words, script, dirs[0]);
@@ -50,7 +64,24 @@ async function sameSession(file, ...words) {
     assert.fail(`${path.basename(file)}: the browser's output differs from the desktop's`);
   }
   assert.equal(got.rc, want.rc, 'exit code');
-  console.log(`${path.basename(file)}: ${a(want.stdout)} lines the same in both`);
+  for (const [p, b64] of got.files) {
+    fs.mkdirSync(path.dirname(p), { recursive: true });
+    fs.writeFileSync(p, Buffer.from(b64, 'base64'));
+  }
+  const shots = [];
+  const walk = (d) => fs.readdirSync(d, { withFileTypes: true }).forEach((e) => {
+    const p = path.join(d, e.name);
+    if (e.isDirectory()) walk(p);
+    else if (e.name.endsWith('.png')) shots.push(path.relative(dirs[0], p));
+  });
+  walk(dirs[0]);
+  for (const shot of shots) {
+    const browserShot = path.join(dirs[1], shot);
+    assert.ok(fs.existsSync(browserShot), `the browser wrote no ${shot}`);
+    const d = samePicture(path.join(dirs[0], shot), browserShot);
+    console.log(`${shot}: ${d.differ} pixels differ, ${d.big} by more than 8`);
+  }
+  console.log(`${path.basename(file)}: ${a(want.stdout)} lines the same in both, ${shots.length} screenshots alike`);
 }
 const a = (text) => text.split('\n').length - 1;
 
@@ -128,8 +159,9 @@ async function touchTaps(page, url) {
 async function liveDump(page) {
   const rc = await page.evaluate(() => gunroom.game.g.mem.with('dump\n', (p, n) => gunroom.game.g.exports.gr_run_script(p, n)));
   assert.equal(rc, 0, 'dump on the live game');
+  // The dump's line; a log line the module had not flushed yet may come after it.
   const log = await page.evaluate(() => gunroom.log);
-  return JSON.parse(log[log.length - 1]);
+  return JSON.parse(log.findLast((l) => l.startsWith('{')));
 }
 
 async function touch() {
@@ -190,12 +222,10 @@ async function touchPicture() {
     const png = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
     const got = path.join(tmp, 'browser.png');
     fs.writeFileSync(got, Buffer.from(png.split(',')[1], 'base64'));
-    const diff = execFileSync(process.env.GR_PNG_DIFF, [shot, got], { encoding: 'utf8' });
-    console.log(diff.trim());
-    const [, differ, big] = diff.match(/(\d+) differ, (\d+) by more than 8/).map(Number);
     // The taps land where the desktop's pointer did and every animation has ended, so the two
-    // frames are the same picture.
-    assert.equal(big, 0, `${big} pixels differ by more than 8 (${differ} at all)`);
+    // frames are the same picture but for the texts' glyph edges.
+    const d = samePicture(shot, got);
+    console.log(`touch-picture: ${d.differ} of ${d.all} pixels differ, ${d.big} by more than 8`);
   }, { mobile: true });
 }
 
@@ -303,8 +333,9 @@ async function failures() {
   const cases = [
     { name: 'missing asset pack', make: (d) => fs.rmSync(path.join(d, 'assets.pack')), text: /assets \(assets\.pack\) are missing.*HTTP 404/ },
     { name: 'damaged module', make: (d) => fs.writeFileSync(path.join(d, 'gunroom.wasm'), Buffer.from('\0asm\x01\0\0\0this is not a module')), text: /game module \(gunroom\.wasm\) is damaged/ },
-    // The intro card's frame, which the first frame draws.
-    { name: 'missing picture', make: (d) => fs.rmSync(path.join(d, 'files/build/assets/menu/intro_frame.png')), text: /game file \(build\/assets\/menu\/intro_frame\.png\) is missing: the server answered HTTP 404/ },
+    // The intro card's frame, which the first frame draws (both scales: the page reads only
+    // the one drawn, the other's size comes with the pack's index).
+    { name: 'missing picture', make: (d) => ['intro_frame.png', 'intro_frame@2x.png'].forEach((f) => fs.rmSync(path.join(d, 'files/build/assets/menu', f))), text: /game file \(build\/assets\/menu\/intro_frame(@2x)?\.png\) is missing: the server answered HTTP 404/ },
     { name: 'no WebAssembly', make: () => {}, text: /cannot run WebAssembly/, setup: (page) => page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; }) },
     // A trap inside the module's start (an import that fails the way an abort does).
     { name: 'crash in the module', make: () => {}, text: /stopped with an error inside it: unreachable/, setup: (page) => page.evaluateOnNewDocument(() => {

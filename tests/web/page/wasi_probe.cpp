@@ -25,6 +25,18 @@ int main(int argc, char** argv) {
     } else {
         std::printf("read failed\n");
     }
+    // A file fetched when read whose first bytes the shim knows: its header read alone, then
+    // the rest of it.
+    if (FILE* f = std::fopen("/gunroom/assets/lazy.png", "rb")) {
+        char head[4] = {}, tail[4] = {};
+        const size_t n = std::fread(head, 1, 3, f);
+        std::printf("head %zu [%s]\n", n, head);
+        std::fflush(stdout);
+        std::fseek(f, 8, SEEK_SET);
+        const size_t m = std::fread(tail, 1, 3, f);
+        std::fclose(f);
+        std::printf("tail %zu [%s]\n", m, tail);
+    }
     struct stat st {};
     std::printf("stat %d size %lld dir %d\n", stat("/gunroom/assets/a.txt", &st),
                 static_cast<long long>(st.st_size), S_ISDIR(st.st_mode) ? 1 : 0);
