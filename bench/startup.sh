@@ -10,7 +10,7 @@ trap 'rm -rf "$data"' EXIT
 floor=() app=()
 for ((i = 0; i < RUNS; i++)); do
   f=$("$BUILD/bench/bench_floor" | sed -n 's/^floor first present \([0-9]*\) ms$/\1/p')
-  a=$("$BUILD/src/gunroom" --data "$data" --quit-after 0.3 2>&1 |
+  a=$("$BUILD/src/gunroom" --data "$data" --quit-after 0.3 --verbose 2>&1 |
       sed -n 's/.*first frame presented \([0-9]*\) ms after start.*/\1/p')
   floor+=("$f") app+=("$a")
 done

@@ -75,15 +75,19 @@ std::string save_screenshot(gr::App& app, const std::string& path) {
 }
 
 // OpenAL Soft takes its mixing period from its configuration file only; ours asks for 10 ms
-// updates unless the user points ALSOFT_CONF at a file of their own. Before any other thread
-// runs: it changes the environment.
-void configure_sound(const fs::path& data_dir) {
+// updates unless the user points ALSOFT_CONF at a file of their own. What OpenAL Soft reports
+// while it runs (devices probed, the mixer's settings, a device lost) goes to openal.log in the
+// data folder, or to the terminal with --verbose or the user's own ALSOFT_LOGFILE. Before any
+// other thread runs: it changes the environment, which the library reads at its first call.
+void configure_sound(const fs::path& data_dir, bool verbose) {
+    std::error_code ec;
+    fs::create_directories(data_dir, ec);
     if (!std::getenv("ALSOFT_CONF")) {
         const fs::path conf = data_dir / "alsoft.conf";
-        std::error_code ec;
-        fs::create_directories(data_dir, ec);
         if (gr::write_openal_config(conf, {}).empty()) ::setenv("ALSOFT_CONF", conf.c_str(), 1);
     }
+    if (!verbose && !std::getenv("ALSOFT_LOGFILE"))
+        ::setenv("ALSOFT_LOGFILE", (data_dir / "openal.log").c_str(), 1);
 }
 
 // The sound libraries' own messages (ALSA's and OpenAL's) are kept for the log's debug lines
@@ -92,8 +96,25 @@ std::unique_ptr<gr::AudioBackend> open_sound(gr::Log& log, bool verbose,
                                              std::vector<std::string>& library) {
     gr::OpenALOptions opts;
     if (!verbose) opts.library_lines = [&library](const std::string& l) { library.push_back(l); };
-    auto audio = gr::OpenALAudio::open(opts, [&log](const std::string& line) { log.info(line); });
+    // Which device opened and how is for --verbose; that there is none, for everyone.
+    auto audio = gr::OpenALAudio::open(opts, [&log](const std::string& line) {
+        if (line.rfind("audio: OpenAL device ", 0) == 0)
+            log.debug(line);
+        else
+            log.info(line);
+    });
     return audio;
+}
+
+// The lines logged before the App's log was there, into it: debug lines stay debug lines, the
+// rest is shown as the App's progress is (a warning's line already says it is one).
+void replay(const gr::Log& early, gr::Log& to) {
+    for (size_t i = 0; i < early.lines().size(); ++i) {
+        if (early.levels()[i] == gr::LogLevel::debug)
+            to.debug(early.lines()[i]);
+        else
+            to.info(early.lines()[i]);
+    }
 }
 
 // What the sound libraries said while the device opened, for the log.
@@ -144,10 +165,10 @@ std::unique_ptr<gr::App> build(const Options& o, const fs::path& data,
                                                             : true;
             if (show) std::fprintf(stderr, "gunroom: %s\n", line.c_str());
         });
-        for (const auto& line : early.lines()) app.log().info(line);
+        replay(early, app.log());
         for (const auto& line : library_lines()) app.log().debug("sound library: " + line);
         // Named so that a run can be repeated exactly with --seed.
-        app.log().info("random seed " + std::to_string(app.config().seed));
+        app.log().debug("random seed " + std::to_string(app.config().seed));
     };
     return gr::make_game_app(std::move(setup));
 }
@@ -264,7 +285,7 @@ int main(int argc, char** argv) {
     if (!opt->headless) {
         // The App and the first frame's pictures are made while the window opens.
         FirstFrame first;
-        configure_sound(data);
+        configure_sound(data, opt->verbose);
         std::thread helper([&] { first = prepare_first_frame(*opt, data, &window); });
         gr::Log early;
         auto opened = gr::Window::open("Gunroom", opt->width, opt->height, early);
@@ -282,7 +303,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         app = std::move(first.app);
-        for (const auto& line : early.lines()) app->log().info(line);
+        replay(early, app->log());
         window->renderer().adopt_pictures(std::move(first.pictures));
     } else {
         gr::Log early;

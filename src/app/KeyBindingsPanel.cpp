@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/KeyControls.h"
+#include "app/localisation/TextManager.h"
 #include "app/overlay_ui.h"
 #include "platform/core/ui.h"
 
@@ -19,10 +20,10 @@ constexpr size_t kPerColumn = 14;
 // Two columns fit the narrowest canvas (4:3 is about 715 reference pixels wide).
 constexpr float kColumn = 336.0f;
 
-std::string keys_text(const std::vector<std::string>& keys) {
+std::string keys_text(App& app, const std::vector<std::string>& keys) {
     std::string t;
     for (const auto& k : keys) t += (t.empty() ? "" : ", ") + k;
-    return t.empty() ? "(none)" : t;
+    return t.empty() ? TextManager::GetText(app, "KeyBindingsNone") : t;
 }
 
 }  // namespace
@@ -42,8 +43,8 @@ bool KeyBindingsPanel::choose(const std::string& action) {
     if (it == a.end()) return false;
     cursor_ = static_cast<size_t>(it - a.begin());
     waiting_ = action;
-    status_ = "Press the new key or controller button for \"" +
-              KeyControls::describe_action(action) + "\" (Escape: keep it)";
+    status_ = TextManager::GetText(app(), "KeyBindingsAsk",
+                                   {KeyControls::describe_action(app(), action)});
     refresh();
     return true;
 }
@@ -59,15 +60,16 @@ bool KeyBindingsPanel::on_key(const std::string& key, bool down) {
     if (!waiting_.empty()) {
         if (key == "escape") {
             waiting_.clear();
-            status_ = "Unchanged.";
+            status_ = TextManager::GetText(app(), "KeyBindingsUnchanged");
         } else {
             const std::string action = waiting_;
             waiting_.clear();
             const std::string was = controls->bind_key(action, key);
-            status_ =
-                "\"" + KeyControls::describe_action(action) + "\" is now on " + key +
-                (was.empty() ? "" : " (taken from \"" + KeyControls::describe_action(was) + "\")") +
-                ".";
+            const std::string does = KeyControls::describe_action(app(), action);
+            status_ = was.empty() ? TextManager::GetText(app(), "KeyBindingsNowOn", {does, key})
+                                  : TextManager::GetText(
+                                        app(), "KeyBindingsTakenFrom",
+                                        {does, key, KeyControls::describe_action(app(), was)});
             swallow_up_ = key;
         }
         refresh();
@@ -100,7 +102,7 @@ bool KeyBindingsPanel::on_key(const std::string& key, bool down) {
 void KeyBindingsPanel::reset_defaults() {
     if (auto* controls = app().service<KeyControls>()) controls->reset_defaults();
     waiting_.clear();
-    status_ = "Every binding is back to its default.";
+    status_ = TextManager::GetText(app(), "KeyBindingsAllDefault");
     refresh();
 }
 
@@ -122,8 +124,8 @@ void KeyBindingsPanel::refresh() {
                                           : Color(0.12f, 0.14f, 0.18f, 0.90f);
         if (Object* k = row->find_child("Keys"))
             if (auto* t = k->get<UIText>())
-                t->text =
-                    a[i] == waiting_ ? "press a key..." : keys_text(controls->bindings().at(a[i]));
+                t->text = a[i] == waiting_ ? TextManager::GetText(app(), "KeyBindingsWaiting")
+                                           : keys_text(app(), controls->bindings().at(a[i]));
     }
     if (Object* s = panel->find_child("Status"))
         if (auto* t = s->get<UIText>()) t->text = status_;
@@ -147,7 +149,7 @@ KeyBindingsPanel& KeyBindingsPanel::show(App& app) {
     // buttons in the bottom-left corner stay in sight.
     Object* panel = make_card(app, root, {0.5f, 0.5f}, {0.0f, 36.0f}, {width, height}, 0.94f);
     make_corner_text(app, panel, "Title", {12.0f, -8.0f}, {400.0f, 22.0f}, 14, true)->text =
-        "Key and controller bindings";
+        TextManager::GetText(app, "KeyBindingsTitle");
     auto* self = root->add<KeyBindingsPanel>();
     Ref<Component> ref(self);
     for (size_t i = 0; i < a.size(); ++i) {
@@ -165,10 +167,11 @@ KeyBindingsPanel& KeyBindingsPanel::show(App& app) {
         button->clicked.push_back([ref, action] {
             if (auto* p = static_cast<KeyBindingsPanel*>(ref.get())) p->choose(action);
         });
-        make_corner_text(app, row, "Does", {6.0f, -1.0f}, {160.0f, kRow - 3.0f}, 11, false)->text =
-            KeyControls::describe_action(action);
-        make_corner_text(app, row, "Keys", {168.0f, -1.0f}, {kColumn - 176.0f, kRow - 3.0f}, 11,
-                         true);
+        make_corner_text(app, row, "Does", {6.0f, -1.0f}, {140.0f, kRow - 3.0f}, 11, false)->text =
+            KeyControls::describe_action(app, action);
+        // Plain, not bold: three keys of a controller fill the column.
+        make_corner_text(app, row, "Keys", {148.0f, -1.0f}, {kColumn - 156.0f, kRow - 3.0f}, 11,
+                         false);
     }
     make_corner_text(app, panel, "Status",
                      {12.0f, -kHead - kRow * static_cast<float>(kPerColumn) - 6.0f},
@@ -189,7 +192,7 @@ KeyBindingsPanel& KeyBindingsPanel::show(App& app) {
     lrt->anchor_max = {1, 1};
     lrt->size_delta = {0, 0};
     auto* lt = label->add<UIText>();
-    lt->text = "Defaults";
+    lt->text = TextManager::GetText(app, "KeyBindingsDefaults");
     lt->font_size = 12;
     lt->raycast_target = false;
     self->refresh();

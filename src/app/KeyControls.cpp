@@ -8,6 +8,7 @@
 #include "app/KeyBindingsPanel.h"
 #include "app/ShotTimer.h"
 #include "app/app_module.h"
+#include "app/localisation/TextManager.h"
 #include "app/overlay_ui.h"
 #include "app/stored_settings.h"
 #include "platform/core/input.h"
@@ -18,13 +19,6 @@ namespace gr {
 namespace {
 
 constexpr const char* kStoredKey = "KeyBindings";
-
-// The tool buttons by number, as the panel names them.
-const char* kToolNames[9] = {"Fire",        "Reload (slide, bolt, lever)",
-                             "Safety",      "Magazine, cylinder or action",
-                             "Add a round", "Moon clip",
-                             "Cap",         "Powder",
-                             "Ramrod"};
 
 // Plain widgets the actions press, in the order they are tried.
 const std::map<std::string, std::vector<std::string>>& widget_names() {
@@ -124,33 +118,13 @@ const KeyControls::Bindings& KeyControls::defaults() {
     return b;
 }
 
-std::string KeyControls::describe_action(const std::string& action) {
-    if (action.rfind("tool", 0) == 0 && action.size() == 5)
-        return "Tool button " + action.substr(4) + ": " +
-               kToolNames[std::clamp(action[4] - '1', 0, 8)];
-    static const std::map<std::string, std::string> d = {
-        {"fire", "Fire"},
-        {"back", "Back"},
-        {"zoom", "Zoom"},
-        {"settings", "Settings"},
-        {"effects", "Effects"},
-        {"tips", "Tips on or off"},
-        {"camera_front", "Front camera"},
-        {"camera_rear", "Rear camera"},
-        {"camera_off", "Camera off"},
-        {"prev", "Previous weapon"},
-        {"next", "Next weapon"},
-        {"choose", "Choose"},
-        {"help", "This help"},
-        {"timer", "Shot timer on or off"},
-        {"readout", "Readiness readout on or off"},
-        {"par_up", "Shot timer: par +0.5 s"},
-        {"par_down", "Shot timer: par -0.5 s"},
-        {"ready", "Shot timer: Ready"},
-        {"bindings", "Change the bindings"},
-    };
-    auto it = d.find(action);
-    return it == d.end() ? action : it->second;
+std::string KeyControls::describe_action(App& app, const std::string& action) {
+    // The tool buttons by number, named as their buttons are ("Button 2: Reload").
+    if (action.rfind("tool", 0) == 0 && action.size() == 5 && action[4] >= '1' && action[4] <= '9')
+        return TextManager::GetText(
+            app, "KeyToolButton",
+            {action.substr(4), TextManager::GetText(app, "Tool" + action.substr(4))});
+    return TextManager::GetText(app, "Key_" + action);
 }
 
 std::string KeyControls::format(const Bindings& b) {
@@ -333,7 +307,9 @@ std::vector<std::pair<std::string, std::string>> KeyControls::help_lines() const
     const auto tools = visible_tools(app_);
     for (size_t i = 0; i < tools.size() && i < 9; ++i) {
         const std::string action = "tool" + std::to_string(tool_number(tools[i]));
-        out.emplace_back(keys_of(action), kToolNames[tool_number(tools[i]) - 1]);
+        out.emplace_back(
+            keys_of(action),
+            TextManager::GetText(app_, "KeyTool" + std::to_string(tool_number(tools[i]))));
     }
     static const char* kOrder[] = {"fire",        "back",       "zoom",  "settings", "effects",
                                    "tips",        "prev",       "next",  "choose",   "camera_front",
@@ -345,7 +321,7 @@ std::vector<std::pair<std::string, std::string>> KeyControls::help_lines() const
         if (a != "back" && a != "help" && a != "timer" && a != "readout" && a != "bindings" &&
             !timer_key && !widget_for(a))
             continue;
-        out.emplace_back(keys_of(action), describe_action(action));
+        out.emplace_back(keys_of(action), describe_action(app_, action));
     }
     return out;
 }
@@ -363,18 +339,21 @@ void KeyControls::toggle_help() {
     }
     Object* root = make_overlay(app_, "KeyHelp", 1000);
     const auto lines = help_lines();
-    const float row = 22.0f;
+    // The lines keep within the shortest screen (about 460 reference pixels): a weapon with
+    // many tool buttons gets closer lines in a smaller font.
+    const float row = std::min(22.0f, 420.0f / static_cast<float>(lines.size() + 1));
+    const int font = row < 21.0f ? 13 : 15;
     const float height = row * static_cast<float>(lines.size() + 1) + 24.0f;
-    Object* panel = make_card(app_, root, {0.5f, 0.5f}, {0.0f, 0.0f}, {520.0f, height}, 0.88f);
+    Object* panel = make_card(app_, root, {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, height}, 0.88f);
     auto text = [&](const std::string& name, const std::string& s, float x, float y, float w,
                     bool bold) {
-        make_corner_text(app_, panel, name, {x, y}, {w, row}, 15, bold)->text = s;
+        make_corner_text(app_, panel, name, {x, y}, {w, row}, font, bold)->text = s;
     };
-    text("Title", "Keys and controller", 16.0f, -10.0f, 488.0f, true);
+    text("Title", TextManager::GetText(app_, "KeyHelpTitle"), 16.0f, -10.0f, 568.0f, true);
     for (size_t i = 0; i < lines.size(); ++i) {
         const float y = -10.0f - row * static_cast<float>(i + 1);
-        text("Keys" + std::to_string(i), lines[i].first, 16.0f, y, 250.0f, true);
-        text("Does" + std::to_string(i), lines[i].second, 276.0f, y, 236.0f, false);
+        text("Keys" + std::to_string(i), lines[i].first, 16.0f, y, 270.0f, true);
+        text("Does" + std::to_string(i), lines[i].second, 296.0f, y, 290.0f, false);
     }
     help_ = Ref<Object>(root);
 }

@@ -25,7 +25,7 @@ class KeyControls {
 
     static const Bindings& defaults();
     // What each action does, for the help overlay.
-    static std::string describe_action(const std::string& action);
+    static std::string describe_action(App& app, const std::string& action);
     const Bindings& bindings() const { return bindings_; }
     // Replaces an action's keys and stores the change; false (and a log line) for an unknown
     // action or an empty key name.

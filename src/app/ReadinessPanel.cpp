@@ -1,7 +1,11 @@
 #include "app/ReadinessPanel.h"
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <vector>
+
+#include "app/localisation/TextManager.h"
 #include "app/overlay_ui.h"
 
 #include "platform/core/camera.h"
@@ -13,11 +17,52 @@ namespace gr {
 
 namespace {
 constexpr const char* kObjectName = "ReadinessPanel";
+// The card's width and its text's font (reference pixels); the height follows the lines.
+constexpr float kWidth = 178.0f;
+constexpr int kFont = 11;
+constexpr float kLine = 13.5f;
+// About how many characters of the font fill a line of the card before the text wraps (the
+// text has 14 pixels of margin; a character is about 6.3 pixels wide on average).
+constexpr size_t kLineChars = static_cast<size_t>((kWidth - 14.0f) / 6.3f);
+
+// The language key of one of the readout's English phrases: "Readout" and its words
+// capitalised, without spaces and marks ("half cock" is "ReadoutHalfCock").
+std::string readout_key(const std::string& english) {
+    std::string key = "Readout";
+    bool up = true;
+    for (unsigned char c : english) {
+        if (!std::isalnum(c)) {
+            up = true;
+            continue;
+        }
+        key += static_cast<char>(up ? std::toupper(c) : c);
+        up = false;
+    }
+    return key;
 }
 
+// The card's height for a text: its lines, and the lines a long one wraps onto.
+float card_height(const std::string& text) {
+    size_t lines = 0, start = 0;
+    for (;;) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        lines += 1 + (end - start) / kLineChars;
+        if (end >= text.size()) break;
+        start = end + 1;
+    }
+    return 12.0f + kLine * static_cast<float>(lines);
+}
+}  // namespace
+
 std::string ReadinessPanel::text() const {
-    auto r = rig::read_readiness(const_cast<App&>(app()));
-    return r ? rig::readiness_text(*r) : "No readout for this weapon";
+    App& a = const_cast<App&>(app());
+    auto r = rig::read_readiness(a);
+    if (!r) return TextManager::GetText(a, "ReadoutNone");
+    return rig::readiness_text(*r, [&a](const std::string& english) {
+        const std::string key = readout_key(english);
+        const std::string t = TextManager::GetText(a, key);
+        return t == key ? english : t;
+    });
 }
 
 namespace {
@@ -95,7 +140,11 @@ bool ReadinessPanel::clear_at(int place) const {
 
 void ReadinessPanel::update() {
     if (Object* t = object()->find_child("Panel/Text"))
-        if (auto* ui = t->get<UIText>()) ui->text = text();
+        if (auto* ui = t->get<UIText>()) {
+            ui->text = text();
+            if (auto* rt = object()->find_child("Panel")->get<RectTransform>())
+                rt->size_delta = {kWidth, card_height(ui->text)};
+        }
     // Parts move (a musket turned up, a cylinder swung out): the panel keeps its place while
     // that stays clear, else takes the first clear one, else the first.
     const int was = place_;
@@ -113,14 +162,14 @@ ReadinessPanel* ReadinessPanel::find(App& app) {
 ReadinessPanel& ReadinessPanel::show(App& app) {
     if (ReadinessPanel* p = find(app)) return *p;
     Object* root = make_overlay(app, kObjectName, 800);
-    Object* panel = make_card(app, root, {1.0f, 1.0f}, {-6.0f, -124.0f}, {178.0f, 104.0f}, 0.78f);
+    Object* panel = make_card(app, root, {1.0f, 1.0f}, {-6.0f, -124.0f}, {kWidth, 104.0f}, 0.78f);
     Object* text = app.scene().create("Text", panel);
     auto* trt = text->add<RectTransform>();
     trt->anchor_min = {0, 0};
     trt->anchor_max = {1, 1};
     trt->size_delta = {-14.0f, -10.0f};
     auto* t = text->add<UIText>();
-    t->font_size = 11;
+    t->font_size = kFont;
     t->align = "left";
     t->valign = "top";
     auto* p = root->add<ReadinessPanel>();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/localisation/TextManager.h"
 #include "app/overlay_ui.h"
 #include "app/stored_settings.h"
 #include "platform/core/assets.h"
@@ -120,35 +121,33 @@ void ShotTimer::end_string() {
 }
 
 std::string ShotTimer::readout() const {
+    App& a = const_cast<App&>(app());
+    auto say = [&a](const char* key, const std::string& value = {}) {
+        return TextManager::GetText(a, key, {value});
+    };
     std::string out;
     switch (state_) {
         case State::idle:
-            out = early_ ? "False start: a shot before the beep. Ready again." : "Press Ready";
+            out = say(early_ ? "TimerFalseStartAgain" : "TimerPressReady");
             break;
         case State::standby:
-            out = early_ ? "False start" : "Standby...";
+            out = say(early_ ? "TimerFalseStart" : "TimerStandby");
             break;
         case State::running: {
-            out = "Shots " + std::to_string(shots_.size());
-            if (!shots_.empty()) out += "   Time " + seconds_text(shots_.back());
+            out = say("TimerShots", std::to_string(shots_.size()));
+            if (!shots_.empty()) out += "   " + say("TimerTime", seconds_text(shots_.back()));
             const auto sp = splits();
-            if (!sp.empty()) out += "   Split " + seconds_text(sp.back());
-            if (!clears_.empty()) out += "   Clear " + seconds_text(clears_.back());
-            if (!shots_.empty()) out += "   First " + seconds_text(shots_.front());
+            if (!sp.empty()) out += "   " + say("TimerSplit", seconds_text(sp.back()));
+            if (!clears_.empty()) out += "   " + say("TimerClear", seconds_text(clears_.back()));
+            if (!shots_.empty()) out += "   " + say("TimerFirst", seconds_text(shots_.front()));
             break;
         }
     }
-    if (par > 0) out += "   Par " + seconds_text(par);
+    if (par > 0) out += "   " + say("TimerPar", seconds_text(par));
     const float scale = app().time_scale();
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "\ngame time%s",
-                  scale == 1.0f ? ", full speed" : ", slow motion ");
-    out += buf;
-    if (scale != 1.0f) {
-        std::snprintf(buf, sizeof buf, "%.0f%% (times are as at full speed)",
-                      static_cast<double>(scale) * 100.0);
-        out += buf;
-    }
+    char percent[16];
+    std::snprintf(percent, sizeof percent, "%.0f", static_cast<double>(scale) * 100.0);
+    out += "\n" + (scale == 1.0f ? say("TimerFullSpeed") : say("TimerSlowMotion", percent));
     return out;
 }
 
@@ -205,7 +204,7 @@ ShotTimer& ShotTimer::show(App& app) {
     lrt->anchor_max = {1, 1};
     lrt->size_delta = {0, 0};
     auto* lt = label->add<UIText>();
-    lt->text = "Ready";
+    lt->text = TextManager::GetText(app, "TimerReady");
     lt->font_size = 16;
     auto* timer = root->add<ShotTimer>();
     Ref<Component> self(timer);

@@ -11,6 +11,7 @@
 #include "platform/core/volumes.h"
 #include "rig/hint.h"
 #include "rig/malfunction.h"
+#include "rig/shell_view.h"
 
 namespace gr {
 
@@ -59,7 +60,7 @@ bool starts(const std::string& s, const char* prefix) {
 
 }  // namespace
 
-std::optional<TipStep> next_tip(int row, const rig::Readiness& r) {
+std::optional<TipStep> next_tip(int row, const rig::Readiness& r, bool mirrored) {
     const bool live = r.chamber == "live";
     const bool cocked = r.hammer == "full cock";
     switch (kind_of(row)) {
@@ -77,32 +78,43 @@ std::optional<TipStep> next_tip(int row, const rig::Readiness& r) {
             if (r.rounds == 0 && !live && r.action != "open")
                 return step("TipLoadTube", "MetakDrag", "HelpBullet",
                             {"drop MetakDrag LoadPort 0.3"});
+            // The lever follows the finger across the screen, which the mirrored view turns
+            // about.
             if (r.action == "open")
                 return step("TipLeverClose", "rel_button", "HelpInv",
-                            {"drag rel_button -1.5 0 0.1", "release"});
+                            {mirrored ? "drag rel_button 1.5 0 0.1" : "drag rel_button -1.5 0 0.1",
+                             "release"});
             if (!live)
                 return step("TipLever", "rel_button", "HelpDown",
-                            {"drag rel_button 1.5 0 0.1", "release"});
+                            {mirrored ? "drag rel_button -1.5 0 0.1" : "drag rel_button 1.5 0 0.1",
+                             "release"});
             if (!cocked) return step("TipCockHammer", "oroz", "HelpDown", {"tap oroz"});
             return std::nullopt;
         case Kind::magazine:
         case Kind::belt: {
             const bool belt = kind_of(row) == Kind::belt;
             const bool out = r.holder.find("(out)") != std::string::npos;
+            // A touch on the magazine (or belt) takes it out or puts it in.
             if (!live && r.rounds == 0 && !out)
-                return step("TipMagazineOut", "clip", "HelpDown", {"tool 4 tap"});
+                return step("TipMagazineOut", "clip", "HelpDown", {"tap clip"});
             if (!live && out)
-                return step(belt ? "TipBelt" : "TipMagazine", "clip", "HelpUp", {"tool 4 tap"});
-            if (!live) return step("TipSlide", "rel_button", "HelpInv", {"tool 2 tap"});
+                return step(belt ? "TipBelt" : "TipMagazine", "clip", "HelpUp", {"tap clip"});
+            if (!live)
+                return step("TipSlide", "rel_button", "HelpInv",
+                            {"drag rel_button -1.5 0 0.3", "release"});
+            // The safety takes a sideways swipe (a downward one turns about in the mirrored
+            // view), the machine gun's selector a downward one.
+            if (belt && r.selector == "safe")
+                return step("TipSelector", "lock", "HelpDown", {"drag lock 0 -0.8 0.1", "release"});
             if (r.safety == "on" || r.selector == "safe")
-                return step(belt ? "TipSelector" : "TipSafety", "lock", "HelpDown", {"tool 3 tap"});
+                return step("TipSafety", "lock", "HelpInv", {"drag lock -0.8 0 0.1", "release"});
             if (!r.hammer.empty() && !cocked)
                 return step("TipCockHammer", "Oroz", "HelpDown", {"tap Oroz"});
             return std::nullopt;
         }
         case Kind::flare:
             if (!live && r.action == "closed")
-                return step("TipBreakOpen", "Cev", "HelpDown", {"tool 2 tap"});
+                return step("TipBreakOpen", "Cev", "HelpDown", {"drag Cev 0 -0.8 0.1", "release"});
             if (!live)
                 return step("TipLoadChamber", "Granata", "HelpBullet",
                             {"drop Granata chamber 0.3"});
@@ -112,18 +124,25 @@ std::optional<TipStep> next_tip(int row, const rig::Readiness& r) {
         case Kind::pocket: {
             const bool lever_open = r.safety == "on (lever at open)";
             const bool need_load = r.rounds == 0;
+            // The latch lever swings down to open, and up through safe to fire.
             if (need_load && r.action == "closed" && !lever_open)
-                return step("TipLatchOpen", "Otvarac", "HelpDown", {"tool 3 tap"});
+                return step("TipLatchOpen", "Otvarac", "HelpDown",
+                            {"drag Otvarac 0 -0.8 0.1", "release"});
             if (need_load && r.action == "closed")
-                return step("TipBreakOpen", "Cev", "HelpUp", {"tool 2 tap"});
+                return step("TipBreakOpen", "Cev", "HelpUp", {"drag Cev 0 0.8 0.1", "release"});
             if (r.action == "open" && r.spent > 0 && r.rounds == 0)
-                return step("TipExtract", "extractor", "HelpDoleDesno", {"tool 9 tap"});
+                return step("TipExtract", "extractor", "HelpDoleDesno", {"tap extractor"});
+            // The cartridge goes into the upper barrel first, then the lower.
             if (r.action == "open" && r.rounds < 2)
-                return step("TipLoadChamber", "Metak1", "HelpBullet", {"tool 5 tap"});
+                return step(
+                    "TipLoadChamber", "Metak1", "HelpBullet",
+                    {r.rounds == 0 ? "drop Metak1 chamber1 0.3" : "drop Metak1 chamber2 0.3"});
             if (r.action == "open")
-                return step("TipCloseBarrel", "Cev", "HelpDown", {"tool 2 tap"});
+                return step("TipCloseBarrel", "Cev", "HelpDown",
+                            {"drag Cev 0 -0.8 0.1", "release"});
             if (r.safety != "off")
-                return step("TipLatchFire", "Otvarac", "HelpDown", {"tool 3 tap"});
+                return step("TipLatchFire", "Otvarac", "HelpUp",
+                            {"drag Otvarac 0 0.8 0.1", "release"});
             if (!cocked) return step("TipCockHammer", "Oroz", "HelpDown", {"tap Oroz"});
             return std::nullopt;
         }
@@ -151,7 +170,7 @@ std::optional<TipStep> next_tip(int row, const rig::Readiness& r) {
             if (!open && r.rounds == 0)
                 return step("TipOpenCylinder", "otvarac", "HelpDown", {"tap otvarac"});
             if (open && r.spent > 0)
-                return step("TipEjector", "ejector", "HelpDown", {"tool 2 tap"});
+                return step("TipEjector", "ejector", "HelpDown", {"tap ejector"});
             if (open && r.rounds < r.capacity)
                 return step("TipLoadCylinder", "metakdummy", "HelpBullet",
                             {"drop metakdummy barel3d 0.3"});
@@ -233,7 +252,7 @@ void TipGuide::update() {
         if (Object* h = hand_.get(); h && !h->destroying()) scene().destroy(h);
         return;
     }
-    step_ = next_tip(row, *r);
+    step_ = next_tip(row, *r, rig::shell(app()).mirrored());
     // A stoppage's drill comes before anything else (its own marker shows the part).
     if (auto drill = drill_tip(app())) step_ = drill;
     leading_ = true;

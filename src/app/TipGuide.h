@@ -19,8 +19,9 @@ struct TipStep {
 };
 
 // The next step for a weapon of the catalogue `row` in the condition `r`, or none when it is
-// ready to fire. Steps follow each weapon's loading order.
-std::optional<TipStep> next_tip(int row, const rig::Readiness& r);
+// ready to fire, in the plain or the `mirrored` layout. Steps follow each weapon's loading
+// order.
+std::optional<TipStep> next_tip(int row, const rig::Readiness& r, bool mirrored = false);
 // While a stoppage holds (rig/malfunction.h): its drill's next step ("TipDrillRack" on the
 // part the step is done on), which the tips lead through before any loading step.
 std::optional<TipStep> drill_tip(App& app);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/app.h"
+#include "platform/core/text_fill.h"
 #include "rig/malfunction.h"
 
 namespace gr::rig {
@@ -34,18 +35,27 @@ std::optional<Readiness> read_readiness(App& app) {
     return std::nullopt;
 }
 
-std::string readiness_text(const Readiness& r) {
-    std::string out = r.weapon;
+std::string readiness_text(const Readiness& r, const ReadoutWords& say) {
+    auto word = [&](const std::string& w) { return say && !w.empty() ? say(w) : w; };
+    // A stoppage's value names the next drill step too: "stovepipe (next: rack)".
+    auto value_of = [&](const std::string& v) {
+        const size_t at = v.find(" (next: ");
+        if (at == std::string::npos || v.back() != ')') return word(v);
+        const std::string step = v.substr(at + 8, v.size() - at - 9);
+        return fill_in(word("{0} (next: {1})"), {word(v.substr(0, at)), word(step)});
+    };
+    std::string out = word(r.weapon);
     auto line = [&](const std::string& label, const std::string& value) {
-        if (!value.empty()) out += "\n" + label + ": " + value;
+        if (!value.empty()) out += "\n" + word(label) + ": " + value_of(value);
     };
     line("Chamber", r.chamber);
     if (r.rounds >= 0) {
-        std::string v = std::to_string(r.rounds) + " of " + std::to_string(r.capacity) + " live";
-        if (r.spent > 0) v += ", " + std::to_string(r.spent) + " spent";
+        std::string v = fill_in(word("{0} of {1} live"),
+                                {std::to_string(r.rounds), std::to_string(r.capacity)});
+        if (r.spent > 0) v += fill_in(word(", {0} spent"), {std::to_string(r.spent)});
         std::string label = r.holder.empty() ? "Rounds" : r.holder;
         label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
-        line(label, v);
+        out += "\n" + word(label) + ": " + v;
     }
     line("Hammer", r.hammer);
     line("Safety", r.safety);
@@ -53,8 +63,8 @@ std::string readiness_text(const Readiness& r) {
     line("Action", r.action);
     if (!r.charge.empty()) {
         std::string c;
-        for (const auto& s : r.charge) c += (c.empty() ? "" : ", ") + s;
-        line("Charge", c);
+        for (const auto& s : r.charge) c += (c.empty() ? "" : ", ") + word(s);
+        out += "\n" + word("Charge") + ": " + c;
     }
     line("Malfunction", r.malfunction);
     return out;

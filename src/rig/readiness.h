@@ -34,8 +34,11 @@ using ReadinessAdapter = std::function<std::optional<Readiness>(App&)>;
 void add_readiness_adapter(App& app, ReadinessAdapter adapter);
 // The first adapter's report for the weapon on screen.
 std::optional<Readiness> read_readiness(App& app);
-// The readout's lines.
-std::string readiness_text(const Readiness& r);
+// Puts the readout's English words and phrases ("Chamber", "half cock", "{0} of {1} live") in
+// the player's language; a phrase it does not know comes back as it went in.
+using ReadoutWords = std::function<std::string(const std::string&)>;
+// The readout's lines, in English or through `say`.
+std::string readiness_text(const Readiness& r, const ReadoutWords& say = {});
 // A hammer as the readout names it: "full cock", "half cock" or "down".
 const char* hammer_text(bool cocked, bool half_cocked = false);
 

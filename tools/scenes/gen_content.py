@@ -173,7 +173,7 @@ def effect_switches(panel):
             ("RainSwitch", "Rain", SWITCH_LABEL_KEYS[10], [10]),
             ("FogSwitch", "Fog", SWITCH_LABEL_KEYS[11], [11]),
             ("SparksSwitch", "Sparks and leaves", SWITCH_LABEL_KEYS[12], [12]),
-            ("SoundsSwitch", "Ambient sounds", None, [6, 7, 8, 9, 18])]):
+            ("SoundsSwitch", "Ambient sounds", "SettingsSounds", [6, 7, 8, 9, 18])]):
         me = f"{panel}/{name}"
         label_comps = [rect((0, 0), (1, 1), (18, 0), (-36, 0)), text(label, 15, align="left")]
         if key:
@@ -285,7 +285,8 @@ def gun_canvas():
              [node("Label", [rect((0, 0), (1, 1), (0, 0), (0, 0)), text("Close", 14),
                              {"type": "tx_LOC", "STRING": "MenuClose"}])]),
     ], active=False)
-    tips = node("Tips", [rect((0.5, 0), (0.5, 0), (0, 40), (520, 40)),
+    # Three lines of a weapon's loading paragraph, clear of the parts lying below the weapon.
+    tips = node("Tips", [rect((0.5, 0), (0.5, 0), (0, 37), (520, 54)),
                          text("Touch the parts of the weapon, or use the buttons on the left.", 15,
                               (1, 1, 1, 0.85)),
                          {"type": "tx_LOC", "STRING": "TipFire"}], active=False)

@@ -7,6 +7,7 @@
 #include "app/localisation/ImportAudio.h"
 #include "app/localisation/tx_LOC.h"
 #include "platform/core/quote.h"
+#include "platform/core/text_fill.h"
 
 namespace gr {
 
@@ -240,6 +241,11 @@ std::string TextManager::GetText(App& app, std::string_view key) {
         if (it != table->end() && !it->second.empty()) return it->second;
     }
     return std::string(key);
+}
+
+std::string TextManager::GetText(App& app, std::string_view key,
+                                 const std::vector<std::string>& args) {
+    return fill_in(GetText(app, key), args);
 }
 
 void TextManager::SetLanguage(const std::string& lang) {

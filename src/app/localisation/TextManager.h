@@ -78,6 +78,9 @@ class TextManager : public Behaviour {
     // The text of a key: "" for no key; the key itself when the table lacks it or its text
     // is empty.
     static std::string GetText(App& app, std::string_view key);
+    // The text of a key with its marks "{0}", "{1}"... filled in from `args`.
+    static std::string GetText(App& app, std::string_view key,
+                               const std::vector<std::string>& args);
 
     // Loads the language file `lang` ("local_de"), or "local_en" when that is missing.
     void SetLanguage(const std::string& lang);

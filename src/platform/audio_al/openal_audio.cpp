@@ -129,18 +129,24 @@ void OpenALAudio::ContextDestroyer::operator()(ALCcontext* c) const {
 
 std::unique_ptr<OpenALAudio> OpenALAudio::open(const OpenALOptions& opts, LogFn log) {
     std::unique_ptr<OpenALAudio> a(new OpenALAudio(std::move(log)));
+    // What the libraries write while the device opens and its context is made (ALSA sets the
+    // device up only then), handed over once the device is ready or given up.
+    std::optional<HeldErrors> held;
+    if (opts.library_lines) held.emplace();
+    auto hand_over = [&] {
+        if (!held) return;
+        for (const auto& l : held->release()) opts.library_lines(l);
+        held.reset();
+    };
     auto silent = [&](const std::string& why) {
         a->context_.reset();
         a->device_.reset();
+        hand_over();
         if (a->log_) a->log_("no sound device: running silent (" + why + ")");
         return std::move(a);
     };
 
-    std::optional<HeldErrors> held;
-    if (opts.library_lines) held.emplace();
     ALCdevice* dev = alcOpenDevice(opts.device.empty() ? nullptr : opts.device.c_str());
-    if (held)
-        for (const auto& l : held->release()) opts.library_lines(l);
     if (!dev) {
         // OpenAL's own error for a missing device is a misleading "Out of Memory": say what
         // it means.
@@ -183,6 +189,7 @@ std::unique_ptr<OpenALAudio> OpenALAudio::open(const OpenALOptions& opts, LogFn 
         name = alcGetString(dev, ALC_ALL_DEVICES_SPECIFIER);
     if (!name) name = alcGetString(dev, ALC_DEVICE_SPECIFIER);
     alcGetError(dev);
+    hand_over();
     char line[256];
     const double ms = granted_refresh > 0 ? 1000.0 / granted_refresh : 0.0;
     std::snprintf(

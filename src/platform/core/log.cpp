@@ -20,9 +20,12 @@ void Log::write(LogLevel level, std::string_view line) {
     // One line whatever it holds: a line break or an escape sequence a caller let through is
     // shown escaped (escaping what quote() made changes nothing).
     const std::string full = prefix + escape_for_message(line, kMaxLineBytes);
-    if (lines_.size() >= kMaxKeptLines)
+    if (lines_.size() >= kMaxKeptLines) {
         lines_.erase(lines_.begin(), lines_.begin() + kMaxKeptLines / 2);
+        levels_.erase(levels_.begin(), levels_.begin() + kMaxKeptLines / 2);
+    }
     lines_.push_back(full);
+    levels_.push_back(level);
     if (echo_) std::fprintf(stderr, "%s\n", full.c_str());
     if (sink_) sink_(level, full);
 }

@@ -27,13 +27,16 @@ class Log {
     void set_sink(Sink sink) { sink_ = std::move(sink); }
     void set_echo(bool echo) { echo_ = echo; }
     const std::vector<std::string>& lines() const { return lines_; }
+    // The level of each of lines(), by the same index.
+    const std::vector<LogLevel>& levels() const { return levels_; }
     bool contains(std::string_view fragment) const;
-    void clear() { lines_.clear(); }
+    void clear() { lines_.clear(), levels_.clear(); }
 
   private:
     Sink sink_;
     bool echo_ = false;
     std::vector<std::string> lines_;
+    std::vector<LogLevel> levels_;
     std::unordered_set<std::string> once_;
 };
 

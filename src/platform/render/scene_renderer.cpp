@@ -354,6 +354,7 @@ void SceneRenderer::draw_world(App& app, Frame& f) {
         return a.seq < b.seq;
     });
     for (const WorldItem& item : items_) {
+        if (list_world_quads_) drawing_ = item.component;
         switch (item.kind) {
             case WorldItem::sprite:
                 draw_sprite(app, f, static_cast<const SpriteRenderer&>(*item.component),
@@ -367,6 +368,7 @@ void SceneRenderer::draw_world(App& app, Frame& f) {
                 break;
         }
     }
+    drawing_ = nullptr;
 }
 
 void SceneRenderer::draw_sprite(App& app, Frame& f, const SpriteRenderer& s, const glm::mat4& m) {
@@ -632,6 +634,7 @@ void SceneRenderer::draw_ui_text(App& app, Frame& f, const UIText& t) {
     upright_uv(uv, 0.0f, 1.0f, turned, false);
     quad(img->id, pts, uv, to_color8(t.color), img->cpu);
     ++stats_.texts;
+    stats_.ui_texts.push_back({&t, rect_w, bl.y - tr.y, x, y, img->width, img->height});
 }
 
 void SceneRenderer::draw_flash(App& app, Frame& f) {
@@ -692,6 +695,14 @@ SceneRenderer::LivePicture SceneRenderer::live_picture(const std::shared_ptr<Liv
 
 void SceneRenderer::quad(PictureId tex, const FPoint corners[4], const FPoint uv[4], Color8 c,
                          const raster::Picture* cpu, const CanvasPart* part) {
+    if (drawing_) {
+        RenderStats::WorldQuad w{drawing_, corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+        for (int i = 1; i < 4; ++i) {
+            w.x0 = std::min(w.x0, corners[i].x), w.x1 = std::max(w.x1, corners[i].x);
+            w.y0 = std::min(w.y0, corners[i].y), w.y1 = std::max(w.y1, corners[i].y);
+        }
+        stats_.world_quads.push_back(w);
+    }
     if (cpu_) {
         raster::Quad q;
         q.picture = cpu ? cpu : (tex ? cpu_of(tex) : nullptr);

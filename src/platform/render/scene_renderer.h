@@ -46,6 +46,22 @@ struct RenderStats {
     int blits = 0;            // quads drawn as copies of a picture (software renderers)
     int raster_quads = 0;     // quads that cover pixels, drawn by the CPU rasterizer
     long long repainted = 0;  // pixels the CPU rasterizer drew again (all of them, untracked)
+    // Each UI text drawn, with its box and where its picture came out and at what size (output
+    // pixels, from the top left), so that a check can find the texts that do not fit.
+    struct TextBox {
+        const UIText* text = nullptr;
+        float box_w = 0, box_h = 0;
+        float drawn_x = 0, drawn_y = 0;
+        int drawn_w = 0, drawn_h = 0;
+    };
+    std::vector<TextBox> ui_texts;
+    // When the renderer lists world quads, the world's quads in drawing order: the sprite, text
+    // or particle system that drew each and its bounds (output pixels from the top left).
+    struct WorldQuad {
+        const Component* from = nullptr;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    std::vector<WorldQuad> world_quads;
 };
 
 // Output pixels, row 0 at the top (laid out as SDL_FPoint).
@@ -169,6 +185,9 @@ class SceneRenderer : public RenderBackend {
     bool cpu_ = false;
     bool upright_path_ = false;
     bool track_ = false;
+    // Each frame lists its world quads with what drew them (RenderStats::world_quads).
+    bool list_world_quads_ = false;
+    const Component* drawing_ = nullptr;  // the world item being drawn, while listing quads
     bool deferred_ = false;
     bool listing_ = false;
     bool collecting_ = false;

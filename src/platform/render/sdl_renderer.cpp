@@ -116,6 +116,7 @@ SdlRenderer::SdlRenderer(Key, int width, int height, sdl::Renderer renderer, Ren
       text_(renderer_.get(), std::move(options.fonts), options.text_cache, cpu_) {
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     deferred_ = !surface_;
+    list_world_quads_ = options.list_world_quads;
 }
 
 SdlRenderer::~SdlRenderer() = default;

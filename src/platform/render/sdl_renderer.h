@@ -36,6 +36,9 @@ struct RenderOptions {
     // before (damage()), and leaves a frame that does not differ at all undrawn (drew()), as a
     // window's renderer does. The image holds the whole frame all the same.
     bool track_damage = false;
+    // Each frame lists its world quads with what drew them (RenderStats::world_quads), so that
+    // a check can tell what is drawn over what.
+    bool list_world_quads = false;
 };
 
 // Draws frames of an App on the desktop: offscreen and into a window without a graphics driver

@@ -69,8 +69,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     if (const std::string why = why_cpu_drawing(); !why.empty()) {
         std::string err;
         if (auto cpu = SdlRenderer::for_window_surface(win.get(), &err)) {
-            log.info("window: drawn by the engine's rasterizer (" + why +
-                     "), no vsync (frames capped by sleeping)");
+            log.debug("window: drawn by the engine's rasterizer (" + why +
+                      "), no vsync (frames capped by sleeping)");
             return std::make_unique<Window>(Key{}, std::move(win), std::move(cpu), false, false);
         }
         log.warn("window: the rasterizer cannot draw into the window (" + err + "); trying OpenGL");
@@ -93,8 +93,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r.get(), &info);
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    log.info(std::string("window: ") + (info.name ? info.name : "?") + " renderer" +
-             (vsync ? ", vsync" : ", no vsync (frames capped by sleeping)"));
+    log.debug(std::string("window: ") + (info.name ? info.name : "?") + " renderer" +
+              (vsync ? ", vsync" : ", no vsync (frames capped by sleeping)"));
     auto renderer = SdlRenderer::adopt(std::move(r));
     return std::make_unique<Window>(Key{}, std::move(win), std::move(renderer), vsync, accelerated);
 }
@@ -182,8 +182,8 @@ void Window::run(App& app) {
             first = false;
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - started_);
-            app.log().info("first frame presented " + std::to_string(ms.count()) +
-                           " ms after start");
+            app.log().debug("first frame presented " + std::to_string(ms.count()) +
+                            " ms after start");
         }
         // A presented frame waits for the display when vsync is granted; otherwise the rest of
         // the frame's time is slept, and an event ends the sleep at once.

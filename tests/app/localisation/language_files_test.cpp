@@ -98,8 +98,34 @@ std::vector<std::string> interface_keys() {
                                      "RateLater",
                                      "RateNever",
                                      "CameraPermissionTitle",
-                                     "CameraPermissionText"};
+                                     "CameraPermissionText",
+                                     "KeyHelpTitle",
+                                     "KeyBindingsTitle",
+                                     "KeyBindingsAsk",
+                                     "KeyBindingsUnchanged",
+                                     "KeyBindingsNowOn",
+                                     "KeyBindingsTakenFrom",
+                                     "KeyBindingsAllDefault",
+                                     "KeyBindingsWaiting",
+                                     "KeyBindingsNone",
+                                     "KeyBindingsDefaults",
+                                     "KeyToolButton",
+                                     "TimerReady",
+                                     "TimerPressReady",
+                                     "TimerFalseStartAgain",
+                                     "TimerFalseStart",
+                                     "TimerStandby",
+                                     "TimerShots",
+                                     "TimerTime",
+                                     "TimerSplit",
+                                     "TimerClear",
+                                     "TimerFirst",
+                                     "TimerPar",
+                                     "TimerFullSpeed",
+                                     "TimerSlowMotion",
+                                     "ReadoutNone"};
     for (int i = 1; i <= 9; ++i) keys.push_back("Tool" + std::to_string(i));
+    for (int i = 1; i <= 9; ++i) keys.push_back("KeyTool" + std::to_string(i));
     for (int i = 0; i < 20; ++i) keys.push_back("SettingsSwitch" + std::to_string(i));
     for (int r = 0; r < 13; ++r) {
         keys.push_back("WeaponInfo0" + std::to_string(r));

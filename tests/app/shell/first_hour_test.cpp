@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iostream>
 #include <sstream>
+#include <tuple>
 
 #include "app/TipGuide.h"
 #include "app/app_module.h"
@@ -24,10 +25,11 @@ struct Hour {
     Shell s{{}, 1280, 720, true, Entry::intro};
     std::ostringstream out, err;
     Session session{*s.app, out};
-    explicit Hour(int row) {
+    Hour(int row, bool mirrored) {
         s.identity_order();
         add_app_commands(session);
-        run("row " + std::to_string(row) + "\nwait 1\ntips on\nwait 0.3");
+        run(std::string(mirrored ? "switch 3 on\n" : "") + "row " + std::to_string(row) +
+            "\nwait 1\ntips on\nwait 0.3");
     }
     void run(const std::string& lines) {
         std::istringstream in(lines + "\n");
@@ -66,11 +68,12 @@ bool loads(const std::string& text) {
     return false;
 }
 
-class FirstHour : public ::testing::TestWithParam<Weapon> {};
+// A weapon, in the plain or the mirrored (left-handed) layout.
+class FirstHour : public ::testing::TestWithParam<std::tuple<Weapon, bool>> {};
 
 TEST_P(FirstHour, TheTipsLeadFromEmptyToAShotAndThroughTheReload) {
-    const Weapon w = GetParam();
-    Hour h(w.row);
+    const auto [w, mirrored] = GetParam();
+    Hour h(w.row, mirrored);
     ASSERT_TRUE(h.guide());
     h.s.app->events().clear();
     std::vector<std::string> seen;
@@ -100,8 +103,17 @@ TEST_P(FirstHour, TheTipsLeadFromEmptyToAShotAndThroughTheReload) {
         h.run("wait 0.5");
         for (Object* m : h.s.app->scene().find_all(std::string(rig::kGestureMarker) + "(Clone)"))
             hand = hand || (m->parent() && m->parent()->name() == step->part);
+        // The step is taken by touching the part the tip and the hand point at, never through
+        // a tool button.
         std::string lines;
-        for (const auto& l : step->lines) lines += l + "\n";
+        for (const auto& l : step->lines) {
+            lines += l + "\n";
+            if (l == "release") continue;
+            std::istringstream words(l);
+            std::string command, part;
+            words >> command >> part;
+            EXPECT_EQ(part, step->part) << w.name << ": " << step->text << " takes \"" << l << "\"";
+        }
         h.run(lines + "wait 1.2");
     }
     if (w.unload) {
@@ -118,24 +130,26 @@ TEST_P(FirstHour, TheTipsLeadFromEmptyToAShotAndThroughTheReload) {
         EXPECT_EQ(l.find("no clip"), std::string::npos) << w.name << ": " << l;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWeapon, FirstHour,
-                         ::testing::Values(Weapon{"Brask", 0, "tool 1 tap", nullptr},
-                                           Weapon{"Velo", 1, "tool 1 tap", "TipMagazineOut"},
-                                           Weapon{"Lumen", 2, "tool 1 hold 0.1", nullptr},
-                                           Weapon{"Ostra", 3, "tool 1 tap", nullptr},
-                                           Weapon{"Carvel", 4, "tool 1 tap", "TipMagazineOut"},
-                                           Weapon{"Tessa", 5, "tool 1 tap", "TipMagazineOut"},
-                                           Weapon{"Duelmark", 6, "tool 1 tap", nullptr},
-                                           Weapon{"Brum", 7, "tool 1 tap", "TipMagazineOut"},
-                                           Weapon{"Corvan", 8, "tool 1 tap", "TipEjector"},
-                                           Weapon{"Serpa", 9, "tool 1 tap", "TipEjector"},
-                                           Weapon{"Marlow", 10, "tool 1 tap", nullptr},
-                                           Weapon{"Twin", 11, "tool 1 hold 0.1", "TipExtract"},
-                                           Weapon{"Ranch", 12, "tool 1 tap", "TipEjector"},
-                                           Weapon{"Harrow", 13, "tool 1 tap", nullptr}),
-                         [](const ::testing::TestParamInfo<Weapon>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryWeapon, FirstHour,
+    ::testing::Combine(::testing::Values(Weapon{"Brask", 0, "tool 1 tap", nullptr},
+                                         Weapon{"Velo", 1, "tool 1 tap", "TipMagazineOut"},
+                                         Weapon{"Lumen", 2, "tool 1 hold 0.1", nullptr},
+                                         Weapon{"Ostra", 3, "tool 1 tap", nullptr},
+                                         Weapon{"Carvel", 4, "tool 1 tap", "TipMagazineOut"},
+                                         Weapon{"Tessa", 5, "tool 1 tap", "TipMagazineOut"},
+                                         Weapon{"Duelmark", 6, "tool 1 tap", nullptr},
+                                         Weapon{"Brum", 7, "tool 1 tap", "TipMagazineOut"},
+                                         Weapon{"Corvan", 8, "tool 1 tap", "TipEjector"},
+                                         Weapon{"Serpa", 9, "tool 1 tap", "TipEjector"},
+                                         Weapon{"Marlow", 10, "tool 1 tap", nullptr},
+                                         Weapon{"Twin", 11, "tool 1 hold 0.1", "TipExtract"},
+                                         Weapon{"Ranch", 12, "tool 1 tap", "TipEjector"},
+                                         Weapon{"Harrow", 13, "tool 1 tap", nullptr}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<Weapon, bool>>& i) {
+        return std::string(std::get<0>(i.param).name) + (std::get<1>(i.param) ? "Mirrored" : "");
+    });
 
 }  // namespace
 }  // namespace gr::test

@@ -6,6 +6,7 @@
 #include "app/KeyBindingsPanel.h"
 #include "app/KeyControls.h"
 #include "app/app_module.h"
+#include "app/localisation/TextManager.h"
 #include "app/stored_settings.h"
 #include "platform/core/input.h"
 #include "platform/core/ui.h"
@@ -178,6 +179,21 @@ TEST(KeyControls, ChangedBindingsAreStoredAndReadBack) {
         EXPECT_EQ(k.bindings().at("zoom"), (std::vector<std::string>{"q"}));
         EXPECT_TRUE(s.app->log().contains("ignoring 'dance=x'"));
     }
+}
+
+// Every action F1 and F4 list is named in every language, never by its language key.
+TEST(KeyControls, EveryActionIsNamedInBothLanguages) {
+    Shell s;
+    for (const char* lang : {"local_en", "local_de"}) {
+        ASSERT_TRUE(TextManager::LoadLanguage(*s.app, lang));
+        for (const auto& [action, keys] : KeyControls::defaults()) {
+            const std::string does = KeyControls::describe_action(*s.app, action);
+            EXPECT_FALSE(does.empty()) << lang << ": " << action;
+            EXPECT_EQ(does.find("Key"), std::string::npos) << lang << ": " << action << " " << does;
+            EXPECT_EQ(does.find('{'), std::string::npos) << lang << ": " << action << " " << does;
+        }
+    }
+    EXPECT_EQ(KeyControls::describe_action(*s.app, "tool2"), "Knopf 2: Repetieren");
 }
 
 // F1 shows what the keys do for the weapon shown, and takes it away again.
