@@ -39,14 +39,17 @@ struct Duelmark {
     void follow_tips_to(const std::string& until) {
         auto* guide = s.app->scene().find("_init")->get<TipGuide>();
         ASSERT_TRUE(guide);
+        std::string last;
         for (int i = 0; i < 40; ++i) {
             const auto step = guide->step();
             if (!step || step->text == until) return;
+            last = step->text;
+            for (const auto& l : step->lines) last += " | " + l;
             std::string lines;
             for (const auto& l : step->lines) lines += l + "\n";
             run(lines + "wait 1.2");
         }
-        ADD_FAILURE() << "the tips never led to " << until;
+        ADD_FAILURE() << "the tips never led to " << until << "; stuck at " << last;
     }
     // Draws `frames` frames and notes each quad drawn over the counter after it.
     void watch(const std::string& what, int frames) {
@@ -83,9 +86,12 @@ struct Duelmark {
 TEST(DrawOrder, NothingIsDrawnOverTheCounterWhileRammingAndFiring) {
     for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(1024, 768)})
         for (int zoom = 0; zoom < 3; ++zoom) {
+            SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y) + " zoom " +
+                         std::to_string(zoom));
             Duelmark d(size.x, size.y);
-            for (int z = 0; z < zoom; ++z) d.run("tap menu_Zoom\nwait 0.6");
+            // Turned up first: zoomed in on a 4:3 screen, the barrel the tip names runs off it.
             d.follow_tips_to("TipRamrod");
+            for (int z = 0; z < zoom; ++z) d.run("tap menu_Zoom\nwait 0.6");
             const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y) +
                                    " zoom " + std::to_string(zoom);
             // The tip's own hand shows on the ramrod while it is pressed and rides up with it.
