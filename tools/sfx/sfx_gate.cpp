@@ -9,7 +9,7 @@
 
 #include "sfx/sfx_measure.hpp"
 #include "sfx/sfx_recipe.hpp"
-#include "sfx/sfx_spectrogram.hpp"
+#include "sfx/sfx_sonogram.hpp"
 #include "sfx/sfx_voices.hpp"
 
 namespace gr::sfx {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "sfx/sfx_measure.hpp"
-#include "sfx/sfx_spectrogram.hpp"
+#include "sfx/sfx_sonogram.hpp"
 #include "sfx/sfx_voices.hpp"
 
 // The shots as the build rendered them (every version), measured as the gate measures them.

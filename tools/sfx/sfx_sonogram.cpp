@@ -1,4 +1,4 @@
-#include "sfx/sfx_spectrogram.hpp"
+#include "sfx/sfx_sonogram.hpp"
 
 #include <algorithm>
 #include <array>
